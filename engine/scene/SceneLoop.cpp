@@ -1,0 +1,14 @@
+#include "engine/scene/SceneLoop.h"
+
+#include "engine/core/MainLoop.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void InstallScenePhases(MainLoop& loop) {
+    loop.AddStep(FramePhase::Update, [] { World::Main().RunUpdate(); });
+    loop.AddStep(FramePhase::LateUpdate, [] { World::Main().RunLateUpdate(); });
+    loop.AddStep(FramePhase::EndOfFrame, [] { World::Main().EndOfFrame(); });
+}
+
+}  // namespace engine

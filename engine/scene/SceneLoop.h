@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class MainLoop;
+
+// Hooks the world's Update, LateUpdate and end-of-frame work into the loop.
+void InstallScenePhases(MainLoop& loop);
+
+}  // namespace engine
