@@ -4,7 +4,8 @@ namespace engine {
 
 class MainLoop;
 
-// Hooks the world's Update, LateUpdate and end-of-frame work into the loop.
+// Hooks the world's Update, LateUpdate and end-of-frame work, and the default
+// tween manager, into the loop.
 void InstallScenePhases(MainLoop& loop);
 
 }  // namespace engine

@@ -1,0 +1,95 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string AppOptions::Usage() {
+    return "usage: coinpusher [options]\n"
+           "  --data-dir DIR     where the key-value store and cached files live\n"
+           "  --settings FILE    JSON settings (endpoints, keys, addresses)\n"
+           "  --headless         run without a window, sound or GL\n"
+           "  --seconds S        run S seconds of game time, then exit\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
+           "  --seed N           seed the random generator\n"
+           "  --coins N          set the coin balance at start and save it\n"
+           "  --stats            print one JSON object of figures at exit\n"
+           "  --verbose          write the services debug log\n"
+           "  --version          print the version\n"
+           "  --help             print this text\n";
+}
+
+engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty())
+                return engine::Error{"--data-dir needs a folder"};
+            o.dataDir = v;
+        } else if (a == "--settings") {
+            if (!value(v) || v.empty())
+                return engine::Error{"--settings needs a file"};
+            o.settingsFile = v;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+                return engine::Error{"--seconds needs a positive number, got '" + v + "'"};
+            o.seconds = s;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+                return engine::Error{"--frames needs a positive whole number, got '" + v + "'"};
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            float dt = 0;
+            if (!value(v) || !ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
+                return engine::Error{"--fixed-dt needs seconds in (0, 1], got '" + v + "'"};
+            o.fixedDt = dt;
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n))
+                return engine::Error{"--seed needs a whole number, got '" + v + "'"};
+            o.seed = n;
+        } else if (a == "--coins") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return engine::Error{"--coins needs a whole number of 0 or more, got '" + v + "'"};
+            o.coins = n;
+        } else {
+            return engine::Error{"unknown option '" + a + "' (see --help)"};
+        }
+    }
+    return o;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+// The executable's command line.
+struct AppOptions {
+    std::string dataDir;
+    std::string settingsFile;
+    bool headless = false;
+    double seconds = 0.0;
+    int64_t frames = 0;
+    float fixedDt = 0.f;
+    std::optional<uint64_t> seed;
+    std::optional<int> coins;
+    bool stats = false;
+    bool verbose = false;
+    bool version = false;
+    bool help = false;
+
+    // Parses argv (without the program name). An unknown flag, a missing or
+    // malformed value returns an Error naming the flag.
+    static engine::Result<AppOptions> Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};

@@ -1,0 +1,116 @@
+#include "app/CoinPusherApp.h"
+
+#include <csignal>
+#include <random>
+
+#include "engine/audio/AudioLoop.h"
+#include "engine/core/Application.h"
+#include "engine/core/JsonWriter.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/ManualFrameClock.h"
+#include "engine/core/Random.h"
+#include "engine/core/SystemFrameClock.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
+#include "framework/GameAudioClips.h"
+#include "game/state/GameScenes.h"
+#include "game/state/GameTemplates.h"
+#include "game/state/Vo_GameMgr.h"
+#include "services/core/VrennLog.h"
+
+namespace {
+
+void OnSignal(int) {
+    engine::Application::Quit();
+}
+
+}  // namespace
+
+CoinPusherApp::CoinPusherApp(AppOptions options) : options_(std::move(options)) {}
+
+CoinPusherApp::~CoinPusherApp() = default;
+
+void CoinPusherApp::SetUpStorage() {
+    std::string root = options_.dataDir.empty() ? engine::DataDirectory::DefaultRoot("coinpusher")
+                                                : options_.dataDir;
+    auto data = std::make_unique<engine::DataDirectory>(root);
+    if (!data->CreationStatus())
+        engine::Log::Warning("data directory " + root +
+                             " is not usable: " + data->CreationStatus().error().message);
+    std::string note;
+    auto store = engine::KeyValueStore::OpenOrFallback(data->PathOf("prefs.sqlite"), &note);
+    if (!note.empty())
+        engine::Log::Warning(note);
+    engine::Storage::InstallData(std::move(data));
+    engine::Storage::InstallPrefs(std::move(store));
+}
+
+void CoinPusherApp::ApplyStartCoins() {
+    if (coinsApplied_ || !options_.coins)
+        return;
+    Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>();
+    if (!mgr || !mgr->Info)
+        return;
+    mgr->Info->CoinAmount = *options_.coins;
+    mgr->Info->Save();
+    mgr->RefreshAllCoinUI();
+    coinsApplied_ = true;
+}
+
+int CoinPusherApp::Run() {
+    VrennLog::SetDevelopment(options_.verbose);
+    engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
+    SetUpStorage();
+
+    if (!options_.headless) {
+        // TODO(engine/render): open the window; until then the game runs headless.
+        engine::Log::Info("no window support yet; running headless");
+    }
+    std::unique_ptr<engine::FrameClock> clock;
+    if (options_.fixedDt > 0.f)
+        clock = std::make_unique<engine::ManualFrameClock>(options_.fixedDt);
+    else
+        clock = std::make_unique<engine::SystemFrameClock>();
+    loop_ = std::make_unique<engine::MainLoop>(std::move(clock));
+    engine::InstallAudioPhases(*loop_);
+    engine::InstallScenePhases(*loop_);
+    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
+
+    // TODO(engine/audio SDL2_mixer backend): synthesised clips register first.
+    Zorl::GameAudioClips::RegisterStandIns();
+    GameTemplates::RegisterAll();
+    GameScenes::RegisterAll();
+    engine::SceneManager::LoadSceneNow(GameScenes::kBoot);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    loop_->Run(options_.frames, options_.seconds);
+    return 0;
+}
+
+std::string CoinPusherApp::StatsJson() const {
+    const Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(true);
+    std::unique_ptr<Vo_SaveInfo> stored;
+    const Vo_SaveInfo* info = mgr ? mgr->Info.get() : nullptr;
+    if (!info) {
+        // The game scene never started: report what the store holds.
+        stored = std::make_unique<Vo_SaveInfo>();
+        info = stored.get();
+    }
+    engine::JsonWriter w;
+    w.BeginObject();
+    w.Key("coins").Int(info->CoinAmount);
+    w.Key("cash").Float(info->CashAmount);
+    w.Key("level").Int(info->Level);
+    w.Key("xp").Float(info->Xp);
+    w.Key("frames").Int(loop_ ? loop_->FramesRun() : 0);
+    w.Key("sim_seconds").Double(engine::Time::GameTime());
+    w.EndObject();
+    return w.str();
+}

@@ -1,0 +1,119 @@
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DateTime.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
+#include "game/state/Vo_SaveInfo.h"
+
+namespace {
+
+const char* kTypes[] = {"Vo_Coin", "Vo_FeatureCash", "Vo_Coin4Coner", "Vo_FeatureCoinBag",
+                        "Vo_Item"};
+
+std::vector<CoinInfo> Board(int pieces) {
+    std::vector<CoinInfo> out;
+    for (int i = 0; i < pieces; ++i) {
+        const float f = static_cast<float>(i);
+        out.push_back(CoinInfo{kTypes[i % 5], i % 7, -14.f + f * 0.013f, 0.08f + f * 0.0007f,
+                               -6.2f + f * 0.021f, f * 1.7f, f * 3.1f, f * 0.3f, 1.f, i % 11 == 0,
+                               i % 3 == 0});
+    }
+    return out;
+}
+
+struct StoreOnDisk {
+    std::filesystem::path dir;
+    StoreOnDisk() {
+        dir = std::filesystem::temp_directory_path() / "coinpusher-bench-save";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Storage::InstallPrefs(
+            std::move(engine::KeyValueStore::Open((dir / "prefs.sqlite").string()).value()));
+    }
+    ~StoreOnDisk() {
+        engine::Storage::Reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// A save as play makes them: a tenth of the pieces moved since the last one
+// (the rest sleep), so the record's length changes every time.
+void BM_SaveToStore(benchmark::State& state) {
+    StoreOnDisk disk;
+    Vo_SaveInfo info;
+    info.CoinInfos = Board(static_cast<int>(state.range(0)));
+    auto& coins = *info.CoinInfos;
+    size_t next = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < coins.size() / 10; ++i) {
+            CoinInfo& c = coins[next++ % coins.size()];
+            c.PosZ += 0.0137f;
+            c.RotationY = c.RotationY > 300.f ? 1.234567f : c.RotationY + 17.31f;
+        }
+        info.Save();
+    }
+    state.SetLabel(std::to_string(info.ToJson().size()) + " bytes");
+}
+BENCHMARK(BM_SaveToStore)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_SerialiseOnly(benchmark::State& state) {
+    Vo_SaveInfo info;
+    info.CoinInfos = Board(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(info.ToJson().size());
+}
+BENCHMARK(BM_SerialiseOnly)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The same document built as a DOM and dumped: the yardstick.
+void BM_NlohmannDomDump(benchmark::State& state) {
+    Vo_SaveInfo info;
+    info.CoinInfos = Board(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        nlohmann::json doc;
+        doc["GuideIndex"] = info.GuideIndex;
+        doc["IsOutOfCoinTip"] = info.IsOutOfCoinTip;
+        doc["Level"] = info.Level;
+        doc["Xp"] = info.Xp;
+        doc["DropAmount"] = info.DropAmount;
+        doc["Timer"] = info.Timer;
+        doc["CoinAmount"] = info.CoinAmount;
+        doc["CashAmount"] = info.CashAmount;
+        doc["PropProgress"] = info.PropProgress;
+        doc["HammerCount"] = info.HammerCount;
+        doc["BombCount"] = info.BombCount;
+        doc["ShakeCount"] = info.ShakeCount;
+        doc["FlipCardCount"] = info.FlipCardCount;
+        doc["ScratchCardCount"] = info.ScratchCardCount;
+        doc["SpinWheelCount"] = info.SpinWheelCount;
+        doc["QuestIndex"] = info.QuestIndex;
+        doc["QuestTarget"] = info.QuestTarget;
+        doc["QuestProgress"] = info.QuestProgress;
+        doc["QuestTime"] = info.QuestTime.ToRoundTripString();
+        doc["OnlineTime"] = info.OnlineTime.ToRoundTripString();
+        doc["CollectTime"] = info.CollectTime.ToRoundTripString();
+        doc["QuestInfos"] = nlohmann::json::array();
+        nlohmann::json coins = nlohmann::json::array();
+        for (const CoinInfo& c : *info.CoinInfos) {
+            coins.push_back({{"Type", c.Type},
+                             {"Index", c.Index},
+                             {"PosX", c.PosX},
+                             {"PosY", c.PosY},
+                             {"PosZ", c.PosZ},
+                             {"RotationX", c.RotationX},
+                             {"RotationY", c.RotationY},
+                             {"RotationZ", c.RotationZ},
+                             {"Scale", c.Scale},
+                             {"isCoinRo", c.isCoinRo},
+                             {"isFriction", c.isFriction}});
+        }
+        doc["CoinInfos"] = std::move(coins);
+        benchmark::DoNotOptimize(doc.dump().size());
+    }
+}
+BENCHMARK(BM_NlohmannDomDump)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// How a PhysicsWorld simulates. The defaults are the measured choice for the coin tray
+// (engine/physics/TUNING.md): 60 Hz with 30 solver iterations keeps a locked 120-coin tower
+// standing, and a 0.5 s deactivation time lets the resting parts of the tray sleep between
+// pusher strokes, which pays for the extra iterations many times over.
+struct WorldSettings {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    float fixedDt = 1.0f / 60.0f;  // seconds per fixed step, > 0
+    int maxSubSteps = 4;           // fixed steps one Step may run; the rest of the time is dropped
+    int solverIterations = 30;
+    int solverBatchSize = 128;  // Bullet solves small islands together up to this many constraints
+    bool splitImpulse = true;
+    float splitImpulsePenetrationThreshold = -0.04f;
+    float erp = 0.2f;
+    // Extra contact points gathered at once for convex pairs with fewer than 3 points;
+    // 0 keeps Bullet's single new point per step (measured: 3 costs 2.7x, stacks no better).
+    int convexMultipointIterations = 0;
+
+    // A body slower than both thresholds for deactivationTime seconds falls asleep, once its
+    // whole island is that slow.
+    float linearSleepThreshold = 0.8f;
+    float angularSleepThreshold = 1.0f;
+    float deactivationTime = 0.5f;
+};
+
+}  // namespace engine

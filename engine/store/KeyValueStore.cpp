@@ -1,0 +1,561 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Marks a database file as ours ("Coin" in ASCII); anything else with tables
+// belongs to another program.
+constexpr int32_t kApplicationId = 0x436F696E;
+constexpr int kSchemaVersion = 1;
+
+enum ValueType : int { kText = 1, kInt = 2, kFloat = 3 };
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int sysErr = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (sysErr != 0)
+        why += std::string(" (") + std::strerror(sysErr) + ")";
+    return why;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Runs a statement that yields at most one row and hands back its first
+// column as an integer or text.
+struct Scalar {
+    int rc = SQLITE_OK;
+    int64_t integer = 0;
+    std::string text;
+};
+
+Scalar QueryScalar(sqlite3* db, const char* sql) {
+    Scalar out;
+    sqlite3_stmt* raw = nullptr;
+    out.rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (out.rc != SQLITE_OK)
+        return out;
+    out.rc = sqlite3_step(stmt.get());
+    if (out.rc == SQLITE_ROW) {
+        out.integer = sqlite3_column_int64(stmt.get(), 0);
+        if (const unsigned char* t = sqlite3_column_text(stmt.get(), 0)) {
+            out.text.assign(reinterpret_cast<const char*>(t),
+                            size_t(sqlite3_column_bytes(stmt.get(), 0)));
+        }
+        out.rc = SQLITE_OK;
+    } else if (out.rc == SQLITE_DONE) {
+        out.rc = SQLITE_OK;
+    }
+    return out;
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+enum class FileState { Fresh, Ours, Foreign, Damaged, Unknown };
+
+struct Inspection {
+    FileState state = FileState::Unknown;
+    std::string detail;
+};
+
+// Looks at an existing file without changing it: the header by hand, then a
+// read-only connection that does not checkpoint on close.
+Inspection Inspect(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return {FileState::Unknown, std::strerror(errno)};
+    char header[100];
+    const size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (got == 0 && !PathExists(path + "-wal"))
+        return {FileState::Fresh, ""};
+    if (got > 0 && (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)) {
+        return {FileState::Damaged, "not an SQLite database"};
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        return {IsDamageCode(rc) ? FileState::Damaged : FileState::Unknown, Describe(raw, rc)};
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    const Scalar appId = QueryScalar(db.get(), "PRAGMA application_id");
+    const Scalar tables = QueryScalar(db.get(), "SELECT count(*) FROM sqlite_schema");
+    for (const Scalar* s : {&appId, &tables}) {
+        if (s->rc != SQLITE_OK) {
+            return {IsDamageCode(s->rc) ? FileState::Damaged : FileState::Unknown,
+                    Describe(db.get(), s->rc)};
+        }
+    }
+    if (appId.integer != kApplicationId) {
+        if (appId.integer == 0 && tables.integer == 0)
+            return {FileState::Fresh, ""};
+        return {FileState::Foreign, "application id " + std::to_string(appId.integer) + ", " +
+                                        std::to_string(tables.integer) + " schema entries"};
+    }
+    const Scalar check = QueryScalar(db.get(), "PRAGMA quick_check");
+    if (check.rc != SQLITE_OK) {
+        return {IsDamageCode(check.rc) ? FileState::Damaged : FileState::Unknown,
+                Describe(db.get(), check.rc)};
+    }
+    if (check.text != "ok") {
+        // The report can run to one line per page; its first line says enough.
+        return {FileState::Damaged,
+                "integrity check failed: " + check.text.substr(0, check.text.find('\n'))};
+    }
+    return {FileState::Ours, ""};
+}
+
+std::string StampNow() {
+    const DateTime now = DateTime::Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second());
+    return buf;
+}
+
+// Renames the file and its companions to "<path>.<label>-<stamp>[-n]" and
+// returns the new main name. Nothing is deleted; on failure what was already
+// moved stays moved and the error says where.
+Result<std::string> MoveAside(const std::string& path, const std::string& label) {
+    const std::string base = path + "." + label + "-" + StampNow();
+    std::string target = base;
+    for (int n = 1;; ++n) {
+        bool taken = PathExists(target);
+        for (const char* c : kCompanions)
+            taken = taken || PathExists(target + c);
+        if (!taken)
+            break;
+        target = base + "-" + std::to_string(n);
+    }
+    if (PathExists(path) && std::rename(path.c_str(), target.c_str()) != 0) {
+        return Error{"cannot move " + path + " aside to " + target + ": " + std::strerror(errno)};
+    }
+    for (const char* c : kCompanions) {
+        if (PathExists(path + c) && std::rename((path + c).c_str(), (target + c).c_str()) != 0) {
+            return Error{"cannot move " + path + c + " aside to " + target + c + ": " +
+                         std::strerror(errno)};
+        }
+    }
+    return target;
+}
+
+struct Connection {
+    DbPtr db;
+    StmtPtr upsert;
+    StmtPtr get;
+    StmtPtr remove;
+    StmtPtr removeAll;
+    StmtPtr prefix;
+
+    // Resets a statement and drops its bindings (they point at caller memory).
+    struct Use {
+        sqlite3_stmt* s;
+        ~Use() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    };
+
+    std::string Why(int rc) const { return Describe(db.get(), rc); }
+};
+
+int Prepare(sqlite3* db, const char* sql, StmtPtr* out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out->reset(raw);
+    return rc;
+}
+
+// A string_view may carry a null pointer when empty; SQLite would bind NULL.
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+// Marks a new database as ours and creates the table when missing.
+int SetUpSchema(sqlite3* db) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    const Scalar appId = QueryScalar(db, "PRAGMA application_id");
+    rc = appId.rc;
+    if (rc == SQLITE_OK && appId.integer != kApplicationId) {
+        rc = Exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId) +
+                       ";PRAGMA user_version=" + std::to_string(kSchemaVersion))
+                          .c_str());
+    }
+    if (rc == SQLITE_OK) {
+        rc = Exec(db,
+                  "CREATE TABLE IF NOT EXISTS kv("
+                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+    }
+    if (rc != SQLITE_OK) {
+        Exec(db, "ROLLBACK");
+        return rc;
+    }
+    return Exec(db, "COMMIT");
+}
+
+// The statements are prepared once and reused for the store's life.
+int PrepareAll(Connection& conn) {
+    sqlite3* db = conn.db.get();
+    int rc;
+    if ((rc = Prepare(db,
+                      "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                      &conn.upsert)) != SQLITE_OK ||
+        (rc = Prepare(db, "SELECT type, value FROM kv WHERE key = ?1", &conn.get)) != SQLITE_OK ||
+        (rc = Prepare(db, "DELETE FROM kv WHERE key = ?1", &conn.remove)) != SQLITE_OK ||
+        (rc = Prepare(db, "DELETE FROM kv", &conn.removeAll)) != SQLITE_OK ||
+        (rc = Prepare(db,
+                      "SELECT key FROM kv WHERE key >= ?1 AND (?2 IS NULL OR key < ?2) "
+                      "ORDER BY key",
+                      &conn.prefix)) != SQLITE_OK) {
+        return rc;
+    }
+    return SQLITE_OK;
+}
+
+// Returns an SQLite result code; `why` explains a failure.
+int SetUp(Connection& conn, std::string* why) {
+    int rc = SetUpSchema(conn.db.get());
+    if (rc == SQLITE_OK)
+        rc = PrepareAll(conn);
+    if (rc != SQLITE_OK)
+        *why = conn.Why(rc);
+    return rc;
+}
+
+struct OpenAttempt {
+    std::optional<Connection> conn;
+    int rc = SQLITE_OK;
+    std::string why;
+};
+
+OpenAttempt OpenFile(const std::string& path) {
+    OpenAttempt out;
+    auto impl = std::make_unique<Connection>();
+    sqlite3* raw = nullptr;
+    out.rc =
+        sqlite3_open_v2(path.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    impl->db.reset(raw);
+    if (out.rc != SQLITE_OK) {
+        out.why = Describe(raw, out.rc);
+        return out;
+    }
+    sqlite3* db = impl->db.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    const Scalar mode = QueryScalar(db, "PRAGMA journal_mode=WAL");
+    if (mode.rc != SQLITE_OK) {
+        out.rc = mode.rc;
+        out.why = Describe(db, mode.rc);
+        return out;
+    }
+    if (mode.text != "wal") {
+        Log::Warning("key-value store " + path + " runs in journal mode " + mode.text +
+                     " instead of WAL");
+    }
+    // NORMAL in WAL mode loses nothing when the application crashes; only a
+    // power cut may drop the last commits.
+    if ((out.rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+        out.why = Describe(db, out.rc);
+        return out;
+    }
+    if ((out.rc = SetUp(*impl, &out.why)) != SQLITE_OK)
+        return out;
+    out.conn = std::move(*impl);
+    return out;
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    Connection c;
+};
+
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl, std::string path, std::string note)
+    : impl_(std::move(impl)), path_(std::move(path)), recoveryNote_(std::move(note)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& path) {
+    if (path.empty())
+        return Error{"key-value store path is empty"};
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            return Error{"cannot create folder " + parent.string() +
+                         " for key-value store: " + ec.message()};
+        }
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return Error{"key-value store path " + path + " is not a regular file"};
+    }
+
+    std::string note;
+    auto recover = [&](FileState state, const std::string& detail) -> Status {
+        const bool foreign = state == FileState::Foreign;
+        Result<std::string> moved = MoveAside(path, foreign ? "foreign" : "damaged");
+        if (!moved) {
+            return Error{"key-value store " + path + " is unusable (" + detail +
+                         ") and could not be moved aside: " + moved.error().message};
+        }
+        note = (foreign ? "The file " + path + " is a database of another program (" + detail + ")"
+                        : "The key-value store " + path + " was damaged (" + detail + ")") +
+               "; it was moved to " + moved.value() + " and a new, empty store was created.";
+        Log::Warning(note);
+        return Status::Ok();
+    };
+
+    if (PathExists(path)) {
+        const Inspection found = Inspect(path);
+        if (found.state == FileState::Damaged || found.state == FileState::Foreign) {
+            if (Status s = recover(found.state, found.detail); !s)
+                return s.error();
+        }
+    } else {
+        bool leftovers = false;
+        for (const char* c : kCompanions)
+            leftovers = leftovers || PathExists(path + c);
+        // A journal without its database would be replayed into the new one.
+        if (leftovers) {
+            if (Status s = recover(FileState::Damaged, "journal files without a database"); !s) {
+                return s.error();
+            }
+        }
+    }
+
+    OpenAttempt attempt = OpenFile(path);
+    if (!attempt.conn && IsDamageCode(attempt.rc) && note.empty()) {
+        // The file turned out bad only once opened for writing; the failed
+        // connection is already closed.
+        if (Status s = recover(FileState::Damaged, attempt.why); !s)
+            return s.error();
+        attempt = OpenFile(path);
+    }
+    if (!attempt.conn) {
+        return Error{"cannot open key-value store " + path + ": " + attempt.why};
+    }
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(
+        std::make_unique<Impl>(Impl{std::move(*attempt.conn)}), path, std::move(note)));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+    auto impl = std::make_unique<Impl>();
+    Connection& conn = impl->c;
+    sqlite3* raw = nullptr;
+    int rc =
+        sqlite3_open_v2(":memory:", &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    conn.db.reset(raw);
+    std::string why;
+    if (rc == SQLITE_OK)
+        rc = SetUp(conn, &why);
+    // An in-memory database fails to open only when memory is exhausted.
+    if (rc != SQLITE_OK)
+        throw std::bad_alloc();
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl), ":memory:", ""));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenOrFallback(const std::string& path,
+                                                             std::string* note) {
+    Result<std::unique_ptr<KeyValueStore>> opened = Open(path);
+    std::unique_ptr<KeyValueStore> store;
+    if (opened) {
+        store = std::move(opened).value();
+    } else {
+        store = OpenInMemory();
+        store->recoveryNote_ =
+            opened.error().message + "; settings are kept in memory and lost when the game closes.";
+        Log::Warning(store->recoveryNote_);
+    }
+    if (note != nullptr)
+        *note = store->recoveryNote_;
+    return store;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    sqlite3_stmt* s = impl_->c.get.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Warning("key-value store: cannot look up a key: " + impl_->c.Why(rc));
+    }
+    return rc == SQLITE_ROW;
+}
+
+Status KeyValueStore::DeleteKey(std::string_view key) {
+    sqlite3_stmt* s = impl_->c.remove.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE)
+        return Error{"cannot delete a key: " + impl_->c.Why(rc)};
+    return Status::Ok();
+}
+
+Status KeyValueStore::DeleteAll() {
+    sqlite3_stmt* s = impl_->c.removeAll.get();
+    Connection::Use use{s};
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE)
+        return Error{"cannot delete all keys: " + impl_->c.Why(rc)};
+    return Status::Ok();
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    sqlite3_stmt* s = impl_->c.get.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kText) {
+        const void* text = sqlite3_column_blob(s, 1);
+        const int bytes = sqlite3_column_bytes(s, 1);
+        return text != nullptr ? std::string(static_cast<const char*>(text), size_t(bytes))
+                               : std::string();
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Warning("key-value store: cannot read a key: " + impl_->c.Why(rc));
+    }
+    return std::string(fallback);
+}
+
+int32_t KeyValueStore::GetInt(std::string_view key, int32_t fallback) const {
+    sqlite3_stmt* s = impl_->c.get.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kInt) {
+        const int64_t v = sqlite3_column_int64(s, 1);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return int32_t(v);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Warning("key-value store: cannot read a key: " + impl_->c.Why(rc));
+    }
+    return fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    sqlite3_stmt* s = impl_->c.get.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kFloat) {
+        return float(sqlite3_column_double(s, 1));
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Warning("key-value store: cannot read a key: " + impl_->c.Why(rc));
+    }
+    return fallback;
+}
+
+namespace {
+
+template <typename Bind>
+Status Upsert(Connection& impl, std::string_view key, int type, Bind bindValue) {
+    sqlite3_stmt* s = impl.upsert.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    sqlite3_bind_int(s, 2, type);
+    bindValue(s);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        return Error{"cannot store key \"" + std::string(key.substr(0, 80)) +
+                     "\": " + impl.Why(rc)};
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    return Upsert(impl_->c, key, kText, [&](sqlite3_stmt* s) { BindText(s, 3, value); });
+}
+
+Status KeyValueStore::SetInt(std::string_view key, int32_t value) {
+    return Upsert(impl_->c, key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+Status KeyValueStore::SetFloat(std::string_view key, float value) {
+    return Upsert(impl_->c, key, kFloat,
+                  [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
+}
+
+std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) const {
+    // Keys compare bytewise, so the prefix's keys are those in [prefix, upper)
+    // where upper is the prefix with its last byte below 0xFF raised by one.
+    std::string upper(prefix);
+    while (!upper.empty() && static_cast<unsigned char>(upper.back()) == 0xFF)
+        upper.pop_back();
+    if (!upper.empty())
+        upper.back() = char(static_cast<unsigned char>(upper.back()) + 1);
+
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = impl_->c.prefix.get();
+    Connection::Use use{s};
+    BindText(s, 1, prefix);
+    if (upper.empty()) {
+        sqlite3_bind_null(s, 2);
+    } else {
+        BindText(s, 2, upper);
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const void* text = sqlite3_column_blob(s, 0);
+        keys.emplace_back(static_cast<const char*>(text), size_t(sqlite3_column_bytes(s, 0)));
+    }
+    if (rc != SQLITE_DONE)
+        Log::Warning("key-value store: cannot list keys: " + impl_->c.Why(rc));
+    return keys;
+}
+
+}  // namespace engine

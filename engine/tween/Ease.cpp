@@ -1,0 +1,127 @@
+#include "engine/tween/Ease.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBack = 1.70158;
+constexpr double kBackInOut = kBack * 1.525;
+constexpr double kElastic = 2.0 * kPi / 3.0;
+constexpr double kElasticInOut = 2.0 * kPi / 4.5;
+
+double OutBounce(double t) {
+    constexpr double n = 7.5625;
+    constexpr double d = 2.75;
+    if (t < 1.0 / d)
+        return n * t * t;
+    if (t < 2.0 / d) {
+        t -= 1.5 / d;
+        return n * t * t + 0.75;
+    }
+    if (t < 2.5 / d) {
+        t -= 2.25 / d;
+        return n * t * t + 0.9375;
+    }
+    t -= 2.625 / d;
+    return n * t * t + 0.984375;
+}
+
+double Curve(Ease ease, double t) {
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0 - std::cos(t * kPi / 2.0);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0) / 2.0;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0 - (1.0 - t) * (1.0 - t);
+        case Ease::InOutQuad:
+            return t < 0.5 ? 2.0 * t * t : 1.0 - std::pow(-2.0 * t + 2.0, 2.0) / 2.0;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0 - std::pow(1.0 - t, 3.0);
+        case Ease::InOutCubic:
+            return t < 0.5 ? 4.0 * t * t * t : 1.0 - std::pow(-2.0 * t + 2.0, 3.0) / 2.0;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1.0 - std::pow(1.0 - t, 4.0);
+        case Ease::InOutQuart:
+            return t < 0.5 ? 8.0 * std::pow(t, 4.0) : 1.0 - std::pow(-2.0 * t + 2.0, 4.0) / 2.0;
+        case Ease::InQuint:
+            return std::pow(t, 5.0);
+        case Ease::OutQuint:
+            return 1.0 - std::pow(1.0 - t, 5.0);
+        case Ease::InOutQuint:
+            return t < 0.5 ? 16.0 * std::pow(t, 5.0) : 1.0 - std::pow(-2.0 * t + 2.0, 5.0) / 2.0;
+        case Ease::InExpo:
+            return std::pow(2.0, 10.0 * t - 10.0);
+        case Ease::OutExpo:
+            return 1.0 - std::pow(2.0, -10.0 * t);
+        case Ease::InOutExpo:
+            return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0
+                           : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
+        case Ease::InCirc:
+            return 1.0 - std::sqrt(1.0 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
+        case Ease::InOutCirc:
+            return t < 0.5 ? (1.0 - std::sqrt(1.0 - 4.0 * t * t)) / 2.0
+                           : (std::sqrt(1.0 - std::pow(-2.0 * t + 2.0, 2.0)) + 1.0) / 2.0;
+        case Ease::InBack:
+            return (kBack + 1.0) * t * t * t - kBack * t * t;
+        case Ease::OutBack: {
+            const double u = t - 1.0;
+            return 1.0 + (kBack + 1.0) * u * u * u + kBack * u * u;
+        }
+        case Ease::InOutBack: {
+            const double u = 2.0 * t;
+            if (t < 0.5)
+                return (u * u * ((kBackInOut + 1.0) * u - kBackInOut)) / 2.0;
+            const double v = u - 2.0;
+            return (v * v * ((kBackInOut + 1.0) * v + kBackInOut) + 2.0) / 2.0;
+        }
+        case Ease::InElastic:
+            return -std::pow(2.0, 10.0 * t - 10.0) * std::sin((t * 10.0 - 10.75) * kElastic);
+        case Ease::OutElastic:
+            return std::pow(2.0, -10.0 * t) * std::sin((t * 10.0 - 0.75) * kElastic) + 1.0;
+        case Ease::InOutElastic:
+            if (t < 0.5)
+                return -(std::pow(2.0, 20.0 * t - 10.0) *
+                         std::sin((20.0 * t - 11.125) * kElasticInOut)) /
+                       2.0;
+            return (std::pow(2.0, -20.0 * t + 10.0) *
+                    std::sin((20.0 * t - 11.125) * kElasticInOut)) /
+                       2.0 +
+                   1.0;
+        case Ease::InBounce:
+            return 1.0 - OutBounce(1.0 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5 ? (1.0 - OutBounce(1.0 - 2.0 * t)) / 2.0
+                           : (1.0 + OutBounce(2.0 * t - 1.0)) / 2.0;
+    }
+    return t;
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+    // NaN fails both tests below and is treated as the start.
+    if (!(t > 0.f))
+        return 0.f;
+    if (t >= 1.f)
+        return 1.f;
+    return static_cast<float>(Curve(ease, t));
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class JsonWriter;
+}
+namespace Zorl {
+class JsonFields;
+}
+
+// One piece on the tray as the save record keeps it.
+struct CoinInfo {
+    std::string Type;
+    int Index = 0;
+    float PosX = 0.f;
+    float PosY = 0.f;
+    float PosZ = 0.f;
+    float RotationX = 0.f;
+    float RotationY = 0.f;
+    float RotationZ = 0.f;
+    float Scale = 0.f;
+    bool isCoinRo = false;
+    bool isFriction = false;
+
+    void Write(engine::JsonWriter& w) const;
+    void Read(Zorl::JsonFields& fields);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Zorl {
+
+// Hook for loading static data at start; this game has none.
+class LoadDataMgr {
+public:
+    static void LoadData() {}
+};
+
+}  // namespace Zorl

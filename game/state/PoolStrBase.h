@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/state/PoolBase.h"
+
+namespace Zorl {
+
+// Attached to plain template objects pooled at run time; adds nothing and its
+// creation step does nothing.
+class PoolStrBase : public PoolBase {
+protected:
+    void CreationStep() override {}
+};
+
+}  // namespace Zorl

@@ -1,0 +1,41 @@
+#include "game/state/QuestType.h"
+
+#include "engine/core/JsonWriter.h"
+#include "framework/JsonFields.h"
+
+namespace {
+
+template <typename T, typename Emit>
+void WriteArray(engine::JsonWriter& w, const std::optional<std::vector<T>>& values, Emit emit) {
+    if (!values) {
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const auto& v : *values)
+        emit(v);
+    w.EndArray();
+}
+
+}  // namespace
+
+void QuestType::Write(engine::JsonWriter& w) const {
+    w.BeginObject();
+    w.Key("Level").Int(Level);
+    w.Key("Count");
+    WriteArray(w, Count, [&](int v) { w.Int(v); });
+    w.Key("IsCollect");
+    WriteArray(w, IsCollect, [&](bool v) { w.Bool(v); });
+    w.Key("IsDrop");
+    WriteArray(w, IsDrop, [&](bool v) { w.Bool(v); });
+    w.Key("IsFree").Bool(IsFree);
+    w.EndObject();
+}
+
+void QuestType::Read(Zorl::JsonFields& f) {
+    f.Int("Level", Level);
+    f.IntArray("Count", Count);
+    f.BoolArray("IsCollect", IsCollect);
+    f.BoolArray("IsDrop", IsDrop);
+    f.Bool("IsFree", IsFree);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/JsonWriter.h"
+
+namespace Zorl {
+
+class JsonFields;
+
+// Base of save records: owns the store key and the load/save mechanics. A
+// derived record calls Construct() from its constructor (C++ cannot dispatch
+// the virtual steps from the base constructor).
+class SaveInfo {
+public:
+    virtual ~SaveInfo() = default;
+
+    // Lets a derived record change the key before loading.
+    virtual void SetKey() = 0;
+    // Serialises the whole record and stores it under the key. A store that
+    // refuses the write is logged; the record in memory stays as it is.
+    virtual void Save();
+
+    const std::string& Key() const { return SaveInfo_key; }
+    // The JSON text Save would store.
+    const std::string& ToJson();
+
+protected:
+    SaveInfo() = default;
+    // Key = "Game_Key_Info", SetKey, then Load.
+    void Construct();
+    // First-run values.
+    virtual void Init() = 0;
+    // Every member back to its type's zero value (before falling back to
+    // first-run values after a partial read).
+    virtual void ResetMembers() = 0;
+    // The record's members, in their stored order.
+    virtual void WriteMembers(engine::JsonWriter& w) const = 0;
+    // Reads members by name onto this object; errors go to `fields`.
+    virtual void ReadMembers(JsonFields& fields) = 0;
+
+    std::string SaveInfo_key = "Game_Key_Info";
+
+private:
+    // A stored text that cannot be read is kept under "<key>.unreadable"
+    // (never overwriting an earlier one) before first-run values are used.
+    void Load();
+    void KeepUnreadable(const std::string& text, const std::string& why);
+
+    engine::JsonWriter writer_;
+};
+
+}  // namespace Zorl

@@ -1,0 +1,409 @@
+#include "game/state/Vo_GameMgr.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "framework/DoTweenTimerTool.h"
+#include "framework/MusicUtil.h"
+#include "game/state/Vo_LevelManager.h"
+
+namespace {
+
+void Sound(const char* clip) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
+}
+
+}  // namespace
+
+void Vo_GameMgr::LoadGame() {
+    Info = std::make_unique<Vo_SaveInfo>();
+    RefreshPropProgress();
+    // TODO(Vo_MainUIPanel): RefreshUI of the HUD.
+    // TODO(Vo_MenuPanel): RefreshUI of the menu.
+    // TODO(Vo_PreloadPanel): show the preload page; after its 1.5 s bar it
+    // hides itself and calls StartGame.
+    Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
+    engine::Application::SetVSyncCount(0);
+    engine::Application::SetTargetFrameRate(300);
+    engine::Application::SetScreenNeverSleeps(true);
+}
+
+void Vo_GameMgr::StartGame() {
+    // TODO(Vo_DetailQuestPanel): initialise the daily-quest page.
+    // TODO(Vo_CasinoMachine): take the cabinet from the pool manager.
+    // TODO(Vo_CreateGold): take the spawner from the pool manager (it rebuilds
+    // the board from the snapshot).
+    // TODO(Vo_MainUIPanel): show the HUD and its guide tip (ShowGuide).
+    CheckOfflineBonus();
+    RefreshAllCoinUI();
+    RefreshAllCashUI();
+}
+
+void Vo_GameMgr::CheckOfflineBonus() {
+    const double minutes = (engine::DateTime::Now() - Info->OnlineTime).TotalMinutes();
+    if (Info->CoinAmount < 60 && minutes >= 5.0) {
+        // TODO(Vo_BonusCoinPanel): show the offline-bonus page with SetMinutes(minutes).
+        engine::Log::Debug("offline bonus due after " + std::to_string(minutes) + " minutes");
+    }
+}
+
+void Vo_GameMgr::OnRewardedVideoWatched() {
+    // TODO(Vo_DetailQuestPanel): AddQuest(14) for the watched video.
+}
+
+void Vo_GameMgr::Update() {
+    if (!Info)
+        return;
+    if (Info->CoinAmount >= 30) {
+        if (!_isTime) {
+            // TODO(Vo_MainUIPanel): SetTimeText(false).
+            _isTime = true;
+        }
+        return;
+    }
+    if (_time != _valueTime) {
+        _valueTime = _time;
+        // TODO(Vo_MainUIPanel): RefreshTimeText(lround(_time) + "s").
+    }
+    if (_time <= 1.f) {
+        Info->CoinAmount += 1;
+        Info->Save();
+        _time = 30.f;
+        RefreshAllCoinUI();
+    } else {
+        _time -= engine::Time::DeltaTime();
+    }
+    if (_isTime) {
+        // TODO(Vo_MainUIPanel): SetTimeText(true).
+        _isTime = false;
+    }
+}
+
+bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
+    if (value <= 0) {
+        if (Info->CoinAmount < -value)
+            return false;
+        Info->CoinAmount += value;
+        Info->Save();
+        RefreshAllCoinUI();
+        AddPropProgress();
+        return true;
+    }
+    // TODO(Vo_MainUIPanel): start value x _multiple flights of "Vo_CoinChipAnim"
+    // from `origin` through the HUD's PlayPs, each landing with LandCoin.
+    (void)origin;
+    return true;
+}
+
+void Vo_GameMgr::LandCoin() {
+    Info->CoinAmount += 1;
+    Info->Save();
+}
+
+void Vo_GameMgr::LandCash(float amount) {
+    Info->CashAmount += amount;
+    Info->Save();
+}
+
+bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string& type,
+                         float multiple) {
+    if (value > 0.f) {
+        // TODO(Vo_MainUIPanel): one flight of `type` from `origin` through the
+        // HUD's PlayPs per whole step below _multiple x value (rounded up), each
+        // landing with LandCash(multiple).
+        (void)origin;
+        (void)type;
+        (void)multiple;
+        return true;
+    }
+    if (Info->CashAmount < -value) {
+        // TODO(Vo_CashBankruptPanel): show the cash-bankrupt page.
+        return false;
+    }
+    Info->CashAmount += value;
+    Info->Save();
+    RefreshAllCashUI();
+    Sound("cash_token");
+    return true;
+}
+
+void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
+                           engine::Transform* parent, std::function<void()> done) {
+    Info->CoinAmount += value;
+    Info->Save();
+    PlayChipPs("Vo_CoinChipAnimUI", origin, pos, parent);
+    Sound("hourly_bonus_collect");
+    engine::Ref<Vo_GameMgr> self(this);
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        1.f,
+        [self, done = std::move(done)] {
+            if (done)
+                done();
+            if (self)
+                self->RefreshAllCoinUI();
+        },
+        0);
+}
+
+void Vo_GameMgr::AddCashUI(int value, const glm::vec3& origin, const glm::vec3& pos,
+                           engine::Transform* parent, std::function<void()> done) {
+    Info->CashAmount += static_cast<float>(value);
+    Info->Save();
+    PlayChipPs("Vo_CashChipAnimUI", origin, pos, parent);
+    Sound("hourly_bonus_collect");
+    engine::Ref<Vo_GameMgr> self(this);
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        1.f,
+        [self, done = std::move(done)] {
+            if (done)
+                done();
+            if (self)
+                self->RefreshAllCashUI();
+        },
+        0);
+}
+
+void Vo_GameMgr::AddPropCount(int index, int count) {
+    switch (index) {
+        case 0:
+            Info->BombCount += count;
+            break;
+        case 1:
+            Info->HammerCount += count;
+            break;
+        case 2:
+            Info->ShakeCount += count;
+            break;
+        default:
+            break;
+    }
+    Info->Save();
+    // TODO(Vo_MainUIPanel): AddPropCount (the prop-gained animation).
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        1.f,
+        [index] {
+            // TODO(Vo_btn_Skill): RefreshUI(index) of the prop button.
+            (void)index;
+        },
+        0);
+}
+
+void Vo_GameMgr::AddFlipCardCount(int value) {
+    Info->FlipCardCount += value;
+    Info->Save();
+}
+
+void Vo_GameMgr::RefreshScratchTickets() {
+    // TODO(Vo_MenuPanel): RefreshUI.
+    // TODO(Vo_ScratchCardPanel): RefreshTicketUI.
+}
+
+void Vo_GameMgr::RefreshSpinTickets() {
+    // TODO(Vo_MenuPanel): RefreshUI.
+    // TODO(Vo_SpinWheelPanel): RefreshTicketUI.
+}
+
+bool Vo_GameMgr::AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim) {
+    Info->ScratchCardCount += value;
+    bool result = true;
+    if (value <= 0) {
+        if (Info->ScratchCardCount < 0) {
+            Info->ScratchCardCount = 0;
+            result = false;
+        }
+        RefreshScratchTickets();
+    } else if (isAnim) {
+        // TODO(Vo_MainUIPanel): PlayPs("Vo_ScratchCardChipAnim", origin, parent,
+        // RefreshScratchTickets) to the menu button.
+        (void)origin;
+    } else {
+        RefreshScratchTickets();
+    }
+    Info->Save();
+    return result;
+}
+
+bool Vo_GameMgr::AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim) {
+    Info->SpinWheelCount += value;
+    bool result = true;
+    if (value <= 0) {
+        if (Info->SpinWheelCount < 0) {
+            Info->SpinWheelCount = 0;
+            result = false;
+        }
+        RefreshSpinTickets();
+    } else if (isAnim) {
+        // TODO(Vo_MainUIPanel): PlayPs("Vo_SpinWheelChipAnim", origin, parent,
+        // RefreshSpinTickets) to the menu button.
+        (void)origin;
+    } else {
+        RefreshSpinTickets();
+    }
+    Info->Save();
+    return result;
+}
+
+void Vo_GameMgr::AddXP(float value) {
+    Info->Xp += value;
+    if (Vo_LevelManager::instance().GetTager(Info->Level) <= Info->Xp) {
+        // TODO(VLevelTotal): updateTime(Level) for the level being left.
+        // TODO(VrennAnalytics): GameEnd("level", Level, 1).
+        Info->Level += 1;
+        Info->Xp = 0.f;
+        // TODO(Vo_LevelUpPanel): show the level-up page.
+    }
+    // TODO(Vo_MainUIPanel): RefreshLevelUI.
+    Info->Save();
+}
+
+void Vo_GameMgr::Bonus2XCoin() {
+    _multiple = 2;
+    engine::Ref<Vo_GameMgr> self(this);
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        static_cast<float>(BonusTime),
+        [self] {
+            if (self)
+                self->_multiple = 1;
+        },
+        0);
+}
+
+void Vo_GameMgr::PowerUp() {
+    Info->PropProgress = 10;
+    _isReadyProp = true;
+    ReadyProp();
+    RefreshPropProgress();
+    // A change to a stored value is saved at once.
+    Info->Save();
+}
+
+void Vo_GameMgr::RefreshAllCoinUI() {
+    // TODO(Vo_MainUIPanel), TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
+    // TODO(Vo_ShopPanel), TODO(Vo_ReceiveCoinPanel), TODO(Vo_QuestPanel),
+    // TODO(Vo_CardPanel): RefreshCoinUI on each.
+}
+
+void Vo_GameMgr::RefreshAllCashUI() {
+    // TODO(Vo_MainUIPanel), TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
+    // TODO(Vo_ShopPanel), TODO(Vo_ReceiveCashPanel), TODO(Vo_QuestPanel),
+    // TODO(Vo_CardPanel): RefreshCashUI on each.
+}
+
+void Vo_GameMgr::AddPropProgress() {
+    Info->PropProgress += 1;
+    RefreshPropProgress();
+}
+
+void Vo_GameMgr::RefreshPropProgress() {
+    if (_isReadyProp)
+        return;
+    if (Info->PropProgress > 9) {
+        _isReadyProp = true;
+        ReadyProp();
+    }
+    // TODO(Vo_MainUIPanel): SetPropProgress(PropProgress / 10).
+}
+
+void Vo_GameMgr::ReadyProp() {
+    for (int round = 0; round < 3; ++round) {
+        switch (_propValue) {
+            case 0:
+                if (Info->BombCount > 0)
+                    _propIndex = 0;
+                break;
+            case 1:
+                if (Info->HammerCount > 0)
+                    _propIndex = 1;
+                break;
+            case 2:
+                if (Info->ShakeCount > 0)
+                    _propIndex = 2;
+                break;
+            default:
+                break;
+        }
+        _propValue = (_propValue + 1) % 3;
+        // TODO(Vo_btn_Skill): SetSkills(_propIndex).
+        if (_propIndex != -1)
+            break;
+    }
+}
+
+bool Vo_GameMgr::UseProp(bool free) {
+    bool fired = true;
+    switch (_propIndex) {
+        case 2:
+            if (!free && Info->ShakeCount > 0)
+                Info->ShakeCount -= 1;
+            Shake();
+            break;
+        case 1:
+            if (!free && Info->HammerCount > 0)
+                Info->HammerCount -= 1;
+            Hammer();
+            break;
+        case 0:
+            if (!free && Info->BombCount > 0)
+                Info->BombCount -= 1;
+            FeatureHugeBlast();
+            break;
+        default:
+            fired = false;
+            break;
+    }
+    if (!fired)
+        return false;
+    _propIndex = -1;
+    Info->PropProgress = 0;
+    Info->Save();
+    _isReadyProp = false;
+    RefreshPropProgress();
+    // TODO(Vo_btn_Skill): SetSkills(-1).
+    return true;
+}
+
+void Vo_GameMgr::RanFreeProp() {
+    _propIndex = engine::Random::Range(0, 3);
+    UseProp(true);
+}
+
+void Vo_GameMgr::FeatureHugeBlast() {
+    // TODO(Vo_Bomb): three bombs from the pool at x -13, -14, -15, y 3, a
+    // random whole z from -9 to -6 each.
+    Sound("bomb_prepare");
+}
+
+void Vo_GameMgr::Hammer() {
+    // TODO(Vo_Hammer): a hammer from the pool.
+    // TODO(Vo_CreateGold): the spawner's Hammer.
+    Sound("bomb_explosion");
+}
+
+void Vo_GameMgr::Shake() {
+    // TODO(Vo_CreateGold): the spawner's Shake.
+    Sound("hammer_attack");
+}
+
+void Vo_GameMgr::SetGamePause(bool b) {
+    if (b) {
+        ++_pause;
+    } else {
+        // An unmatched resume must not drive the count below zero, or a later
+        // pause would never be undone.
+        if (_pause > 0)
+            --_pause;
+        engine::Log::Debug("+++++++++++++++++++" + std::to_string(_pause));
+        if (_pause != 0)
+            return;
+    }
+    if (b)
+        engine::Log::Debug("+++++++++++++++++++" + std::to_string(_pause));
+    // TODO(Vo_CreateGold): SetAllGold(b).
+    IsPause = b;
+    // TODO(Vo_PushGoldWall): Pause(b).
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "game/state/GameMgr.h"
+#include "game/state/Vo_SaveInfo.h"
+
+// The object that owns the running game: it boots the game scene, holds the
+// save record, and is the one way to credit and debit coins, cash, tickets,
+// props and experience.
+class Vo_GameMgr : public Zorl::GameMgr<Vo_GameMgr> {
+public:
+    std::unique_ptr<Vo_SaveInfo> Info;
+    bool IsPause = false;
+    // Seconds of the 2x winnings window.
+    int BonusTime = 8;
+
+    // A spend (value <= 0) the balance cannot cover returns false and changes
+    // nothing; a win flies value x multiplier coins to the counter.
+    bool AddCoin(int value, const glm::vec3& origin);
+    bool AddCash(float value, const glm::vec3& origin, const std::string& type, float multiple);
+    void AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
+                   engine::Transform* parent, std::function<void()> done);
+    void AddCashUI(int value, const glm::vec3& origin, const glm::vec3& pos,
+                   engine::Transform* parent, std::function<void()> done);
+    void AddPropCount(int index, int count);
+    void AddFlipCardCount(int value);
+    bool AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim);
+    bool AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim);
+    void AddXP(float value);
+    void Bonus2XCoin();
+    void PowerUp();
+    void RefreshAllCoinUI();
+    void RefreshAllCashUI();
+
+    void ReadyProp();
+    bool UseProp(bool free);
+    void RanFreeProp();
+    void FeatureHugeBlast();
+    void Hammer();
+    void Shake();
+
+    void SetGamePause(bool b);
+
+    void Update() override;
+
+    int PropIndex() const { return _propIndex; }
+    int PropValue() const { return _propValue; }
+    bool IsReadyProp() const { return _isReadyProp; }
+    int Multiple() const { return _multiple; }
+    int PauseCount() const { return _pause; }
+    float RegenTime() const { return _time; }
+    bool IsTimeHidden() const { return _isTime; }
+
+protected:
+    void LoadGame() override;
+    void StartGame() override;
+    void AgainGame() override {}
+    void NextGame() override {}
+    void LastGame() override {}
+    void BackMenu() override {}
+    void OnRewardedVideoWatched() override;
+
+private:
+    // A coin (or `amount` of cash) flight has landed on its counter.
+    void LandCoin();
+    void LandCash(float amount);
+    void AddPropProgress();
+    void RefreshPropProgress();
+    void RefreshScratchTickets();
+    void RefreshSpinTickets();
+    void CheckOfflineBonus();
+
+    int _propValue = 0;
+    int _propIndex = -1;
+    bool _isReadyProp = false;
+    int _multiple = 1;
+    int _pause = 0;
+    float _time = 30.f;
+    float _valueTime = 0.f;
+    bool _isTime = false;
+};

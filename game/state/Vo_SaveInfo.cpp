@@ -1,0 +1,156 @@
+#include "game/state/Vo_SaveInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonWriter.h"
+#include "framework/JsonFields.h"
+
+namespace {
+
+void WriteDate(engine::JsonWriter& w, const char* name, const engine::DateTime& d) {
+    w.Key(name).String(d.ToRoundTripString());
+}
+
+template <typename T>
+void WriteList(engine::JsonWriter& w, const char* name, const std::optional<std::vector<T>>& list) {
+    w.Key(name);
+    if (!list) {
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const T& item : *list)
+        item.Write(w);
+    w.EndArray();
+}
+
+template <typename T>
+void ReadList(Zorl::JsonFields& f, const char* name, std::optional<std::vector<T>>& out) {
+    const nlohmann::json* member = f.Member(name);
+    if (!member) {
+        // Null or absent: no list, the zero value of a fresh record.
+        out.reset();
+        return;
+    }
+    if (!member->is_array()) {
+        f.Fail(std::string(name) + ": not an array");
+        return;
+    }
+    std::vector<T> items;
+    items.reserve(member->size());
+    for (const auto& element : *member) {
+        if (!element.is_object()) {
+            f.Fail(std::string(name) + ": entry is not an object");
+            return;
+        }
+        Zorl::JsonFields inner(element);
+        T item;
+        item.Read(inner);
+        if (!inner.ok()) {
+            f.Fail(std::string(name) + "." + inner.error());
+            return;
+        }
+        items.push_back(std::move(item));
+    }
+    out = std::move(items);
+}
+
+}  // namespace
+
+Vo_SaveInfo::Vo_SaveInfo() {
+    Construct();
+}
+
+void Vo_SaveInfo::Init() {
+    Level = 1;
+    Xp = 0.f;
+    DropAmount = 0;
+    Timer = 30;
+    CoinAmount = 0;
+    CashAmount = 0.f;
+    PropProgress = 0;
+    HammerCount = 1;
+    BombCount = 1;
+    ShakeCount = 1;
+    FlipCardCount = 0;
+    ScratchCardCount = 0;
+    SpinWheelCount = 0;
+    QuestIndex = -1;
+    QuestProgress = 0;
+    OnlineTime = engine::DateTime::Now();
+    CollectTime = engine::DateTime::Now();
+    QuestInfos = std::vector<QuestType>{};
+}
+
+void Vo_SaveInfo::ResetMembers() {
+    GuideIndex = 0;
+    IsOutOfCoinTip = false;
+    Level = DropAmount = Timer = CoinAmount = 0;
+    Xp = CashAmount = 0.f;
+    PropProgress = HammerCount = BombCount = ShakeCount = 0;
+    FlipCardCount = ScratchCardCount = SpinWheelCount = 0;
+    QuestIndex = QuestTarget = QuestProgress = 0;
+    QuestTime = OnlineTime = CollectTime = engine::DateTime::MinValue();
+    QuestInfos.reset();
+    CoinInfos.reset();
+}
+
+void Vo_SaveInfo::Save() {
+    OnlineTime = engine::DateTime::Now();
+    // TODO(Vo_CreateGold): take the spawner from the pool manager and rebuild
+    // CoinInfos from its active children; until the board exists the loaded
+    // snapshot is kept as it is.
+    SaveInfo::Save();
+}
+
+void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
+    w.Key("GuideIndex").Int(GuideIndex);
+    w.Key("IsOutOfCoinTip").Bool(IsOutOfCoinTip);
+    w.Key("Level").Int(Level);
+    w.Key("Xp").Float(Xp);
+    w.Key("DropAmount").Int(DropAmount);
+    w.Key("Timer").Int(Timer);
+    w.Key("CoinAmount").Int(CoinAmount);
+    w.Key("CashAmount").Float(CashAmount);
+    w.Key("PropProgress").Int(PropProgress);
+    w.Key("HammerCount").Int(HammerCount);
+    w.Key("BombCount").Int(BombCount);
+    w.Key("ShakeCount").Int(ShakeCount);
+    w.Key("FlipCardCount").Int(FlipCardCount);
+    w.Key("ScratchCardCount").Int(ScratchCardCount);
+    w.Key("SpinWheelCount").Int(SpinWheelCount);
+    w.Key("QuestIndex").Int(QuestIndex);
+    w.Key("QuestTarget").Int(QuestTarget);
+    w.Key("QuestProgress").Int(QuestProgress);
+    WriteDate(w, "QuestTime", QuestTime);
+    WriteDate(w, "OnlineTime", OnlineTime);
+    WriteDate(w, "CollectTime", CollectTime);
+    WriteList(w, "QuestInfos", QuestInfos);
+    WriteList(w, "CoinInfos", CoinInfos);
+}
+
+void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
+    f.Int("GuideIndex", GuideIndex);
+    f.Bool("IsOutOfCoinTip", IsOutOfCoinTip);
+    f.Int("Level", Level);
+    f.Float("Xp", Xp);
+    f.Int("DropAmount", DropAmount);
+    f.Int("Timer", Timer);
+    f.Int("CoinAmount", CoinAmount);
+    f.Float("CashAmount", CashAmount);
+    f.Int("PropProgress", PropProgress);
+    f.Int("HammerCount", HammerCount);
+    f.Int("BombCount", BombCount);
+    f.Int("ShakeCount", ShakeCount);
+    f.Int("FlipCardCount", FlipCardCount);
+    f.Int("ScratchCardCount", ScratchCardCount);
+    f.Int("SpinWheelCount", SpinWheelCount);
+    f.Int("QuestIndex", QuestIndex);
+    f.Int("QuestTarget", QuestTarget);
+    f.Int("QuestProgress", QuestProgress);
+    f.Date("QuestTime", QuestTime);
+    f.Date("OnlineTime", OnlineTime);
+    f.Date("CollectTime", CollectTime);
+    ReadList(f, "QuestInfos", QuestInfos);
+    ReadList(f, "CoinInfos", CoinInfos);
+}

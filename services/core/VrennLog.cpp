@@ -1,0 +1,61 @@
+#include "services/core/VrennLog.h"
+
+#include "engine/core/Log.h"
+
+namespace {
+bool gDevelopment = false;
+}
+
+VrennLog& VrennLog::Instance() {
+    static VrennLog log;
+    return log;
+}
+
+void VrennLog::SetDevelopment(bool development) {
+    gDevelopment = development;
+}
+bool VrennLog::IsDevelopment() {
+    return gDevelopment;
+}
+
+void VrennLog::L(std::string_view message) {
+    if (gDevelopment) {
+        engine::Log::Debug(message);
+        return;
+    }
+    engine::Log::SetEnabled(false);
+}
+
+void VrennLog::IMY(std::string_view message) {
+    if (gDevelopment)
+        engine::Log::Debug(message);
+}
+
+void VrennLog::LogWarning(std::string_view message) {
+    if (gDevelopment)
+        engine::Log::Warning(message);
+}
+
+void VrennLog::LogError(std::string_view message) {
+    if (gDevelopment)
+        engine::Log::Error(message);
+}
+
+void VrennLog::LogError(std::string_view message, std::string_view context) {
+    if (gDevelopment)
+        engine::Log::Error(std::string(message) + " (" + std::string(context) + ")");
+}
+
+void VrennLog::LogFormat(std::string_view format, std::initializer_list<std::string> args) {
+    if (!gDevelopment)
+        return;
+    std::string out(format);
+    size_t i = 0;
+    for (const std::string& a : args) {
+        const std::string token = "{" + std::to_string(i++) + "}";
+        for (size_t pos = out.find(token); pos != std::string::npos;
+             pos = out.find(token, pos + a.size()))
+            out.replace(pos, token.size(), a);
+    }
+    engine::Log::Debug(out);
+}

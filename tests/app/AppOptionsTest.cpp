@@ -1,0 +1,50 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AppOptionsTest, ParsesEveryFlag) {
+    auto r = AppOptions::Parse({"--data-dir", "/tmp/x", "--settings", "s.json", "--headless",
+                                "--seconds", "31", "--frames", "100", "--fixed-dt", "0.0166",
+                                "--seed", "42", "--coins", "1000", "--stats", "--verbose"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const AppOptions& o = r.value();
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 31.0);
+    EXPECT_EQ(o.frames, 100);
+    EXPECT_FLOAT_EQ(o.fixedDt, 0.0166f);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.coins, 1000);
+    EXPECT_TRUE(o.stats);
+    EXPECT_TRUE(o.verbose);
+}
+
+TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--coins", "-5"}, "--coins"},
+        {{"--coins", "99999999999"}, "--coins"},
+        {{"--data-dir"}, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        auto r = AppOptions::Parse(c.args);
+        ASSERT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error().message.find(c.mentions), std::string::npos) << r.error().message;
+    }
+}
+
+}  // namespace

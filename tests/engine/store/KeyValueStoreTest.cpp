@@ -1,0 +1,461 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StoreDirTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kvstore-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = (dir_ / "prefs.db").string();
+        logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Warning)
+                warnings_.emplace_back(text);
+        });
+        Log::SetEnabled(false);
+        DateTime::SetNowOverride([] { return DateTime::FromLocal(2024, 5, 6, 7, 8, 9); });
+    }
+    void TearDown() override {
+        DateTime::SetNowOverride({});
+        Log::SetEnabled(true);
+        Log::RemoveSink(logSink_);
+        fs::remove_all(dir_);
+    }
+
+    std::unique_ptr<KeyValueStore> OpenOk() {
+        Result<std::unique_ptr<KeyValueStore>> r = KeyValueStore::Open(path_);
+        EXPECT_TRUE(r.ok()) << r.error().message;
+        return r.ok() ? std::move(r).value() : nullptr;
+    }
+
+    // What an open that moved the file aside left behind.
+    void ExpectMovedAside(KeyValueStore& store, const std::string& aside,
+                          const std::string& originalBytes) {
+        ASSERT_TRUE(fs::exists(aside)) << aside;
+        EXPECT_EQ(ReadBytes(aside), originalBytes);
+        EXPECT_NE(store.RecoveryNote().find(aside), std::string::npos) << store.RecoveryNote();
+        ASSERT_FALSE(warnings_.empty());
+        EXPECT_EQ(warnings_.back(), store.RecoveryNote());
+        EXPECT_FALSE(store.HasKey("anything"));
+        EXPECT_TRUE(store.SetInt("fresh", 1).ok());
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::vector<std::string> warnings_;
+    int logSink_ = 0;
+};
+
+// The same typed semantics hold for the in-memory and the file store.
+class StoreSemanticsTest : public StoreDirTest, public testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<KeyValueStore> Make() {
+        return GetParam() ? OpenOk() : KeyValueStore::OpenInMemory();
+    }
+};
+
+TEST_P(StoreSemanticsTest, TypedValuesAndFallbacks) {
+    auto store = Make();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetString("s", "text").ok());
+    ASSERT_TRUE(store->SetInt("i", -42).ok());
+    ASSERT_TRUE(store->SetFloat("f", 0.1f).ok());
+
+    EXPECT_EQ(store->GetString("s"), "text");
+    EXPECT_EQ(store->GetInt("i"), -42);
+    EXPECT_EQ(store->GetFloat("f"), 0.1f);
+
+    // A Get of another type, or of a missing key, gives the fallback.
+    EXPECT_EQ(store->GetInt("s", 7), 7);
+    EXPECT_EQ(store->GetFloat("s", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("i", "fb"), "fb");
+    EXPECT_EQ(store->GetFloat("i", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetInt("f", 9), 9);
+    EXPECT_EQ(store->GetString("f", "x"), "x");
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing"), 0.f);
+
+    // A Set replaces the value whatever its old type.
+    ASSERT_TRUE(store->SetFloat("s", 3.f).ok());
+    EXPECT_EQ(store->GetString("s", "gone"), "gone");
+    EXPECT_EQ(store->GetFloat("s"), 3.f);
+    ASSERT_TRUE(store->SetString("s", "").ok());
+    EXPECT_TRUE(store->HasKey("s"));
+    EXPECT_EQ(store->GetString("s", "fallback"), "");
+}
+
+TEST_P(StoreSemanticsTest, ValuesKeepEveryBitAndByte) {
+    auto store = Make();
+    ASSERT_NE(store, nullptr);
+    const float floats[] = {0.f,
+                            -0.f,
+                            0.1f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::infinity()};
+    for (float f : floats) {
+        ASSERT_TRUE(store->SetFloat("f", f).ok());
+        EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("f", 99.f)), std::bit_cast<uint32_t>(f));
+    }
+    for (int32_t i :
+         {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0}) {
+        ASSERT_TRUE(store->SetInt("i", i).ok());
+        EXPECT_EQ(store->GetInt("i", 5), i);
+    }
+    const std::string binary("a\0b\xFF\xC3\xA9'\"", 8);
+    ASSERT_TRUE(store->SetString("bin", binary).ok());
+    EXPECT_EQ(store->GetString("bin"), binary);
+    const std::string big(200000, 'x');
+    ASSERT_TRUE(store->SetString("big", big).ok());
+    EXPECT_EQ(store->GetString("big"), big);
+}
+
+TEST_P(StoreSemanticsTest, KeysAreDataNotSql) {
+    auto store = Make();
+    ASSERT_NE(store, nullptr);
+    const std::string keys[] = {"'; DROP TABLE kv; --",
+                                "a' OR '1'='1",
+                                "\xE9\x87\x91\xE5\xB8\x81",
+                                "",
+                                "with space",
+                                "%",
+                                "_"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        ASSERT_TRUE(store->SetInt(keys[i], int32_t(i) + 1).ok()) << keys[i];
+    }
+    for (size_t i = 0; i < std::size(keys); ++i)
+        EXPECT_EQ(store->GetInt(keys[i]), int(i) + 1);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->KeysWithPrefix("").size(), std::size(keys));
+}
+
+TEST_P(StoreSemanticsTest, DeleteKeyDeleteAllAndPrefixListing) {
+    auto store = Make();
+    ASSERT_NE(store, nullptr);
+    const char* keys[] = {"fix_puzzle_start_00001",
+                          "fix_puzzle_start_00002",
+                          "fix_puzzleXstart_1",
+                          "fix_puzzle_start",
+                          "fix%",
+                          "other",
+                          "fix_puzzle_start_\xFF",
+                          "\xFF\xFF"};
+    for (const char* k : keys)
+        ASSERT_TRUE(store->SetInt(k, 1).ok());
+
+    // '_' and '%' are not wildcards, and a prefix ending in 0xFF still works.
+    EXPECT_EQ(store->KeysWithPrefix("fix_puzzle_start_"),
+              (std::vector<std::string>{"fix_puzzle_start_00001", "fix_puzzle_start_00002",
+                                        "fix_puzzle_start_\xFF"}));
+    EXPECT_EQ(store->KeysWithPrefix("fix%"), std::vector<std::string>{"fix%"});
+    EXPECT_EQ(store->KeysWithPrefix("\xFF"), std::vector<std::string>{"\xFF\xFF"});
+    EXPECT_TRUE(store->KeysWithPrefix("nope").empty());
+    const std::vector<std::string> all = store->KeysWithPrefix("");
+    EXPECT_EQ(all.size(), std::size(keys));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+
+    ASSERT_TRUE(store->DeleteKey("other").ok());
+    EXPECT_FALSE(store->HasKey("other"));
+    EXPECT_EQ(store->GetInt("other", -1), -1);
+    EXPECT_TRUE(store->DeleteKey("never-there").ok());
+    EXPECT_TRUE(store->HasKey("fix%"));
+
+    ASSERT_TRUE(store->DeleteAll().ok());
+    EXPECT_TRUE(store->KeysWithPrefix("").empty());
+    ASSERT_TRUE(store->SetInt("after", 2).ok());
+    EXPECT_EQ(store->GetInt("after"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, StoreSemanticsTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "File" : "Memory";
+                         });
+
+TEST_F(StoreDirTest, ValuesPersistAcrossReopenInWalMode) {
+    {
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->RecoveryNote().empty());
+        ASSERT_TRUE(store->SetString("Game_Key_Info", "{\"Level\":3}").ok());
+        ASSERT_TRUE(store->SetInt("CurrentLanguage", 4).ok());
+        ASSERT_TRUE(store->SetFloat("vol", 0.25f).ok());
+        ASSERT_TRUE(store->SetInt("temp", 1).ok());
+        ASSERT_TRUE(store->DeleteKey("temp").ok());
+        EXPECT_TRUE(fs::exists(path_ + "-wal"));
+    }
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty());
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":3}");
+    EXPECT_EQ(store->GetInt("CurrentLanguage"), 4);
+    EXPECT_EQ(store->GetFloat("vol"), 0.25f);
+    EXPECT_FALSE(store->HasKey("temp"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// Each Set is committed before it returns: a process that dies right after
+// still leaves the value on disk.
+TEST_F(StoreDirTest, SetSurvivesAProcessThatDiesWithoutClosing) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = KeyValueStore::Open(path_);
+        if (!opened.ok())
+            _exit(3);
+        KeyValueStore* store = opened.value().release();
+        if (!store->SetString("Game_Key_Info", "saved").ok())
+            _exit(4);
+        if (!store->SetInt("coins", 17).ok())
+            _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty());
+    EXPECT_EQ(store->GetString("Game_Key_Info"), "saved");
+    EXPECT_EQ(store->GetInt("coins"), 17);
+}
+
+TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
+    std::string corruptStore;
+    {
+        // A store of ours with its table pages overwritten.
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(300, 'v')).ok());
+        }
+    }
+    corruptStore = ReadBytes(path_);
+    ASSERT_GT(corruptStore.size(), 8192u);
+    for (size_t i = 4096; i < corruptStore.size(); ++i)
+        corruptStore[i] = char(i * 7 + 3);
+    fs::remove(path_);
+
+    std::string header = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
+    const std::string cases[] = {
+        "this is not a database at all",      std::string(4096, '\xAB'), header, corruptStore,
+        std::string("SQLite format 3\0", 16),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
+        WriteBytes(path_, bytes);
+        const std::string aside = path_ + ".damaged-20240506-070809";
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        ExpectMovedAside(*store, aside, bytes);
+        store.reset();
+        auto again = OpenOk();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->RecoveryNote().empty());
+        EXPECT_EQ(again->GetInt("fresh"), 1);
+        again.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+}
+
+TEST_F(StoreDirTest, DamagedFileWithCompanionsGetsAUniqueName) {
+    const std::string taken = path_ + ".damaged-20240506-070809";
+    WriteBytes(taken, "an earlier casualty");
+    WriteBytes(path_, "garbage main file");
+    WriteBytes(path_ + "-wal", "garbage wal");
+    WriteBytes(path_ + "-shm", "garbage shm");
+
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    const std::string aside = taken + "-1";
+    ExpectMovedAside(*store, aside, "garbage main file");
+    EXPECT_EQ(ReadBytes(aside + "-wal"), "garbage wal");
+    EXPECT_EQ(ReadBytes(aside + "-shm"), "garbage shm");
+    EXPECT_EQ(ReadBytes(taken), "an earlier casualty");
+}
+
+TEST_F(StoreDirTest, JournalWithoutDatabaseIsMovedAsideNotReplayed) {
+    WriteBytes(path_ + "-wal", "orphaned wal");
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->RecoveryNote().empty());
+    EXPECT_EQ(ReadBytes(path_ + ".damaged-20240506-070809-wal"), "orphaned wal");
+}
+
+// Builds an SQLite database of some other program, optionally leaving its
+// last commits in a -wal file.
+void MakeForeignDb(const std::string& path, bool leaveWal) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    if (leaveWal) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE players(name TEXT);"
+                           "INSERT INTO players VALUES('ada'),('bob');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int CountPlayers(const std::string& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM players", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            count = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+TEST_F(StoreDirTest, ForeignDatabaseIsMovedAsideUntouched) {
+    for (bool leaveWal : {false, true}) {
+        SCOPED_TRACE(leaveWal ? "with wal" : "rollback journal");
+        MakeForeignDb(path_, leaveWal);
+        const std::string mainBytes = ReadBytes(path_);
+        const std::string walBytes = leaveWal ? ReadBytes(path_ + "-wal") : "";
+        ASSERT_EQ(leaveWal, !walBytes.empty());
+
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        const std::string aside = path_ + ".foreign-20240506-070809";
+        ExpectMovedAside(*store, aside, mainBytes);
+        if (leaveWal) {
+            EXPECT_EQ(ReadBytes(aside + "-wal"), walBytes);
+        }
+        store.reset();
+        // The other program's data is all still readable where it went.
+        EXPECT_EQ(CountPlayers(aside), 2);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+}
+
+TEST_F(StoreDirTest, EmptyFileOrEmptyDatabaseBecomesTheStore) {
+    WriteBytes(path_, "");
+    {
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->RecoveryNote().empty());
+        ASSERT_TRUE(store->SetInt("a", 1).ok());
+    }
+    fs::remove(path_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=8192; VACUUM", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty());
+    EXPECT_TRUE(store->SetInt("b", 2).ok());
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(StoreDirTest, UnwritableLocationsAreReportedAndFallBackToMemory) {
+    const fs::path regularFile = dir_ / "plain-file";
+    WriteBytes(regularFile, "keep me");
+    fs::create_directories(dir_ / "is-a-dir.db");
+    const std::string cases[] = {
+        (regularFile / "prefs.db").string(), (regularFile / "deeper" / "prefs.db").string(),
+        "/proc/coinpusher-store-test.db",    "/proc/coinpusher-store-test/prefs.db",
+        (dir_ / "is-a-dir.db").string(),     "",
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(path);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_FALSE(opened.error().message.empty());
+        if (!path.empty()) {
+            EXPECT_NE(opened.error().message.find(path.substr(0, 10)), std::string::npos);
+        }
+
+        std::string note;
+        const size_t warningsBefore = warnings_.size();
+        auto store = KeyValueStore::OpenOrFallback(path, &note);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Path(), ":memory:");
+        EXPECT_FALSE(note.empty());
+        EXPECT_EQ(store->RecoveryNote(), note);
+        EXPECT_EQ(warnings_.size(), warningsBefore + 1);
+        ASSERT_TRUE(store->SetInt("still", 5).ok());
+        EXPECT_EQ(store->GetInt("still"), 5);
+    }
+    EXPECT_EQ(ReadBytes(regularFile), "keep me");
+    EXPECT_TRUE(fs::is_directory(dir_ / "is-a-dir.db"));
+}
+
+TEST_F(StoreDirTest, OpenOrFallbackPassesTheRecoveryNoteOn) {
+    WriteBytes(path_, "not a database");
+    std::string note;
+    auto store = KeyValueStore::OpenOrFallback(path_, &note);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Path(), path_);
+    EXPECT_FALSE(note.empty());
+    EXPECT_EQ(note, store->RecoveryNote());
+
+    store.reset();
+    auto clean = KeyValueStore::OpenOrFallback(path_, nullptr);
+    EXPECT_TRUE(clean->RecoveryNote().empty());
+}
+
+TEST_F(StoreDirTest, MissingParentFoldersAreCreated) {
+    const std::string nested = (dir_ / "a" / "b" / "prefs.db").string();
+    Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(nested);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_TRUE(opened.value()->SetInt("x", 1).ok());
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "game/state/Vo_GameMgr.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/board/CoinChipAnim.h"
+#include "game/state/GameTemplates.h"
+#include "game/state/PoolMgr.h"
+#include "services/core/VrennManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class GameMgrTest : public testsupport::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Zorl::PoolMgr::Reset();
+        Zorl::GameMgrBase::IsFirst = false;
+        VrennManager::ResetInstance();
+        GameTemplates::RegisterAll();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        Frames(1);  // Start: pools, save record, music
+        ASSERT_NE(mgr->Info, nullptr);
+    }
+    void TearDown() override {
+        Zorl::PoolMgr::Reset();
+        VrennManager::ResetInstance();
+        GameFixture::TearDown();
+    }
+    Vo_SaveInfo& Info() { return *mgr->Info; }
+    int StoredCoins() { return Store().HasKey("Game_Key_Info") ? Vo_SaveInfo().CoinAmount : -1; }
+    Vo_GameMgr* mgr = nullptr;
+};
+
+TEST_F(GameMgrTest, SpendingChecksTheBalanceSavesAndChargesTheProp) {
+    EXPECT_FALSE(mgr->AddCoin(-1, {}));
+    EXPECT_EQ(Info().PropProgress, 0);
+    EXPECT_FALSE(Store().HasKey("Game_Key_Info"));
+    Info().CoinAmount = 1;
+    EXPECT_TRUE(mgr->AddCoin(-1, {}));
+    EXPECT_EQ(Info().CoinAmount, 0);
+    EXPECT_EQ(Info().PropProgress, 1);
+    EXPECT_EQ(StoredCoins(), 0);
+    // A spend of nothing still saves and charges.
+    EXPECT_TRUE(mgr->AddCoin(0, {}));
+    EXPECT_EQ(Info().PropProgress, 2);
+}
+
+TEST_F(GameMgrTest, CoinsRegenerateBelowThirtyAboutEveryTwentyNineSeconds) {
+    Info().CoinAmount = 29;
+    Seconds(28.5);
+    EXPECT_EQ(Info().CoinAmount, 29);
+    EXPECT_FALSE(mgr->IsTimeHidden());
+    Seconds(1.0);
+    EXPECT_EQ(Info().CoinAmount, 30);
+    EXPECT_EQ(StoredCoins(), 30);
+    Seconds(60.0);
+    EXPECT_EQ(Info().CoinAmount, 30);
+    EXPECT_TRUE(mgr->IsTimeHidden());
+}
+
+TEST_F(GameMgrTest, ChargeChoosesTheNextPropInStockAndKeepsTheCursor) {
+    Info().BombCount = 0;
+    Info().HammerCount = 2;
+    Info().ShakeCount = 0;
+    Info().CoinAmount = 20;
+    for (int i = 0; i < 10; ++i)
+        mgr->AddCoin(-1, {});
+    EXPECT_TRUE(mgr->IsReadyProp());
+    EXPECT_EQ(mgr->PropIndex(), 1);
+    EXPECT_EQ(mgr->PropValue(), 2);
+    // While ready, taps still charge but choose nothing else.
+    mgr->AddCoin(-1, {});
+    EXPECT_EQ(Info().PropProgress, 11);
+    EXPECT_EQ(mgr->PropIndex(), 1);
+
+    EXPECT_TRUE(mgr->UseProp(false));
+    EXPECT_EQ(Info().HammerCount, 1);
+    EXPECT_EQ(Info().PropProgress, 0);
+    EXPECT_FALSE(mgr->IsReadyProp());
+    EXPECT_EQ(mgr->PropIndex(), -1);
+}
+
+TEST_F(GameMgrTest, NoPropInStockStaysReadyWithNothingChosen) {
+    Info().BombCount = Info().HammerCount = Info().ShakeCount = 0;
+    Info().CoinAmount = 10;
+    for (int i = 0; i < 10; ++i)
+        mgr->AddCoin(-1, {});
+    EXPECT_TRUE(mgr->IsReadyProp());
+    EXPECT_EQ(mgr->PropIndex(), -1);
+    const std::string before = Store().GetString("Game_Key_Info");
+    EXPECT_FALSE(mgr->UseProp(false));
+    EXPECT_EQ(Store().GetString("Game_Key_Info"), before);
+    // A free prop fires whatever the stock.
+    mgr->RanFreeProp();
+    EXPECT_EQ(mgr->PropIndex(), -1);
+    EXPECT_EQ(Info().PropProgress, 0);
+    EXPECT_EQ(Info().BombCount + Info().HammerCount + Info().ShakeCount, 0);
+}
+
+TEST_F(GameMgrTest, PauseNests) {
+    mgr->SetGamePause(true);
+    mgr->SetGamePause(true);
+    mgr->SetGamePause(false);
+    EXPECT_TRUE(mgr->IsPause);
+    mgr->SetGamePause(false);
+    EXPECT_FALSE(mgr->IsPause);
+    // An unmatched resume does not leave the counter below zero.
+    mgr->SetGamePause(false);
+    mgr->SetGamePause(true);
+    EXPECT_TRUE(mgr->IsPause);
+    mgr->SetGamePause(false);
+    EXPECT_FALSE(mgr->IsPause);
+    EXPECT_TRUE(Logged("+++++++++++++++++++0", engine::LogLevel::Debug));
+}
+
+TEST_F(GameMgrTest, TicketDebitsClampAtZero) {
+    Info().ScratchCardCount = 1;
+    EXPECT_FALSE(mgr->AddScratchCardCount(-2, {}, false));
+    EXPECT_EQ(Info().ScratchCardCount, 0);
+    Info().SpinWheelCount = 3;
+    EXPECT_TRUE(mgr->AddSpinWheelCount(-2, {}, false));
+    EXPECT_EQ(Info().SpinWheelCount, 1);
+    EXPECT_TRUE(mgr->AddSpinWheelCount(2, {}, false));
+    EXPECT_EQ(Info().SpinWheelCount, 3);
+    EXPECT_EQ(Vo_SaveInfo().SpinWheelCount, 3);
+}
+
+TEST_F(GameMgrTest, ExperienceRaisesTheLevelByAtMostOne) {
+    struct Case {
+        int level;
+        float xp;
+        float gain;
+        int level2;
+        float xp2;
+    };
+    const Case cases[] = {{1, 30, 1, 2, 0},
+                          {1, 0, 50, 2, 0},
+                          {1, 0, 500, 2, 0},
+                          {8, 50, 49, 8, 99},
+                          {8, 50, 50, 9, 0}};
+    for (const Case& c : cases) {
+        Info().Level = c.level;
+        Info().Xp = c.xp;
+        mgr->AddXP(c.gain);
+        EXPECT_EQ(Info().Level, c.level2) << c.level << "+" << c.gain;
+        EXPECT_EQ(Info().Xp, c.xp2) << c.level << "+" << c.gain;
+    }
+}
+
+TEST_F(GameMgrTest, TheTwoTimesWindowIsNotExtendedByASecondBoost) {
+    mgr->Bonus2XCoin();
+    EXPECT_EQ(mgr->Multiple(), 2);
+    Seconds(5.0);
+    mgr->Bonus2XCoin();
+    Seconds(3.2);
+    EXPECT_EQ(mgr->Multiple(), 1);
+}
+
+TEST_F(GameMgrTest, CashSpendRefusesWhatTheBalanceCannotCover) {
+    Info().CashAmount = 1.f;
+    EXPECT_FALSE(mgr->AddCash(-1.5f, {}, "Vo_CashChipAnim", 1.f));
+    EXPECT_FLOAT_EQ(Info().CashAmount, 1.f);
+    EXPECT_TRUE(mgr->AddCash(-0.75f, {}, "Vo_CashChipAnim", 1.f));
+    EXPECT_FLOAT_EQ(Info().CashAmount, 0.25f);
+}
+
+TEST_F(GameMgrTest, RewardPageCreditsAtOnceAndFliesFifteenChips) {
+    engine::Transform* hud = engine::GameObject::Create("hud")->transform();
+    bool done = false;
+    mgr->AddCoinUI(100, {0, 0, 0}, {5, 5, 0}, hud, [&] { done = true; });
+    EXPECT_EQ(Info().CoinAmount, 100);
+    EXPECT_EQ(Vo_SaveInfo().CoinAmount, 100);
+    EXPECT_EQ(hud->childCount(), 15);
+    Seconds(0.9);
+    EXPECT_FALSE(done);
+    Seconds(0.2);
+    EXPECT_TRUE(done);
+    // Flights last at most 1.6 x their time, then return to the pool.
+    Seconds(1.0);
+    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_CoinChipAnimUI"), 15u);
+}
+
+TEST_F(GameMgrTest, ChipFlightLandsOnItsTargetWithinItsTimeRange) {
+    engine::Transform* hud = engine::GameObject::Create("hud")->transform();
+    double landedAt = -1;
+    const double start = engine::Time::GameTime();
+    mgr->PlayChipPs(
+        "Vo_CashChipAnim", {-14, 0, -8}, {3, 7, 0}, hud,
+        [&] { landedAt = engine::Time::GameTime() - start; }, 1.5f);
+    ASSERT_EQ(hud->childCount(), 1);
+    engine::Transform* chip = hud->GetChild(0);
+    EXPECT_FLOAT_EQ(chip->localScale().x, 0.5f);
+    Seconds(2.5);
+    ASSERT_GT(landedAt, 0);
+    EXPECT_GE(landedAt, 0.75 - 0.11);
+    EXPECT_LE(landedAt, 2.4 + 0.11);
+    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_CashChipAnim"), 1u);
+    EXPECT_NEAR(chip->position().x, 3.f, 1e-3f);
+    EXPECT_NEAR(chip->position().y, 7.f, 1e-3f);
+    EXPECT_NEAR(chip->position().z, -8.f, 1e-3f);  // z stays where it began
+}
+
+TEST_F(GameMgrTest, RewardedVideoAnswersThroughTheAdService) {
+    std::vector<bool> answers;
+    mgr->LookVideo("LevelUpPanel", "DoubleCoin", [&](bool ok) { answers.push_back(ok); });
+    int succeeded = 0;
+    mgr->LookSucceedVideo("Vo_ShopPanel", "btn_FreeCoin", [&] { ++succeeded; });
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(succeeded, 1);
+    mgr->LookVideo("LevelUpPanel", "DoubleCoin", nullptr);  // no callback: no failure
+}
+
+TEST_F(GameMgrTest, KeyedCallbacksCombineAndRemoveByIdentity) {
+    float a = 0, b = 0;
+    auto da = std::make_shared<std::function<void(float)>>([&](float v) { a += v; });
+    auto db = std::make_shared<std::function<void(float)>>([&](float v) { b += v; });
+    mgr->AddDelBese("k", da);
+    mgr->AddDelBese("k", db);
+    mgr->SetDelBase("k", 2.f);
+    mgr->RemoveDelBese("k", da);
+    mgr->SetDelBase("k", 3.f);
+    mgr->SetDelBase("missing", 1.f);
+    EXPECT_EQ(a, 2.f);
+    EXPECT_EQ(b, 5.f);
+}
+
+TEST_F(GameMgrTest, InstanceFindsTheSceneObject) {
+    EXPECT_EQ(Vo_GameMgr::Instance(), mgr);
+}
+
+}  // namespace

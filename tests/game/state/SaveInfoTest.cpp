@@ -1,0 +1,157 @@
+#include "game/state/Vo_SaveInfo.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "support/GameFixture.h"
+
+namespace {
+
+class SaveInfoTest : public testsupport::GameFixture {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        setenv("TZ", "Asia/Shanghai", 1);
+        tzset();
+        GameFixture::SetUp();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    std::string Stored() { return Store().GetString("Game_Key_Info"); }
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+TEST_F(SaveInfoTest, FirstRunHasStarterValuesAndWritesNothingUntilSaved) {
+    Vo_SaveInfo info;
+    EXPECT_EQ(info.Level, 1);
+    EXPECT_EQ(info.HammerCount, 1);
+    EXPECT_EQ(info.BombCount, 1);
+    EXPECT_EQ(info.ShakeCount, 1);
+    EXPECT_EQ(info.QuestIndex, -1);
+    EXPECT_EQ(info.Timer, 30);
+    EXPECT_EQ(info.CoinAmount, 0);
+    EXPECT_EQ(info.CashAmount, 0.f);
+    EXPECT_FALSE(info.CoinInfos.has_value());
+    ASSERT_TRUE(info.QuestInfos.has_value());
+    EXPECT_TRUE(info.QuestInfos->empty());
+    EXPECT_EQ(info.OnlineTime, wallStart);
+    EXPECT_FALSE(Store().HasKey("Game_Key_Info"));
+}
+
+TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
+    Vo_SaveInfo info;
+    info.CashAmount = 12.5f;
+    info.Xp = 3.f;
+    info.QuestInfos->push_back(
+        QuestType{2, std::vector<int>{1, 0, 3}, std::vector<bool>{true}, std::nullopt, false});
+    CoinInfo c;
+    c.Type = "Vo_Coin";
+    c.PosX = -14.f;
+    c.PosY = 0.08f;
+    c.PosZ = -6.2f;
+    c.RotationY = 270.f;
+    c.Scale = 1.f;
+    c.isFriction = true;
+    info.CoinInfos = std::vector<CoinInfo>{c};
+    wallOffsetSeconds = 0.25;
+    info.Save();
+    const std::string expected =
+        R"({"GuideIndex":0,"IsOutOfCoinTip":false,"Level":1,"Xp":3.0,"DropAmount":0,"Timer":30,)"
+        R"("CoinAmount":0,"CashAmount":12.5,"PropProgress":0,"HammerCount":1,"BombCount":1,)"
+        R"("ShakeCount":1,"FlipCardCount":0,"ScratchCardCount":0,"SpinWheelCount":0,)"
+        R"("QuestIndex":-1,"QuestTarget":0,"QuestProgress":0,"QuestTime":"0001-01-01T00:00:00",)"
+        R"("OnlineTime":"2026-12-23T10:00:00.25+08:00","CollectTime":"2026-12-23T10:00:00+08:00",)"
+        R"("QuestInfos":[{"Level":2,"Count":[1,0,3],"IsCollect":[true],"IsDrop":null,"IsFree":false}],)"
+        R"("CoinInfos":[{"Type":"Vo_Coin","Index":0,"PosX":-14.0,"PosY":0.08,"PosZ":-6.2,)"
+        R"("RotationX":0.0,"RotationY":270.0,"RotationZ":0.0,"Scale":1.0,"isCoinRo":false,)"
+        R"("isFriction":true}]})";
+    EXPECT_EQ(Stored(), expected);
+    EXPECT_EQ(Stored().find("SaveInfo_key"), std::string::npos);
+    EXPECT_EQ(Stored().find("Game_Key_Info"), std::string::npos);
+}
+
+TEST_F(SaveInfoTest, ReloadRestoresEverythingAndWritesTheSameText) {
+    {
+        Vo_SaveInfo info;
+        info.CoinAmount = 77;
+        info.CashAmount = 0.1f;
+        info.GuideIndex = 3;
+        info.CoinInfos = std::vector<CoinInfo>{
+            CoinInfo{"Vo_FeatureCash", 4, 1.5f, 2.f, -3.25f, 10.f, 20.f, 30.f, 0.9f, true, false}};
+        info.Save();
+    }
+    const std::string first = Stored();
+    Vo_SaveInfo again;
+    EXPECT_EQ(again.CoinAmount, 77);
+    EXPECT_FLOAT_EQ(again.CashAmount, 0.1f);
+    EXPECT_EQ(again.GuideIndex, 3);
+    ASSERT_TRUE(again.CoinInfos.has_value());
+    EXPECT_EQ((*again.CoinInfos)[0].Type, "Vo_FeatureCash");
+    EXPECT_TRUE((*again.CoinInfos)[0].isCoinRo);
+    EXPECT_EQ(again.OnlineTime, wallStart);
+    EXPECT_EQ(again.ToJson(), first);
+}
+
+TEST_F(SaveInfoTest, ReaderTakesAnyOrderIgnoresUnknownsAndKeepsZeroForMissing) {
+    Store().SetString(
+        "Game_Key_Info",
+        R"({"Future":{"x":1},"CoinAmount":5,"Level":4,"QuestInfos":null,)"
+        R"("OnlineTime":"2026-12-23T02:00:00Z","CollectTime":"2026-12-23T09:30:00"})");
+    Vo_SaveInfo info;
+    EXPECT_EQ(info.CoinAmount, 5);
+    EXPECT_EQ(info.Level, 4);
+    EXPECT_EQ(info.HammerCount, 0);  // missing: the type's zero, not the first-run 1
+    EXPECT_FALSE(info.QuestInfos.has_value());
+    EXPECT_EQ(info.OnlineTime, engine::DateTime::FromLocal(2026, 12, 23, 10, 0, 0));
+    EXPECT_EQ(info.CollectTime, engine::DateTime::FromLocal(2026, 12, 23, 9, 30, 0));
+    EXPECT_EQ(info.QuestTime, engine::DateTime::MinValue());
+}
+
+TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
+    const char* bad[] = {
+        "not json at all {",
+        "[1,2,3]",
+        R"({"CoinAmount":"lots"})",
+        R"({"CoinAmount":1.5})",
+        R"({"OnlineTime":"yesterday"})",
+        R"({"CoinInfos":[{"PosX":"x"}]})",
+        R"({"Level":99999999999})",
+    };
+    int n = 0;
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        Store().SetString("Game_Key_Info", text);
+        Vo_SaveInfo info;
+        EXPECT_EQ(info.Level, 1);
+        EXPECT_EQ(info.HammerCount, 1);
+        EXPECT_EQ(info.CoinAmount, 0);
+        const std::string aside = n == 0 ? "Game_Key_Info.unreadable"
+                                         : "Game_Key_Info.unreadable." + std::to_string(n + 1);
+        EXPECT_EQ(Store().GetString(aside), text);
+        EXPECT_TRUE(Logged("kept it under " + aside, engine::LogLevel::Warning));
+        ++n;
+    }
+    // The earlier kept copies are all still there.
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), bad[0]);
+}
+
+TEST_F(SaveInfoTest, OnlineTimeIsTheTimeOfTheLastSave) {
+    Vo_SaveInfo info;
+    wallOffsetSeconds = 90.0;
+    info.Save();
+    auto stored = nlohmann::json::parse(Stored());
+    EXPECT_EQ(stored["OnlineTime"], "2026-12-23T10:01:30+08:00");
+}
+
+}  // namespace
