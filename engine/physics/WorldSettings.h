@@ -5,7 +5,7 @@
 namespace engine {
 
 // How a PhysicsWorld simulates. The defaults are the measured choice for the coin tray
-// (engine/physics/TUNING.md): 60 Hz with 30 solver iterations keeps a locked 120-coin tower
+// (docs/ARCHITECTURE.md (Physics)): 60 Hz with 30 solver iterations keeps a locked 120-coin tower
 // standing, and a 0.5 s deactivation time lets the resting parts of the tray sleep between
 // pusher strokes, which pays for the extra iterations many times over.
 struct WorldSettings {
