@@ -27,6 +27,7 @@ std::string AppOptions::Usage() {
            "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
            "  --seed N           seed the random generator\n"
            "  --coins N          set the coin balance at start and save it\n"
+           "  --autoplay         tap the tray at a steady rate, as a player would\n"
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
            "  --version          print the version\n"
@@ -48,6 +49,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             o.headless = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--version") {

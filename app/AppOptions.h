@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::optional<int> coins;
     bool stats = false;
+    bool autoplay = false;
     bool verbose = false;
     bool version = false;
     bool help = false;

@@ -1,5 +1,7 @@
 #include "app/CoinPusherApp.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <random>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemFrameClock.h"
 #include "engine/core/Time.h"
+#include "engine/physics/scene/PhysicsScene.h"
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -19,6 +22,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 #include "framework/GameAudioClips.h"
+#include "game/board/BoardStats.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_EscapeZone.h"
 #include "game/state/GameScenes.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
@@ -80,6 +86,9 @@ int CoinPusherApp::Run() {
     loop_ = std::make_unique<engine::MainLoop>(std::move(clock));
     engine::InstallAudioPhases(*loop_);
     engine::InstallScenePhases(*loop_);
+    engine::InstallPhysicsPhases(*loop_);
+    if (options_.autoplay)
+        loop_->AddStep(engine::FramePhase::Input, [this] { autoplay_.Step(); });
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
 
     // TODO(engine/audio SDL2_mixer backend): synthesised clips register first.
@@ -90,7 +99,22 @@ int CoinPusherApp::Run() {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    loop_->Run(options_.frames, options_.seconds);
+    const int64_t startFrames = loop_->FramesRun();
+    const double startTime = engine::Time::GameTime();
+    while (!engine::Application::QuitRequested()) {
+        if (options_.frames > 0 && loop_->FramesRun() - startFrames >= options_.frames)
+            break;
+        if (options_.seconds > 0.0 &&
+            engine::Time::GameTime() - startTime >= options_.seconds - 1e-6)
+            break;
+        const auto t0 = std::chrono::steady_clock::now();
+        loop_->RunFrame();
+        frameMs_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+        for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
+            stepMs_.push_back(ms);
+    }
     return 0;
 }
 
@@ -111,6 +135,37 @@ std::string CoinPusherApp::StatsJson() const {
     w.Key("xp").Float(info->Xp);
     w.Key("frames").Int(loop_ ? loop_->FramesRun() : 0);
     w.Key("sim_seconds").Double(engine::Time::GameTime());
+
+    const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    int onTray = 0;
+    if (spawner)
+        for (auto* c : spawner->transform()->children())
+            onTray += c->gameObject()->activeInHierarchy();
+    w.Key("pieces_on_tray").Int(onTray);
+    w.Key("coins_dropped").Int(spawner ? spawner->DroppedCount() : 0);
+    auto byPool = [&](const char* key, const std::map<std::string, int>& m) {
+        w.Key(key).Int(BoardStats::Total(m));
+        w.Key((std::string(key) + "_by_pool").c_str()).BeginObject();
+        for (const auto& [name, n] : m)
+            w.Key(name).Int(n);
+        w.EndObject();
+    };
+    byPool("pieces_won", BoardStats::WonByPool());
+    byPool("pieces_lost", BoardStats::LostByPool());
+    w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
+    // TODO(Vo_BoardSlots): the number of spins run.
+    auto percentiles = [&](const char* key, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) {
+            return v.empty() ? 0.0 : v[static_cast<size_t>(q * (v.size() - 1))];
+        };
+        w.Key(key).BeginObject();
+        w.Key("median").Double(at(0.5));
+        w.Key("p99").Double(at(0.99));
+        w.EndObject();
+    };
+    percentiles("physics_step_ms", stepMs_);
+    percentiles("frame_ms", frameMs_);
     w.EndObject();
     return w.str();
 }

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "app/AppOptions.h"
+#include "app/Autoplay.h"
 
 namespace engine {
 class MainLoop;
@@ -29,4 +32,7 @@ private:
     AppOptions options_;
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
+    Autoplay autoplay_;
+    std::vector<double> frameMs_;
+    std::vector<double> stepMs_;
 };

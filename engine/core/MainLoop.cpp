@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -45,6 +46,7 @@ void MainLoop::RunFrame() {
         for (size_t i = 0; i < steps.size(); ++i)
             steps[i]();
     }
+    Input::EndFrame();
     ++framesRun_;
     if (!clock_->IsManual())
         Pace(start);

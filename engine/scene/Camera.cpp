@@ -1,5 +1,6 @@
 #include "engine/scene/Camera.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Ref.h"
@@ -28,11 +29,26 @@ void Camera::OnDisable() {
 }
 
 glm::mat4 Camera::ViewMatrix() const {
+    // The scene's coordinates are left-handed (x right, y up, z forward, as
+    // the board's numbers were designed in), so the view keeps the camera's
+    // own right axis on screen right; this mirrors GL's right-handed view,
+    // and the renderer culls front faces clockwise accordingly.
     const Transform* t = transform();
+    const glm::quat q = t->rotation();
+    const glm::vec3 right = q * glm::vec3(1, 0, 0);
+    const glm::vec3 up = q * glm::vec3(0, 1, 0);
+    const glm::vec3 back = -(q * glm::vec3(0, 0, 1));
     const glm::vec3 eye = t->position();
-    const glm::vec3 forward = t->rotation() * glm::vec3(0, 0, 1);
-    const glm::vec3 up = t->rotation() * glm::vec3(0, 1, 0);
-    return glm::lookAt(eye, eye + forward, up);
+    glm::mat4 v(1.f);
+    for (int i = 0; i < 3; ++i) {
+        v[i][0] = right[i];
+        v[i][1] = up[i];
+        v[i][2] = back[i];
+    }
+    v[3][0] = -glm::dot(right, eye);
+    v[3][1] = -glm::dot(up, eye);
+    v[3][2] = -glm::dot(back, eye);
+    return v;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

@@ -178,32 +178,32 @@ void World::RunLateUpdate() {
     }
 }
 
+void World::DestroyComponentNow(Component* c) {
+    if (!c || c->destroyed_ || dynamic_cast<Transform*>(c))
+        return;
+    GameObject* go = c->gameObject();
+    if (c->activeAndEnabled_) {
+        c->activeAndEnabled_ = false;
+        c->OnDisable();
+    }
+    c->destroyed_ = true;
+    if (c->awoken_)
+        c->OnDestroy();
+    RoutineRunner::Main().StopAll(c);
+    Scheduler::Main().Cancel(c);
+    Unregister(c);
+    c->ExpireLife();
+    auto& list = go->components_;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+        list.end());
+}
+
 void World::EndOfFrame() {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (auto& ref : components) {
-        Component* c = ref.Get();
-        if (!c || c->destroyed_)
-            continue;
-        GameObject* go = c->gameObject();
-        if (dynamic_cast<Transform*>(c))
-            continue;
-        if (c->activeAndEnabled_) {
-            c->activeAndEnabled_ = false;
-            c->OnDisable();
-        }
-        c->destroyed_ = true;
-        if (c->awoken_)
-            c->OnDestroy();
-        RoutineRunner::Main().StopAll(c);
-        Scheduler::Main().Cancel(c);
-        Unregister(c);
-        c->ExpireLife();
-        auto& list = go->components_;
-        list.erase(
-            std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
-            list.end());
-    }
+    for (auto& ref : components)
+        DestroyComponentNow(ref.Get());
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& ref : objects) {

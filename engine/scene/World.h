@@ -31,6 +31,9 @@ public:
     void Destroy(Component* component);
     // Destroys now. Precondition: not called from the object's own callbacks.
     void DestroyImmediate(GameObject* object);
+    // Removes a component now (OnDisable, OnDestroy, gone). Precondition: not
+    // called from that component's own callbacks; a Transform is never removed.
+    void DestroyComponentNow(Component* component);
 
     // While building a template's hierarchy, lifecycle hooks wait until the
     // whole tree exists; EndConstruct then runs Awake/OnEnable in tree order.

@@ -49,10 +49,11 @@ public:
     // Set once the static data and the pools have been loaded in this process.
     static inline bool IsFirst = false;
 
-protected:
-    virtual void LoadInfo();
     virtual void LoadGame() = 0;
     virtual void StartGame() = 0;
+
+protected:
+    virtual void LoadInfo();
     virtual void AgainGame() = 0;
     virtual void NextGame() = 0;
     virtual void LastGame() = 0;
@@ -76,6 +77,16 @@ public:
             found = go->template AddComponent<T>();
         }
         instance = engine::Ref<T>(found);
+        return found;
+    }
+
+    // The instance if one exists, without creating it.
+    static T* Existing() {
+        if (T* held = instance.Get())
+            return held;
+        T* found = engine::World::Main().FindObjectOfType<T>(true);
+        if (found)
+            instance = engine::Ref<T>(found);
         return found;
     }
 

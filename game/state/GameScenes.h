@@ -1,9 +1,15 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 // The game's two scenes: build index 0 boots, build index 1 is the game.
 class GameScenes {
 public:
     static constexpr int kBoot = 0;
     static constexpr int kGame = 1;
+    // The board camera: above the front edge, looking down the tray.
+    static constexpr glm::vec3 kCameraPosition{-14.f, 9.5f, 2.5f};
+    static constexpr glm::vec3 kCameraEuler{44.f, 180.f, 0.f};
+    static constexpr float kCameraFov = 52.f;
     static void RegisterAll();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/ClassName.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/Vo_Cash2ChipAnim.h"
 #include "game/board/Vo_CashChipAnim.h"
 #include "game/board/Vo_CashChipAnimUI.h"
@@ -33,6 +34,11 @@ void GameTemplates::RegisterAll() {
     Many<Vo_SpinWheelChipAnim>("Prefabs/Game");
     Many<Vo_CoinChipAnimUI>("Prefabs/Game");
     Many<Vo_CashChipAnimUI>("Prefabs/Game");
-    // TODO(Vo_CreateGold): the board, its pieces, props and effects join here.
+    // The slot machine first: the cabinet instantiates it.
+    BoardTemplates::RegisterSlotMachine();
+    BoardTemplates::RegisterCabinet();
+    BoardTemplates::RegisterPieces();
+    BoardTemplates::RegisterFeatures();
+    BoardTemplates::RegisterProps();
     // TODO(Vo_MainUIPanel): the pages of "Prefabs/View" join here.
 }

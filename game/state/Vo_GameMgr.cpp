@@ -10,6 +10,11 @@
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
 
 namespace {
@@ -35,9 +40,9 @@ void Vo_GameMgr::LoadGame() {
 
 void Vo_GameMgr::StartGame() {
     // TODO(Vo_DetailQuestPanel): initialise the daily-quest page.
-    // TODO(Vo_CasinoMachine): take the cabinet from the pool manager.
-    // TODO(Vo_CreateGold): take the spawner from the pool manager (it rebuilds
-    // the board from the snapshot).
+    Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
+    // Creating the spawner rebuilds the board from the snapshot.
+    Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
     // TODO(Vo_MainUIPanel): show the HUD and its guide tip (ShowGuide).
     CheckOfflineBonus();
     RefreshAllCoinUI();
@@ -373,19 +378,24 @@ void Vo_GameMgr::RanFreeProp() {
 }
 
 void Vo_GameMgr::FeatureHugeBlast() {
-    // TODO(Vo_Bomb): three bombs from the pool at x -13, -14, -15, y 3, a
-    // random whole z from -9 to -6 each.
+    for (float x : {-13.f, -14.f, -15.f}) {
+        // "A random whole number from -9 to -6": both ends included.
+        const float z = static_cast<float>(engine::Random::Range(-9, -5));
+        if (Zorl::PoolBase* bomb = Zorl::PoolMgr::GetPoolPre("Vo_Bomb", nullptr, true))
+            bomb->transform()->SetPosition(glm::vec3(x, 3.f, z));
+    }
     Sound("bomb_prepare");
 }
 
 void Vo_GameMgr::Hammer() {
-    // TODO(Vo_Hammer): a hammer from the pool.
-    // TODO(Vo_CreateGold): the spawner's Hammer.
+    if (Zorl::PoolBase* hammer = Zorl::PoolMgr::GetPoolPre("Vo_Hammer", nullptr, true))
+        hammer->transform()->SetPosition(glm::vec3(BoardLayout::kCentreX, 3.f, -7.f));
+    Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false)->Hammer();
     Sound("bomb_explosion");
 }
 
 void Vo_GameMgr::Shake() {
-    // TODO(Vo_CreateGold): the spawner's Shake.
+    Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false)->Shake();
     Sound("hammer_attack");
 }
 
@@ -403,7 +413,9 @@ void Vo_GameMgr::SetGamePause(bool b) {
     }
     if (b)
         engine::Log::Debug("+++++++++++++++++++" + std::to_string(_pause));
-    // TODO(Vo_CreateGold): SetAllGold(b).
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->SetAllGold(b);
     IsPause = b;
-    // TODO(Vo_PushGoldWall): Pause(b).
+    if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
+        pusher->Pause(b);
 }

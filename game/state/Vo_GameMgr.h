@@ -55,9 +55,10 @@ public:
     float RegenTime() const { return _time; }
     bool IsTimeHidden() const { return _isTime; }
 
-protected:
     void LoadGame() override;
     void StartGame() override;
+
+protected:
     void AgainGame() override {}
     void NextGame() override {}
     void LastGame() override {}

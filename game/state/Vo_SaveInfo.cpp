@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClassName.h"
 #include "engine/core/JsonWriter.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/scene/GameObject.h"
 #include "framework/JsonFields.h"
+#include "game/board/CoinRotation.h"
+#include "game/board/Vo_Coin.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
 
 namespace {
 
@@ -97,9 +104,27 @@ void Vo_SaveInfo::ResetMembers() {
 
 void Vo_SaveInfo::Save() {
     OnlineTime = engine::DateTime::Now();
-    // TODO(Vo_CreateGold): take the spawner from the pool manager and rebuild
-    // CoinInfos from its active children; until the board exists the loaded
-    // snapshot is kept as it is.
+    Vo_CreateGold* spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+    std::vector<CoinInfo> pieces;
+    pieces.reserve(spawner ? spawner->transform()->children().size() : 0);
+    if (spawner) {
+        for (engine::Transform* child : spawner->transform()->children()) {
+            engine::GameObject* go = child->gameObject();
+            if (!go->activeInHierarchy())
+                continue;
+            const Vo_Coin* coin = go->GetComponent<Vo_Coin>();
+            if (!coin)
+                continue;
+            const glm::vec3 p = child->position();
+            const glm::vec3 r = child->eulerAngles();
+            const engine::Collider* c = go->GetComponent<engine::Collider>();
+            pieces.push_back(CoinInfo{engine::ClassName(typeid(*coin)), coin->Index, p.x, p.y, p.z,
+                                      r.x, r.y, r.z, child->localScale().x,
+                                      go->GetComponent<CoinRotation>() != nullptr,
+                                      c && c->materialName() == "Cointriangle"});
+        }
+    }
+    CoinInfos = std::move(pieces);
     SaveInfo::Save();
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/scene/PhysicsScene.h"
@@ -100,8 +103,20 @@ void Collider::EnsureBody() {
     PhysicsWorld& w = scene.World();
     if (HasBody() && w.IsValid(body_))
         return;
+    Transform* t = transform();
+    const glm::vec3 lossy = glm::abs(t->lossyScale());
+    // Boxes take any scale, baked into their extents; other shapes scale
+    // uniformly by x.
+    const bool baked = shape_.kind == ColliderShape::Kind::Box;
+    if (baked && lossy != builtLossy_)
+        shapeId_ = {};
     if (!shapeId_.value) {
-        auto shape = MakeShape(w, shape_);
+        ColliderShape scaled = shape_;
+        if (baked) {
+            scaled.size = shape_.size * glm::max(lossy, glm::vec3(1e-4f));
+            scaled.center = shape_.center * lossy;
+        }
+        auto shape = MakeShape(w, baked ? scaled : shape_);
         if (!shape) {
             Log::Error("collider on " + gameObject()->name() + ": " + shape.error().message);
             return;
@@ -110,12 +125,12 @@ void Collider::EnsureBody() {
     }
     if (!id_)
         id_ = scene.Register(this);
-    Transform* t = transform();
+    builtLossy_ = lossy;
     BodyDesc desc;
     desc.shape = shapeId_;
     desc.position = t->position();
     desc.rotation = t->rotation();
-    const float scale = std::abs(t->lossyScale().x);
+    const float scale = baked ? 1.f : lossy.x;
     desc.scale = scale > 1e-6f ? scale : 1e-6f;
     desc.material = scene.MaterialByName(materialName_);
     desc.layer = gameObject()->layer();
@@ -154,12 +169,25 @@ void Collider::PushPose() {
     if (t->version() == syncedVersion_)
         return;
     PhysicsWorld& w = PhysicsScene::Main().World();
-    const float scale = std::abs(t->lossyScale().x);
-    if (std::abs(scale - builtScale_) > 1e-6f && scale > 1e-6f) {
-        w.SetScale(body_, scale);
-        builtScale_ = scale;
+    const glm::vec3 lossy = glm::abs(t->lossyScale());
+    if (shape_.kind == ColliderShape::Kind::Box) {
+        if (lossy != builtLossy_) {
+            DestroyBody();
+            EnsureBody();
+            return;
+        }
+    } else if (std::abs(lossy.x - builtScale_) > 1e-6f && lossy.x > 1e-6f) {
+        w.SetScale(body_, lossy.x);
+        builtScale_ = lossy.x;
     }
-    w.SetPose(body_, t->position(), t->rotation());
+    const glm::vec3 target = t->position();
+    // A kinematic part moved a little by a tween is driven there over the step,
+    // so what it touches is pushed; a jump is a teleport.
+    if (w.GetType(body_) == BodyType::Kinematic &&
+        glm::distance(w.GetPosition(body_), target) < 1.f)
+        w.MoveKinematic(body_, target, t->rotation());
+    else
+        w.SetPose(body_, target, t->rotation());
     syncedVersion_ = t->version();
 }
 

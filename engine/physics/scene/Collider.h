@@ -55,6 +55,7 @@ private:
     uint64_t id_ = 0;
     uint64_t syncedVersion_ = ~0ull;
     float builtScale_ = 0.f;
+    glm::vec3 builtLossy_{0.f};
 };
 
 }  // namespace engine

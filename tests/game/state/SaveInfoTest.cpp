@@ -65,7 +65,10 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
     c.isFriction = true;
     info.CoinInfos = std::vector<CoinInfo>{c};
     wallOffsetSeconds = 0.25;
-    info.Save();
+    info.OnlineTime = engine::DateTime::Now();
+    // The base save writes the record as it stands (the game's Save first
+    // takes the snapshot from the board; see the board tests).
+    info.Zorl::SaveInfo::Save();
     const std::string expected =
         R"({"GuideIndex":0,"IsOutOfCoinTip":false,"Level":1,"Xp":3.0,"DropAmount":0,"Timer":30,)"
         R"("CoinAmount":0,"CashAmount":12.5,"PropProgress":0,"HammerCount":1,"BombCount":1,)"
@@ -89,7 +92,7 @@ TEST_F(SaveInfoTest, ReloadRestoresEverythingAndWritesTheSameText) {
         info.GuideIndex = 3;
         info.CoinInfos = std::vector<CoinInfo>{
             CoinInfo{"Vo_FeatureCash", 4, 1.5f, 2.f, -3.25f, 10.f, 20.f, 30.f, 0.9f, true, false}};
-        info.Save();
+        info.Zorl::SaveInfo::Save();
     }
     const std::string first = Stored();
     Vo_SaveInfo again;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// The pointer and keyboard as the game polls them, fed by the platform layer
+// (or a headless driver) and kept for one frame. Screen points are pixels with
+// the origin at the top-left corner.
+class Input {
+public:
+    static glm::vec2 mousePosition() { return position_; }
+    // True during the frame in which the primary pointer went down / up.
+    static bool GetMouseButtonDown() { return down_; }
+    static bool GetMouseButtonUp() { return up_; }
+    static bool GetMouseButton() { return held_; }
+    // Keys by their lower-case letter ('e').
+    static bool GetKey(char key);
+
+    static glm::vec2 screenSize() { return screen_; }
+    static void SetScreenSize(glm::vec2 size) { screen_ = size; }
+
+    // Feeding, from the platform layer or a test.
+    static void PointerMove(glm::vec2 p) { position_ = p; }
+    static void PointerDown(glm::vec2 p);
+    static void PointerUp(glm::vec2 p);
+    static void SetKey(char key, bool held);
+
+    // Clears the per-frame flags; the main loop calls it at the end of a frame.
+    static void EndFrame() {
+        down_ = false;
+        up_ = false;
+    }
+    static void Reset();
+
+private:
+    static inline glm::vec2 position_{0.f};
+    static inline glm::vec2 screen_{1080.f, 1920.f};
+    static inline bool down_ = false;
+    static inline bool up_ = false;
+    static inline bool held_ = false;
+    static inline bool keys_[26] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/UIDrawList.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine::ui {
+
+UIDrawList& UIDrawList::Main() {
+    static UIDrawList list;
+    return list;
+}
+
+void UIDrawList::Clear() {
+    sequence_.clear();
+    commands_.clear();
+    glyphs_.clear();
+    ++version_;
+}
+
+void UIDrawList::Record(Graphic* graphic, int sortOrder) {
+    const Entry e{graphic, graphic->stamp_, sortOrder};
+    if (cursor_ < sequence_.size()) {
+        if (!(sequence_[cursor_] == e)) {
+            sequence_[cursor_] = e;
+            changed_ = true;
+        }
+    } else {
+        sequence_.push_back(e);
+        changed_ = true;
+    }
+    ++cursor_;
+}
+
+void UIDrawList::Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder) {
+    if (parent)
+        node->RefreshFrom(parent);
+    else
+        node->EnsureLayout();
+    if (const CanvasGroup* g = node->group_; g && g->IsActiveAndEnabled())
+        alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+    if (Graphic* gr = node->graphic_; gr && gr->IsActiveAndEnabled()) {
+        gr->EnsureCommands(alpha);
+        if (!gr->commands_.empty())
+            Record(gr, sortOrder);
+    }
+    for (const UIRect* child : node->ChildRects()) {
+        if (!child->gameObject()->activeInHierarchy() || child->canvasOwner_)
+            continue;
+        Visit(child, node, alpha, sortOrder);
+    }
+}
+
+bool UIDrawList::Update() {
+    cursor_ = 0;
+    changed_ = false;
+    for (Canvas* canvas : Canvas::ActiveCanvases())
+        Visit(canvas->rect(), nullptr, 1.f, canvas->sortOrder());
+    if (cursor_ != sequence_.size()) {
+        sequence_.resize(cursor_);
+        changed_ = true;
+    }
+    if (!changed_)
+        return false;
+    commands_.clear();
+    glyphs_.clear();
+    for (size_t i = 0; i < sequence_.size(); ++i) {
+        const Graphic* g = sequence_[i].graphic;
+        const uint32_t offset = static_cast<uint32_t>(glyphs_.size());
+        for (UIDrawCommand c : g->commands_) {
+            c.firstGlyph += offset;
+            c.canvasSortOrder = sequence_[i].sortOrder;
+            commands_.push_back(c);
+        }
+        glyphs_.insert(glyphs_.end(), g->glyphs_.begin(), g->glyphs_.end());
+    }
+    ++version_;
+    return true;
+}
+
+}  // namespace engine::ui

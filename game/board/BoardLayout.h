@@ -1,0 +1,31 @@
+#pragma once
+
+// The board's plan in world units (the cabinet stands at the origin). The
+// tray runs along z: pieces are dropped at the back (z -10.5 and below) and
+// pushed towards the front edge at z -2.5; its centre line is x -14.
+struct BoardLayout {
+    static constexpr float kCentreX = -14.f;
+    static constexpr float kHalfWidth = 3.6f;  // tray x in [-17.6, -10.4]
+    static constexpr float kFloorTopY = -0.28f;
+    static constexpr float kBackZ = -16.f;
+    static constexpr float kFrontZ = -2.5f;
+    static constexpr float kDropMaxZ = -10.5f;
+    static constexpr float kDropY = 1.3f;
+
+    // Coins: 0.9 wide, 0.16 thick (the layouts' pitch).
+    static constexpr float kCoinRadius = 0.44f;
+    static constexpr float kCoinThickness = 0.16f;
+
+    // Pusher plate: a box whose front face rests at z -9.3 and strokes 3.4 back.
+    static constexpr float kPusherWidth = 7.0f;
+    static constexpr float kPusherHeight = 0.9f;
+    static constexpr float kPusherDepth = 6.0f;
+    static constexpr float kPusherRestZ = -12.3f;  // body centre
+
+    // The spawner sits on the centre line; layout positions are local to it.
+    static constexpr float kSpawnerX = kCentreX;
+    static constexpr float kSpawnerZ = 0.f;
+
+    // Taps are cast against this area only (layer "TouchClickArea").
+    static constexpr float kTapMinZ = -12.3f;
+};

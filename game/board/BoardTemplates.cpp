@@ -1,0 +1,210 @@
+#include "game/board/BoardTemplates.h"
+
+#include <string>
+
+#include "engine/core/ClassName.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/PhysicsScene.h"
+#include "engine/physics/scene/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Resources.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/board/Vo_Coin.h"
+#include "game/board/Vo_Coin4Coner.h"
+#include "game/board/Vo_CoinCatcher.h"
+#include "game/board/Vo_CoinDeath.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_EscapeZone.h"
+#include "game/board/Vo_PushGoldWall.h"
+
+using engine::ColliderShape;
+using engine::GameObject;
+using L = BoardLayout;
+
+namespace {
+
+constexpr int kTouchLayer = 8;
+
+GameObject* Part(GameObject& parent, const char* name, glm::vec3 localPos) {
+    GameObject* go = GameObject::Create(name, parent.transform());
+    go->transform()->SetLocalPosition(localPos);
+    return go;
+}
+
+// A static box between two corners, in the parent's frame.
+GameObject* StaticBox(GameObject& parent, const char* name, glm::vec3 lo, glm::vec3 hi,
+                      const char* material, bool trigger = false) {
+    GameObject* go = Part(parent, name, (lo + hi) * 0.5f);
+    auto* c = go->AddComponent<engine::Collider>(ColliderShape::Box(hi - lo));
+    c->SetMaterial(material);
+    c->SetTrigger(trigger);
+    return go;
+}
+
+void DefinePhysics() {
+    engine::Layers::Define(kTouchLayer, "TouchClickArea");
+    auto& scene = engine::PhysicsScene::Main();
+    // Friction combines by product: coin on tray 0.49, a locked coin 0.7.
+    scene.DefineMaterial("Coin", {0.7f, 0.f, 0.05f});
+    scene.DefineMaterial("Cointriangle", {1.0f, 0.f, 0.0f});
+    scene.DefineMaterial("Tray", {0.7f, 0.f, 0.05f});
+    scene.DefineMaterial("Pusher", {0.5f, 0.f, 0.f});
+    scene.DefineMaterial("Glass", {0.2f, 0.f, 0.2f});
+}
+
+void BuildCabinet(GameObject& root) {
+    auto* machine = root.AddComponent<Vo_CasinoMachine>();
+    const float x0 = L::kCentreX - L::kHalfWidth, x1 = L::kCentreX + L::kHalfWidth;
+    const float floorY = L::kFloorTopY;
+
+    StaticBox(root, "Tray", {x0, floorY - 0.5f, L::kBackZ}, {x1, floorY, L::kFrontZ}, "Tray");
+    // The scraper above the pusher: coins riding back on the plate are held
+    // here and fall off its front edge.
+    StaticBox(root, "BackWall", {x0, 0.68f, -13.2f}, {x1, 3.0f, -12.5f}, "Tray");
+
+    // Glass all round: whatever is thrown up falls back into the cabinet.
+    const glm::vec3 lo(-19.3f, -2.5f, -16.5f), hi(-8.7f, 5.0f, 1.5f);
+    StaticBox(root, "GlassLeft", {lo.x - 0.2f, lo.y, lo.z}, {lo.x, hi.y, hi.z}, "Glass");
+    StaticBox(root, "GlassRight", {hi.x, lo.y, lo.z}, {hi.x + 0.2f, hi.y, hi.z}, "Glass");
+    StaticBox(root, "GlassBack", {lo.x, lo.y, lo.z - 0.2f}, {hi.x, hi.y, lo.z}, "Glass");
+    StaticBox(root, "GlassFront", {lo.x, lo.y, hi.z}, {hi.x, hi.y, hi.z + 0.2f}, "Glass");
+    StaticBox(root, "GlassRoof", {lo.x, hi.y, lo.z}, {hi.x, hi.y + 0.2f, hi.z}, "Glass");
+    StaticBox(root, "Bottom", {lo.x, lo.y - 0.2f, lo.z}, {hi.x, lo.y, hi.z}, "Glass");
+
+    // Taps are cast against this plate just under the tray's surface.
+    GameObject* touch = StaticBox(root, "TouchClickArea", {x0, floorY - 0.2f, L::kTapMinZ},
+                                  {x1, floorY - 0.02f, L::kFrontZ}, "Tray");
+    touch->SetLayer(kTouchLayer);
+
+    // Side gutters lose pieces.
+    StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, L::kFrontZ}, "", true)
+        ->AddComponent<Vo_CoinDeath>();
+    StaticBox(root, "CoinDeathRight", {x1, -2.0f, lo.z}, {hi.x, -0.6f, L::kFrontZ}, "", true)
+        ->AddComponent<Vo_CoinDeath>();
+    // Anything that reaches the bottom without passing a volume escaped.
+    StaticBox(root, "Escape", {lo.x, lo.y, lo.z}, {hi.x, -2.1f, hi.z}, "", true)
+        ->AddComponent<Vo_EscapeZone>();
+
+    // The box in front of the edge wins pieces; widening it (x scale 0.3
+    // instead of 0.16) also covers the front corners of the gutters.
+    GameObject* box = Part(root, "Box", {L::kCentreX, 0.f, 0.f});
+    box->transform()->SetLocalScale(glm::vec3(0.16f));
+    {
+        const float s = 1.f / 0.16f;
+        GameObject* catcher = Part(*box, "CoinCatcher", glm::vec3(0.f, -1.3f, -0.5f) * s);
+        auto* c = catcher->AddComponent<engine::Collider>(
+            ColliderShape::Box(glm::vec3(2.f * L::kHalfWidth, 1.4f, 4.0f) * s));
+        c->SetTrigger(true);
+        catcher->AddComponent<Vo_CoinCatcher>();
+    }
+    machine->_box = engine::Ref<engine::Transform>(box->transform());
+
+    // Side walls, lowered out of sight until a feature raises them.
+    GameObject* wall = Part(root, "Wall", {0.f, -15.86f, 0.f});
+    for (float x : {x0 - 0.15f, x1 + 0.15f}) {
+        GameObject* w = Part(*wall, "SideWall", {x, 6.2f, (L::kBackZ + L::kFrontZ) * 0.5f});
+        w->AddComponent<engine::Collider>(ColliderShape::Box({0.3f, 2.0f, L::kFrontZ - L::kBackZ}))
+            ->SetMaterial("Glass");
+        w->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    }
+    machine->_wall = engine::Ref<engine::Transform>(wall->transform());
+
+    GameObject* pusher = Part(root, "PushGoldWall",
+                              {L::kCentreX, floorY + L::kPusherHeight * 0.5f, L::kPusherRestZ});
+    pusher
+        ->AddComponent<engine::Collider>(
+            ColliderShape::Box({L::kPusherWidth, L::kPusherHeight, L::kPusherDepth}))
+        ->SetMaterial("Pusher");
+    auto* prb = pusher->AddComponent<engine::Rigidbody>();
+    prb->SetKinematic(true);
+    prb->SetMass(50.f);
+    pusher->AddComponent<Vo_PushGoldWall>();
+
+    GameObject* tap = Part(root, "TapHere", {L::kCentreX, 1.0f, -11.4f});
+    tap->SetActive(false);
+    machine->_tapHere = engine::Ref<GameObject>(tap);
+
+    BoardTemplates::AddSlotCatcher(root);
+    if (const engine::Template* slots = engine::Resources::Load("Prefabs/Game/Vo_BoardSlots"))
+        slots->Instantiate(root.transform());
+}
+
+// A piece: its own collider (tagged for the volumes), a rigid body, and the
+// piece component.
+template <typename T>
+void Piece(GameObject& root, float radius, float thickness, const char* sound = nullptr) {
+    root.SetTag("CoinTrigger");
+    root.AddComponent<engine::Collider>(ColliderShape::Coin(radius, thickness))
+        ->SetMaterial("Coin");
+    auto* rb = root.AddComponent<engine::Rigidbody>();
+    rb->SetMass(1.f);
+    T* piece = root.AddComponent<T>();
+    if (sound)
+        piece->PlayEffectMusic = sound;
+}
+
+void BuildSpawner(GameObject& root) {
+    root.transform()->SetLocalPosition({L::kSpawnerX, 0.f, L::kSpawnerZ});
+    auto* spawner = root.AddComponent<Vo_CreateGold>();
+    // The markers' world positions are the local positions of the default
+    // board's coins, so their holder sits at the world origin.
+    GameObject* markers = Part(root, "CoinPos", {-L::kSpawnerX, 0.f, -L::kSpawnerZ});
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 7; ++c) {
+            const float x = -2.7f + 0.9f * c + (r % 2 ? 0.45f : 0.f);
+            if (x > 2.8f)
+                continue;
+            Part(*markers, "Marker", {x, -0.2f, -3.4f - 0.95f * r});
+        }
+    }
+    // Inactive: the board is the spawner's active children.
+    markers->SetActive(false);
+    spawner->CoinPos = engine::Ref<engine::Transform>(markers->transform());
+    spawner->Coins = {
+        "Vo_Coin",           "Vo_Coin4Coner",       "Vo_ChipFlipCards",      "Vo_ChipScratchCard",
+        "Vo_ChipSpinWheel",  "Vo_FeatureBigCoin",   "Vo_FeatureBigCoinChip", "Vo_FeatureBonus",
+        "Vo_FeatureCash",    "Vo_FeatureCoinBag",   "Vo_FeatureEventChip",   "Vo_FeatureEventChipB",
+        "Vo_FeatureExp",     "Vo_FeatureHugeBlast", "Vo_FeatureJackpot",     "Vo_FeatureMegaDozer",
+        "Vo_FeaturePowerUp", "Vo_FeaturePrize",     "Vo_FeaturePush",        "Vo_Featuretournament",
+        "Vo_FeatureWall"};
+    spawner->OnClickCoins = {"Vo_FeatureBonus",     "Vo_FeatureCash",     "Vo_FeatureExp",
+                             "Vo_FeatureWall",      "Vo_FeatureCoinBag",  "Vo_ChipScratchCard",
+                             "Vo_ChipSpinWheel",    "Vo_FeaturePush",     "Vo_FeaturePowerUp",
+                             "Vo_FeatureJackpot",   "Vo_FeaturePrize",    "Vo_FeatureMegaDozer",
+                             "Vo_FeatureHugeBlast", "Vo_FeatureEventChip"};
+    for (int i = 0; i < 9; ++i) {
+        const engine::Template* item = engine::Resources::Load("Items/Item" + std::to_string(i));
+        spawner->Items.push_back(item);
+        spawner->ItemProbability.push_back(1 + i % 3);
+    }
+    spawner->ef_wuti_particle = engine::Resources::Load("Effects/ef_wuti_particle");
+}
+
+}  // namespace
+
+void BoardTemplates::RegisterCabinet() {
+    DefinePhysics();
+    engine::Resources::Register("Prefabs/Game/Vo_CasinoMachine", BuildCabinet);
+    engine::Resources::Register("Prefabs/Game/Vo_CreateGold", BuildSpawner);
+    for (int i = 0; i < 9; ++i) {
+        // Quest items are plain templates: the spawner attaches their piece.
+        engine::Resources::Register("Items/Item" + std::to_string(i), [](GameObject& root) {
+            root.SetTag("CoinTrigger");
+            root.AddComponent<engine::Collider>(ColliderShape::Box({0.8f, 0.4f, 0.8f}))
+                ->SetMaterial("Coin");
+            root.AddComponent<engine::Rigidbody>()->SetMass(1.2f);
+        });
+    }
+    engine::Resources::Register("Effects/ef_wuti_particle", [](GameObject&) {});
+}
+
+void BoardTemplates::RegisterPieces() {
+    engine::Resources::Register("Prefabs/Game/Vo_Coin", [](GameObject& root) {
+        Piece<Vo_Coin>(root, L::kCoinRadius, L::kCoinThickness);
+    });
+    engine::Resources::Register("Prefabs/Game/Vo_Coin4Coner", [](GameObject& root) {
+        Piece<Vo_Coin4Coner>(root, L::kCoinRadius, L::kCoinThickness);
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Routine.h"
+#include "engine/scene/Ref.h"
+
+class Vo_Coin;
+class Vo_CreateGold;
+
+// The desk of coins and the five stacked shapes the spawner lays out coin by
+// coin, the lock of their coins, and its release. Owned by the spawner, whose
+// public layout operations forward here; routines run on the spawner.
+class CoinLayouts {
+public:
+    explicit CoinLayouts(Vo_CreateGold& spawner) : spawner_(spawner) {}
+
+    void CoinAddRota(Vo_Coin* coin);
+    void DeskCoinUI();
+    void CoinDeckUI(int shape);
+    void CoinCircularUI();
+    void CoinPyramidUI();
+    void CoinSquareUI();
+    void CoinTriangleUI();
+    void DeCoinTriangleUI();
+    // The release check, every frame.
+    void DeletePos();
+
+private:
+    engine::Routine DeskCoin();
+    engine::Routine CoinShapeUI(int i);
+    engine::Routine CoinCircular();
+    engine::Routine CoinPyramid();
+    engine::Routine CoinSquare();
+    engine::Routine CoinTriangle();
+    engine::Routine DeCoinTriangle();
+    engine::Routine RemoveMaterial(engine::Ref<Vo_Coin> coin);
+
+    Vo_CreateGold& spawner_;
+};

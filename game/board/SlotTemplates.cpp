@@ -1,0 +1,79 @@
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/scene/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/Vo_BoardSlots.h"
+#include "game/board/Vo_BoardSlotsTarget.h"
+#include "game/board/Vo_SlotsCatcher.h"
+
+using engine::GameObject;
+
+namespace {
+
+// The machine hangs above the back of the tray, facing the player.
+constexpr glm::vec3 kMachinePos(BoardLayout::kCentreX, 3.5f, -13.5f);
+constexpr int kSymbols = 14;
+constexpr float kReelPitch = 1.0f;
+constexpr float kRowPitch = 0.8f;
+constexpr float kLightY = -1.35f;
+
+// The slot catcher slides with its grandparent; the catcher itself sits just
+// above the pusher's top, in the drop zone.
+constexpr float kSlideStartX = -12.25f;
+constexpr glm::vec3 kCatcherLocal(0.f, 0.9f, -11.6f);
+constexpr glm::vec3 kCatcherSize(1.0f, 0.35f, 1.0f);
+
+GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& local) {
+    GameObject* go = GameObject::Create(name, parent.transform());
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+void BuildSlotMachine(GameObject& root) {
+    root.transform()->SetLocalPosition(kMachinePos);
+    auto* machine = root.AddComponent<Vo_BoardSlots>();
+    for (int i = 0; i < kSymbols; ++i)
+        machine->Awards.push_back(i);
+
+    // Row 0 on top; the middle row is the pay line. Cells are listed row by
+    // row, as the grid expects.
+    GameObject* reels = Child(root, "Reels", glm::vec3(0.f));
+    int n = 0;
+    for (int y = 0; y < Zorl::SlotMachine::kRows; ++y) {
+        for (int x = 0; x < Zorl::SlotMachine::kReels; ++x, ++n) {
+            GameObject* cell = Child(*reels, "Cell",
+                                     glm::vec3(kReelPitch * static_cast<float>(x - 1),
+                                               kRowPitch * static_cast<float>(1 - y), 0.f));
+            auto* target = cell->AddComponent<Vo_BoardSlotsTarget>();
+            target->RefreshImg(machine->Awards[static_cast<size_t>(n * 5 % kSymbols)]);
+            machine->Targets.emplace_back(target);
+        }
+    }
+
+    for (int i = 0; i < Zorl::SlotMachine::kReels; ++i) {
+        GameObject* light = Child(root, "Slotssmall" + std::to_string(i),
+                                  glm::vec3(kReelPitch * static_cast<float>(i - 1), kLightY, 0.f));
+        light->SetActive(false);
+        machine->Slotssmall.emplace_back(light);
+    }
+}
+
+}  // namespace
+
+void BoardTemplates::RegisterSlotMachine() {
+    engine::Resources::Register("Prefabs/Game/Vo_BoardSlots", BuildSlotMachine);
+}
+
+void BoardTemplates::AddSlotCatcher(GameObject& cabinet) {
+    GameObject* slide = Child(cabinet, "SlotsCatcherSlide", glm::vec3(kSlideStartX, 0.f, 0.f));
+    GameObject* holder = Child(*slide, "SlotsCatcherHolder", glm::vec3(0.f));
+    GameObject* catcher = Child(*holder, "SlotsCatcher", kCatcherLocal);
+    catcher->AddComponent<engine::Collider>(engine::ColliderShape::Box(kCatcherSize))
+        ->SetTrigger(true);
+    catcher->AddComponent<Vo_SlotsCatcher>();
+}

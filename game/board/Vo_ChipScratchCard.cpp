@@ -1,0 +1,15 @@
+#include "game/board/Vo_ChipScratchCard.h"
+
+#include "framework/MusicUtil.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+
+void Vo_ChipScratchCard::CoinCatcher() {
+    Vo_GameMgr::Instance()->AddScratchCardCount(1, transform()->position(), true);
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("chip_collect", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(10) counts this win for the daily quest.
+}
+
+void Vo_ChipScratchCard::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_ChipScratchCard", this);
+}

@@ -1,0 +1,7 @@
+#include "game/board/Vo_Coin4Coner.h"
+
+#include "game/state/PoolMgr.h"
+
+void Vo_Coin4Coner::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_Coin4Coner", this);
+}

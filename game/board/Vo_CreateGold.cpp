@@ -1,0 +1,409 @@
+#include "game/board/Vo_CreateGold.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/PhysicsScene.h"
+#include "engine/physics/scene/Rigidbody.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
+#include "framework/DoTweenTimerTool.h"
+#include "framework/MusicUtil.h"
+#include "game/board/CoinLayouts.h"
+#include "game/board/CoinRotation.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/board/Vo_Coin.h"
+#include "game/board/Vo_Item.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+
+namespace {
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Far outside the cabinet; a snapshot entry there is damaged, not a piece.
+bool InsideCabinet(const glm::vec3& p) {
+    return p.x > -40.f && p.x < 12.f && p.y > -10.f && p.y < 20.f && p.z > -40.f && p.z < 20.f;
+}
+
+}  // namespace
+
+Vo_CreateGold::Vo_CreateGold() : _layouts(std::make_unique<CoinLayouts>(*this)) {}
+Vo_CreateGold::~Vo_CreateGold() = default;
+
+void Vo_CreateGold::PoolAwake() {
+    _dis = 30.f;
+    const int layer = engine::Layers::NameToLayer("TouchClickArea");
+    _layer = layer < 0 ? 0u : (1u << layer);
+    _casinoMachine =
+        engine::Ref<Vo_CasinoMachine>(Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false));
+    Instance = engine::Ref<Vo_CreateGold>(this);
+    for (const std::string& name : Coins)
+        _coins.emplace(name, name);
+    RebuildItemWeights();
+}
+
+void Vo_CreateGold::RebuildItemWeights() {
+    _itemProbability.clear();
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    const auto* quests =
+        mgr && mgr->Info && mgr->Info->QuestInfos ? &*mgr->Info->QuestInfos : nullptr;
+    for (size_t i = 0; i < ItemProbability.size(); ++i) {
+        bool full = false;
+        if (quests && i / 3 < quests->size()) {
+            const auto& counts = (*quests)[i / 3].Count;
+            full = counts && i % 3 < counts->size() && (*counts)[i % 3] >= 19;
+        }
+        if (!full)
+            for (int n = 0; n < ItemProbability[i]; ++n)
+                _itemProbability.push_back(static_cast<int>(i));
+    }
+}
+
+void Vo_CreateGold::Start() {
+    LoadCoin();
+}
+
+Vo_Coin* Vo_CreateGold::Spawn(const std::string& poolName, const glm::vec3& world, bool armSound) {
+    auto* coin = dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre(poolName, transform(), true));
+    if (!coin)
+        return nullptr;
+    if (armSound)
+        coin->SetEffectMusic();
+    coin->transform()->SetPosition(world);
+    return coin;
+}
+
+void Vo_CreateGold::LoadCoin() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    const auto* infos = mgr && mgr->Info && mgr->Info->CoinInfos ? &*mgr->Info->CoinInfos : nullptr;
+    if (infos && !infos->empty()) {
+        // A copy: restoring pieces saves the record, which rewrites the list.
+        const std::vector<CoinInfo> snapshot = *infos;
+        for (const CoinInfo& info : snapshot)
+            RestoreEntry(info);
+        return;
+    }
+    if (!CoinPos)
+        return;
+    for (engine::Transform* marker : CoinPos->children()) {
+        auto* coin =
+            dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre("Vo_Coin", transform(), true));
+        if (coin)
+            coin->transform()->SetLocalPosition(marker->position());
+    }
+}
+
+void Vo_CreateGold::RestoreEntry(const CoinInfo& info) {
+    const glm::vec3 pos(info.PosX, info.PosY, info.PosZ);
+    const glm::vec3 euler(info.RotationX, info.RotationY, info.RotationZ);
+    if (!Finite(pos) || !Finite(euler) || !std::isfinite(info.Scale) || info.Scale <= 0.01f ||
+        info.Scale > 10.f || !InsideCabinet(pos)) {
+        engine::Log::Warning("board snapshot: skipped a " + info.Type + " with impossible values");
+        return;
+    }
+    if (info.Type == "Vo_Item") {
+        if (info.Index < 0 || static_cast<size_t>(info.Index) >= Items.size()) {
+            engine::Log::Warning("board snapshot: skipped a quest item with unknown index " +
+                                 std::to_string(info.Index));
+            return;
+        }
+        Vo_Item* item = CreateItem(info.Index, false);
+        if (!item)
+            return;
+        item->transform()->SetPosition(pos);
+        item->transform()->SetEulerAngles(euler);
+        item->transform()->SetLocalScale(glm::vec3(info.Scale));
+        return;
+    }
+    auto it = _coins.find(info.Type);
+    if (it == _coins.end()) {
+        engine::Log::Warning("board snapshot: no template for a piece of type '" + info.Type + "'");
+        return;
+    }
+    auto* coin = dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre(it->second, transform(), false));
+    if (!coin)
+        return;
+    coin->transform()->SetPosition(pos);
+    if (info.isCoinRo)
+        coin->gameObject()->AddComponent<::CoinRotation>();
+    if (info.isFriction)
+        if (auto* c = coin->collider())
+            c->SetMaterial(highFrictionMaterial);
+    coin->transform()->SetEulerAngles(euler);
+    coin->transform()->SetLocalScale(glm::vec3(info.Scale));
+}
+
+void Vo_CreateGold::Update() {
+    TapAndIdle();
+}
+
+int Vo_CreateGold::DrawSpecial() {
+    const int count = static_cast<int>(OnClickCoins.size());
+    int c = engine::Random::Range(0, count);
+    int n = 1;
+    auto& store = engine::Storage::Prefs();
+    char key[32];
+    for (; n <= 10; ++n) {
+        std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
+        if (!store.HasKey(key))
+            break;
+    }
+    int chance, minLevel;
+    if (n > 10) {
+        chance = 110;
+        minLevel = 1;
+    } else {
+        chance = std::max(5, 110 - 20 * n);
+        minLevel = 6;
+    }
+    const int roll = engine::Random::Range(0, 100);
+    if (c != 10)
+        return c;
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    const int level = mgr && mgr->Info ? mgr->Info->Level : 1;
+    if (roll < chance && level >= minLevel)
+        return 10;
+    for (int draws = 1; draws < 50 && c == 10; ++draws)
+        c = engine::Random::Range(0, count);
+    return c;
+}
+
+void Vo_CreateGold::TapAndIdle() {
+    // TODO(CheckClickUIObj): a press on the interface must not reach the tray.
+    if (engine::Input::GetMouseButtonDown() || engine::Input::GetKey('e')) {
+        engine::Camera* cam = engine::Camera::Main();
+        if (cam) {
+            const engine::Ray ray =
+                cam->ScreenPointToRay(engine::Input::mousePosition(), engine::Input::screenSize());
+            auto hit =
+                engine::PhysicsScene::Main().Raycast(ray.origin, ray.direction, _dis, _layer);
+            if (hit) {
+                Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+                if (!mgr->AddCoin(-1, glm::vec3(0.f))) {
+                    // TODO(Vo_MainUIPanel): activate OutOfCoinTip.
+                } else {
+                    std::string piece;
+                    if (_onClickCount % 10 == 0 && !OnClickCoins.empty()) {
+                        piece = OnClickCoins[static_cast<size_t>(DrawSpecial())];
+                    } else if (_onClickCount >= 40) {
+                        _onClickCount = 0;
+                        piece = "Vo_ChipFlipCards";
+                    } else {
+                        piece = "Vo_Coin";
+                    }
+                    const glm::vec3 at(hit->point.x, 1.3f, std::min(hit->point.z, -10.5f));
+                    if (Vo_Coin* dropped = Spawn(piece, at, true)) {
+                        ++_dropped;
+                        _lastDropped = engine::Ref<Vo_Coin>(dropped);
+                    }
+                    _idleTime = 0.f;
+                    if (_casinoMachine)
+                        _casinoMachine->SetTapHere(false);
+                    ++_onClickCount;
+                    if (mgr->Info->GuideIndex == 1) {
+                        mgr->Info->GuideIndex = 2;
+                        mgr->Info->Save();
+                        // TODO(Vo_MainUIPanel): hide TapHereTip, show CollectTip.
+                    }
+                }
+            }
+        }
+    }
+    DeletePos();
+    if (_idleTime < _idleMaxTime) {
+        _idleTime += engine::Time::DeltaTime();
+    } else if (_casinoMachine) {
+        _casinoMachine->SetTapHere(true);
+    }
+}
+
+Vo_Item* Vo_CreateGold::CreateItem(int index, bool isCreatePs) {
+    if (Items.empty())
+        return nullptr;
+    if (index == -1)
+        index = engine::Random::Range(0, static_cast<int>(Items.size()));
+    if (index < 0 || static_cast<size_t>(index) >= Items.size() ||
+        !Items[static_cast<size_t>(index)])
+        return nullptr;
+    engine::GameObject* go = Items[static_cast<size_t>(index)]->Instantiate(transform());
+    auto* item = go->AddComponent<Vo_Item>();
+    item->SetPoolStr("Vo_Item");
+    item->PoolAwake();
+    if (ef_wuti_particle)
+        ef_wuti_particle->Instantiate(go->transform());
+    go->transform()->SetLocalPosition(glm::vec3(0.f, 5.f, -10.f));
+    item->Index = index;
+    if (isCreatePs) {
+        const glm::vec3 p = go->transform()->position();
+        if (Zorl::PoolBase* e = Zorl::PoolMgr::GetPoolPre("Vo_ef_wuti_appear", nullptr, true))
+            e->transform()->SetPosition(glm::vec3(p.x, 0.f, p.z));
+        Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_box_gift_out", false, false);
+    }
+    return item;
+}
+
+void Vo_CreateGold::CreatePrize(const std::string& coinName) {
+    const glm::vec3 at(engine::Random::Range(-15.f, -13.f), engine::Random::Range(3.f, 5.f),
+                       engine::Random::Range(-8.f, -5.f));
+    Spawn(coinName, at, true);
+}
+
+void Vo_CreateGold::CreateFeatureBigCoin() {
+    const float x = engine::Random::Range(-15.f, -13.f);
+    const float z = engine::Random::Range(-8.5f, -6.f);
+    Spawn("Vo_FeatureBigCoin", glm::vec3(x, 6.8f, z), false);
+}
+
+void Vo_CreateGold::CreateCoinBag() {
+    for (int i = 0; i < 5; ++i)
+        Spawn("Vo_Coin", glm::vec3(-12.f - i, 3.f + 0.3f * i, -11.5f), false);
+    for (int i = 0; i < 5; ++i)
+        Spawn("Vo_Coin", glm::vec3(-12.f - i, 4.5f - 0.3f * i, -10.5f), false);
+}
+
+engine::Routine Vo_CreateGold::CreateGoldType(int count, std::string type,
+                                              std::function<void()> callback) {
+    engine::Log::Debug(std::to_string(count) + " " + std::to_string(count % 4));
+    // A round every second from the start; a round that falls due while the
+    // game is paused is tried again a second later.
+    for (int round = 0; round < count / 4;) {
+        Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+        if (!(mgr && mgr->IsPause)) {
+            for (int j = 0; j < 4; ++j)
+                Spawn(type, glm::vec3(-12.5f - j, 3.f, -12.f), false);
+            ++round;
+        }
+        co_await engine::Wait(1.f);
+    }
+    const int left = count % 4;
+    for (int j = 0; j < left; ++j) {
+        float x = -14.f;
+        if (left == 2)
+            x = -13.5f - j;
+        if (left == 3)
+            x = -13.f - j;
+        Spawn(type, glm::vec3(x, 3.f, -12.f), false);
+    }
+    if (callback)
+        callback();
+}
+
+void Vo_CreateGold::StartCreateGoldType(int count, const std::string&, std::function<void()>) {
+    StartCoroutine(CreateGoldType(count, "Vo_Coin", nullptr));
+}
+
+void Vo_CreateGold::RandomOrientation(engine::Transform* t) {
+    const float x = engine::Random::Range(-45.f, 46.f);
+    const float y = engine::Random::Range(-270.f, 271.f);
+    const float z = engine::Random::Range(-45.f, 46.f);
+    t->SetEulerAngles(glm::vec3(x, y, z));
+}
+
+void Vo_CreateGold::AllVelocity(const glm::vec3& dv) {
+    for (engine::Transform* child : transform()->children()) {
+        if (auto* rb = child->gameObject()->GetComponent<engine::Rigidbody>()) {
+            rb->WakeUp();
+            rb->AddVelocity(dv);
+        }
+    }
+}
+
+void Vo_CreateGold::ShakeCabinetPausingPusher(float duration, float strength) {
+    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    if (pusher)
+        pusher->Pause(true);
+    if (!_casinoMachine)
+        return;
+    engine::Ref<Vo_PushGoldWall> push(pusher);
+    _casinoMachine->Shake(duration, strength, [push] {
+        if (push)
+            push->Pause(false);
+    });
+}
+
+void Vo_CreateGold::Hammer() {
+    engine::Ref<Vo_CreateGold> self(this);
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        0.3f,
+        [self] {
+            Vo_CreateGold* s = self.Get();
+            if (!s)
+                return;
+            s->AllVelocity(glm::vec3(0.f, 6.f, 0.f));
+            for (engine::Transform* child : s->transform()->children())
+                if (child->gameObject()->activeInHierarchy())
+                    s->RandomOrientation(child);
+            s->ShakeCabinetPausingPusher(0.5f, 0.1f);
+        },
+        0);
+}
+
+void Vo_CreateGold::Shake() {
+    AllVelocity(glm::vec3(0.f, 0.f, 2.f));
+    ShakeCabinetPausingPusher(1.f, 0.3f);
+}
+
+void Vo_CreateGold::FeatureBigCoinShake() {
+    AllVelocity(glm::vec3(0.f, 2.f, 0.f));
+    ShakeCabinetPausingPusher(0.5f, 0.2f);
+}
+
+void Vo_CreateGold::CoinRotation() {
+    for (engine::Transform* child : transform()->children())
+        if (child->gameObject()->activeInHierarchy())
+            RandomOrientation(child);
+}
+
+void Vo_CreateGold::AddRb(engine::Rigidbody* rb) {
+    if (rb)
+        _allRb.emplace_back(rb);
+}
+
+void Vo_CreateGold::SetAllGold(bool b) {
+    for (auto& ref : _allRb)
+        if (engine::Rigidbody* rb = ref.Get())
+            rb->SetKinematic(b);
+}
+
+void Vo_CreateGold::CoinAddRota(Vo_Coin* coin) {
+    _layouts->CoinAddRota(coin);
+}
+void Vo_CreateGold::DeskCoinUI() {
+    _layouts->DeskCoinUI();
+}
+void Vo_CreateGold::CoinDeckUI(int shape) {
+    _layouts->CoinDeckUI(shape);
+}
+void Vo_CreateGold::CoinCircularUI() {
+    _layouts->CoinCircularUI();
+}
+void Vo_CreateGold::CoinPyramidUI() {
+    _layouts->CoinPyramidUI();
+}
+void Vo_CreateGold::CoinSquareUI() {
+    _layouts->CoinSquareUI();
+}
+void Vo_CreateGold::CoinTriangleUI() {
+    _layouts->CoinTriangleUI();
+}
+void Vo_CreateGold::DeCoinTriangleUI() {
+    _layouts->DeCoinTriangleUI();
+}
+void Vo_CreateGold::DeletePos() {
+    _layouts->DeletePos();
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Routine.h"
+#include "engine/scene/Ref.h"
+#include "game/state/PoolBase.h"
+
+namespace engine {
+class Rigidbody;
+class Template;
+class Transform;
+}  // namespace engine
+
+class Vo_Coin;
+class Vo_Item;
+class Vo_CasinoMachine;
+class CoinLayouts;
+
+// The owner of the tray: every piece on it is a child of this one object. It
+// rebuilds the board from the save record, turns taps into paid drops, places
+// special pieces, applies the props' physical effects, and lays out the
+// stacked coin shapes and their lock.
+class Vo_CreateGold : public Zorl::PoolBase {
+public:
+    static inline engine::Ref<Vo_CreateGold> Instance;
+
+    // Markers whose positions form the default board.
+    engine::Ref<engine::Transform> CoinPos;
+    // Quest item templates, by item number.
+    std::vector<const engine::Template*> Items;
+    std::vector<int> ItemProbability;
+    const engine::Template* ef_wuti_particle = nullptr;
+    // Every kind of piece that can be restored from the snapshot (pool names).
+    std::vector<std::string> Coins;
+    // Kinds a tap may drop on its special turns; index 10 is the gated piece.
+    std::vector<std::string> OnClickCoins;
+    // Friction material names used by the layouts and the restore.
+    std::string highFrictionMaterial = "Cointriangle";
+    std::string coinMaterial = "Coin";
+
+    Vo_CreateGold();
+    ~Vo_CreateGold() override;
+
+    void PoolAwake() override;
+    void Start() override;
+    void Update() override;
+
+    void LoadCoin();
+
+    Vo_Item* CreateItem(int index, bool isCreatePs);
+    void TestCreateItem() { CreateItem(-1, true); }
+    void CreatePrize(const std::string& coinName);
+    void CreateFeatureBigCoin();
+    void CreateCoinBag();
+    engine::Routine CreateGoldType(int count, std::string type, std::function<void()> callback);
+    void StartCreateGoldType(int count, const std::string& type, std::function<void()> callback);
+
+    void Hammer();
+    void Shake();
+    void FeatureBigCoinShake();
+    void CoinRotation();
+
+    void AddRb(engine::Rigidbody* rb);
+    void SetAllGold(bool b);
+
+    // Layouts and the lock.
+    void CoinAddRota(Vo_Coin* coin);
+    void DeskCoinUI();
+    void CoinDeckUI(int shape);
+    void CoinCircularUI();
+    void CoinPyramidUI();
+    void CoinSquareUI();
+    void CoinTriangleUI();
+    void DeCoinTriangleUI();
+    void DeletePos();
+
+    // The gated-piece draw of a special turn: the index into OnClickCoins.
+    int DrawSpecial();
+    // Pieces dropped by taps this run.
+    int OnClickCount() const { return _onClickCount; }
+    // Counted for statistics: paid drops, pieces won and lost by pool name.
+    int DroppedCount() const { return _dropped; }
+    // The piece the last paid tap dropped.
+    Vo_Coin* LastDropped() const { return _lastDropped.Get(); }
+
+    // A piece from the pool under the spawner, initialised, at a world position.
+    Vo_Coin* Spawn(const std::string& poolName, const glm::vec3& world, bool armSound);
+
+private:
+    void TapAndIdle();
+    void RestoreEntry(const struct CoinInfo& info);
+    void RandomOrientation(engine::Transform* t);
+    void AllVelocity(const glm::vec3& dv);
+    void ShakeCabinetPausingPusher(float duration, float strength);
+    void RebuildItemWeights();
+
+    // The stacked layouts and their lock live in their own class.
+    std::unique_ptr<CoinLayouts> _layouts;
+
+    std::map<std::string, std::string> _coins;
+    unsigned _layer = 0;
+    float _dis = 30.f;
+    std::vector<int> _itemProbability;
+    std::vector<engine::Ref<engine::Rigidbody>> _allRb;
+    float _idleTime = 0.f;
+    float _idleMaxTime = 5.f;
+    engine::Ref<Vo_CasinoMachine> _casinoMachine;
+    int _onClickCount = 0;
+    int _dropped = 0;
+    engine::Ref<Vo_Coin> _lastDropped;
+};

@@ -1,0 +1,16 @@
+#include "game/board/Vo_FeatureCoinBag.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeatureCoinBag::CoinCatcher() {
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->CreateCoinBag();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_coinsdrop_02", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(5) counts this win for the daily quest.
+}
+
+void Vo_FeatureCoinBag::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeatureCoinBag", this);
+}

@@ -1,0 +1,17 @@
+#include "game/board/Vo_FeatureExp.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/TimedEffect.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+
+void Vo_FeatureExp::CoinCatcher() {
+    Vo_GameMgr::Instance()->AddXP(50.f);
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_box_exp_up", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(1) counts this win for the daily quest.
+}
+
+void Vo_FeatureExp::EnqueueSelf() {
+    TimedEffect::ShowOnHud("Xp", glm::vec3(transform()->position().x, -1.5f, -100.f));
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeatureExp", this);
+}

@@ -1,0 +1,16 @@
+#include "game/board/Vo_FeatureJackpot.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeatureJackpot::CoinCatcher() {
+    if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))
+        cabinet->WIDENBOX();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_jackpot_popup_02", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(4) counts this win for the daily quest.
+}
+
+void Vo_FeatureJackpot::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeatureJackpot", this);
+}

@@ -1,0 +1,16 @@
+#include "game/board/Vo_FeatureMegaDozer.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeatureMegaDozer::CoinCatcher() {
+    if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
+        pusher->FeatureMegaDozer();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coinattack", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(13) counts this win for the daily quest.
+}
+
+void Vo_FeatureMegaDozer::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeatureMegaDozer", this);
+}

@@ -1,0 +1,15 @@
+#include "game/board/Vo_FeaturePowerUp.h"
+
+#include "framework/MusicUtil.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+
+void Vo_FeaturePowerUp::CoinCatcher() {
+    Vo_GameMgr::Instance()->PowerUp();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coinattack", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(8) counts this win for the daily quest.
+}
+
+void Vo_FeaturePowerUp::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeaturePowerUp", this);
+}

@@ -1,0 +1,17 @@
+#include "game/board/Vo_FeaturePrize.h"
+
+#include "engine/core/Log.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeaturePrize::CoinCatcher() {
+    engine::Log::Debug("FeaturePrize");
+    // The item's appearance plays its own sound.
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->CreateItem(-1, true);
+    // TODO(Vo_DetailQuestPanel): AddQuest(6) counts this win for the daily quest.
+}
+
+void Vo_FeaturePrize::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeaturePrize", this);
+}

@@ -1,0 +1,16 @@
+#include "game/board/Vo_FeaturePush.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeaturePush::CoinCatcher() {
+    if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
+        pusher->PushAll(nullptr);
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("cointower", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(7) counts this win for the daily quest.
+}
+
+void Vo_FeaturePush::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeaturePush", this);
+}

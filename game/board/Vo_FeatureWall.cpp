@@ -1,0 +1,16 @@
+#include "game/board/Vo_FeatureWall.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_FeatureWall::CoinCatcher() {
+    if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))
+        cabinet->WALL();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_collect", false, false);
+    // TODO(Vo_DetailQuestPanel): AddQuest(3) counts this win for the daily quest.
+}
+
+void Vo_FeatureWall::EnqueueSelf() {
+    Zorl::PoolMgr::EnqueuePoolPre("Vo_FeatureWall", this);
+}

@@ -1,0 +1,35 @@
+#include "game/board/Vo_SlotsCatcher.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/TransformTweens.h"
+#include "game/board/Vo_BoardSlots.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
+
+void Vo_SlotsCatcher::Start() {
+    engine::Transform* parent = transform()->parent();
+    engine::Transform* grandparent = parent ? parent->parent() : nullptr;
+    if (!grandparent)
+        return;
+    _slide = engine::TransformTweens::LocalMoveX(grandparent, kFarX, kSlideSeconds)
+                 .SetEase(engine::Ease::Linear)
+                 .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+Vo_BoardSlots* Vo_SlotsCatcher::Machine() {
+    return dynamic_cast<Vo_BoardSlots*>(Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+}
+
+void Vo_SlotsCatcher::TriggerCoin(Vo_Coin* coin) {
+    Vo_CoinCatcher::TriggerCoin(coin);
+    // TODO(Vo_MainUIPanel): the effect is a child of the main HUD; until it
+    // exists it stands beside the tray, under the spawner's parent.
+    engine::Transform* parent = nullptr;
+    if (Vo_CreateGold* gold = Vo_CreateGold::Instance.Get())
+        parent = gold->transform()->parent();
+    if (Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre("PushAttack", parent, true))
+        effect->transform()->SetPosition(glm::vec3(transform()->position().x, -1.5f, -100.f));
+    if (Vo_BoardSlots* slots = Machine())
+        slots->StartSlots(false);
+}

@@ -1,0 +1,185 @@
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/scene/Collider.h"
+#include "engine/physics/scene/PhysicsScene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "framework/GameAudioClips.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/PushAttack.h"
+#include "game/board/Vo_BoardSlots.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/board/Vo_Coin.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_SlotsCatcher.h"
+#include "game/state/GameTemplates.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "services/core/VrennManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using Kind = engine::HeadlessAudioBackend::EventKind;
+
+class SlotsCatcherTest : public testsupport::GameFixture {
+protected:
+    SlotsCatcherTest() { dt = 0.01f; }
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::PhysicsScene::Main().Reset();
+        Zorl::PoolMgr::Reset();
+        Zorl::GameMgrBase::IsFirst = false;
+        VrennManager::ResetInstance();
+        Zorl::GameAudioClips::RegisterStandIns();
+        audio = std::make_shared<engine::HeadlessAudioBackend>();
+        engine::Audio::Install(audio);
+        engine::Random::Seed(11);
+    }
+    void TearDown() override {
+        Zorl::PoolMgr::Reset();
+        VrennManager::ResetInstance();
+        GameFixture::TearDown();
+        engine::Audio::Reset();
+    }
+    // The game manager, the cabinet and the spawner, as the game starts them.
+    void StartBoard() {
+        GameTemplates::RegisterAll();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        Frames(1);
+        ASSERT_NE(mgr->Info, nullptr);
+        cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
+        gold = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        ASSERT_NE(cabinet, nullptr);
+        ASSERT_NE(gold, nullptr);
+        Frames(1);
+        catcher = cabinet->gameObject()->GetComponentInChildren<Vo_SlotsCatcher>();
+        ASSERT_NE(catcher, nullptr);
+        slots = dynamic_cast<Vo_BoardSlots*>(
+            Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+        ASSERT_NE(slots, nullptr);
+    }
+    void RunTo(double gameTime) {
+        while (engine::Time::GameTime() < gameTime)
+            loop->RunFrame();
+    }
+
+    std::shared_ptr<engine::HeadlessAudioBackend> audio;
+    Vo_GameMgr* mgr = nullptr;
+    Vo_CasinoMachine* cabinet = nullptr;
+    Vo_CreateGold* gold = nullptr;
+    Vo_SlotsCatcher* catcher = nullptr;
+    Vo_BoardSlots* slots = nullptr;
+};
+
+TEST_F(SlotsCatcherTest, SlidesBetweenItsStartAndTheFarSideForever) {
+    engine::GameObject* root = engine::GameObject::Create("Cabinet");
+    BoardTemplates::AddSlotCatcher(*root);
+    engine::Transform* slide = root->transform()->Find("SlotsCatcherSlide");
+    ASSERT_NE(slide, nullptr);
+    engine::Transform* at = slide->Find("SlotsCatcherHolder/SlotsCatcher");
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(slide->localPosition(), glm::vec3(-12.25f, 0.f, 0.f));
+    EXPECT_EQ(at->localPosition(), glm::vec3(0.f, 0.9f, -11.6f));
+    auto* collider = at->gameObject()->GetComponent<engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->isTrigger());
+    EXPECT_EQ(collider->shape().size, glm::vec3(1.0f, 0.35f, 1.0f));
+    ASSERT_NE(at->gameObject()->GetComponent<Vo_SlotsCatcher>(), nullptr);
+
+    Frames(1);
+    const double start = engine::Time::GameTime();
+    // Linear, 5 s each way.
+    const struct {
+        double t;
+        float x;
+    } samples[] = {{2.5, -14.f},      {5.0, -15.75f},  {7.5, -14.f},   {10.0, -12.25f},
+                   {11.25, -13.125f}, {15.0, -15.75f}, {20.0, -12.25f}};
+    float lo = 0.f, hi = -100.f;
+    for (const auto& s : samples) {
+        while (engine::Time::GameTime() < start + s.t - 1e-6) {
+            loop->RunFrame();
+            lo = std::min(lo, slide->localPosition().x);
+            hi = std::max(hi, slide->localPosition().x);
+        }
+        EXPECT_NEAR(slide->localPosition().x, s.x, 0.01f) << s.t << " s";
+        // Only x moves; the catcher rides along.
+        EXPECT_EQ(slide->localPosition().y, 0.f);
+        EXPECT_EQ(slide->localPosition().z, 0.f);
+        EXPECT_NEAR(at->position().x, slide->localPosition().x, 1e-5f);
+    }
+    EXPECT_NEAR(lo, -15.75f, 0.01f);
+    EXPECT_NEAR(hi, -12.25f, 0.01f);
+    EXPECT_GE(lo, -15.75f - 1e-4f);
+    EXPECT_LE(hi, -12.25f + 1e-4f);
+}
+
+TEST_F(SlotsCatcherTest, ADroppedCoinIsWonAndQueuesASpin) {
+    engine::InstallPhysicsPhases(*loop);
+    StartBoard();
+    mgr->Info->Xp = 0.f;
+    const float xp = mgr->Info->Xp;
+    ASSERT_TRUE(slots->IsIdle());
+    // Dropped as a tap drops it, straight above the catcher.
+    const glm::vec3 above = catcher->transform()->position() + glm::vec3(0.f, 0.4f, 0.f);
+    Vo_Coin* coin = gold->Spawn("Vo_Coin", above, true);
+    ASSERT_NE(coin, nullptr);
+    const double dropped = engine::Time::GameTime();
+    while (coin->gameObject()->activeSelf() && engine::Time::GameTime() < dropped + 1.0)
+        loop->RunFrame();
+    ASSERT_FALSE(coin->gameObject()->activeSelf()) << "the coin never reached the catcher";
+    const float catchX = catcher->transform()->position().x;
+
+    EXPECT_FALSE(slots->IsIdle());
+    EXPECT_EQ(slots->QueuedSpins(), 1);
+    EXPECT_FALSE(slots->IsInfallible());
+    EXPECT_EQ(audio->Count(Kind::Play, "coin_add"), 1u);
+    EXPECT_EQ(audio->Count(Kind::Play, "coin_waste"), 1u);
+    EXPECT_EQ(audio->Count(Kind::Play, "dropcoin"), 1u);
+    EXPECT_FLOAT_EQ(mgr->Info->Xp, xp + 1.f);
+    auto* effect = engine::World::Main().FindObjectOfType<PushAttack>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(effect->transform()->position().x, catchX, 0.05f);
+    EXPECT_EQ(effect->transform()->position().y, -1.5f);
+    EXPECT_EQ(effect->transform()->position().z, -100.f);
+
+    // The spin follows at the next idle step.
+    RunTo(engine::Time::GameTime() + 1.1);
+    EXPECT_EQ(slots->QueuedSpins(), 0);
+    EXPECT_EQ(audio->Count(Kind::Play, "coin_add_collect"), 1u);
+}
+
+TEST_F(SlotsCatcherTest, WithoutTheEffectOrTheMachineRegisteredACatchIsStillWon) {
+    // Only the pieces: no effects, no slot machine, no spawner template.
+    BoardTemplates::RegisterPieces();
+    Zorl::PoolMgr::ReadPoolPre();
+    mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+    Frames(1);
+    auto* coin = dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre("Vo_Coin", nullptr, true));
+    ASSERT_NE(coin, nullptr);
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    auto* lone =
+        engine::GameObject::Create("Catcher", holder->transform())->AddComponent<Vo_SlotsCatcher>();
+    Frames(1);
+    const float xp = mgr->Info->Xp;
+    lone->TriggerCoin(coin);
+    EXPECT_FALSE(coin->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(mgr->Info->Xp, xp + 1.f);
+    EXPECT_TRUE(Logged("AllPool No (PushAttack) Key!!!!", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("AllPool No (Vo_BoardSlots) Key!!!!", engine::LogLevel::Error));
+    EXPECT_EQ(engine::World::Main().FindObjectOfType<PushAttack>(), nullptr);
+    // A catcher without a grandparent does not slide.
+    Seconds(1.0);
+    EXPECT_EQ(holder->transform()->localPosition(), glm::vec3(0.f));
+}
+
+}  // namespace
