@@ -22,6 +22,8 @@ std::string AppOptions::Usage() {
            "  --data-dir DIR     where the key-value store and cached files live\n"
            "  --settings FILE    JSON settings (endpoints, keys, addresses)\n"
            "  --headless         run without a window, sound or GL\n"
+           "  --screenshot FILE  write a PNG of the last frame at exit\n"
+           "  --window-size WxH  window size in points (default 540x960)\n"
            "  --seconds S        run S seconds of game time, then exit\n"
            "  --frames N         run N frames, then exit\n"
            "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
@@ -65,6 +67,19 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             if (!value(v) || v.empty())
                 return engine::Error{"--settings needs a file"};
             o.settingsFile = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty())
+                return engine::Error{"--screenshot needs a file"};
+            o.screenshot = v;
+        } else if (a == "--window-size") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return engine::Error{"--window-size needs WIDTHxHEIGHT, each 64 to 8192, got '" +
+                                     v + "'"};
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
@@ -94,5 +109,7 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        return engine::Error{"--screenshot needs the window; it cannot be used with --headless"};
     return o;
 }

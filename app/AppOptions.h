@@ -12,6 +12,11 @@ struct AppOptions {
     std::string dataDir;
     std::string settingsFile;
     bool headless = false;
+    // PNG of the last frame, written at exit (needs the window).
+    std::string screenshot;
+    // Window size in screen points.
+    int windowWidth = 540;
+    int windowHeight = 960;
     double seconds = 0.0;
     int64_t frames = 0;
     float fixedDt = 0.f;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <random>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioLoop.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SoundFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
@@ -14,21 +18,37 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemFrameClock.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/device/DeviceLoop.h"
+#include "engine/net/NetLoop.h"
 #include "engine/physics/scene/PhysicsScene.h"
+#include "engine/render/RenderLoop.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "framework/GameAudioClips.h"
+#include "framework/MusicUtil.h"
+#include "framework/UIInputRouter.h"
 #include "game/board/BoardStats.h"
+#include "game/board/SlotMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_EscapeZone.h"
 #include "game/state/GameScenes.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "services/ads/VAdStandIns.h"
+#include "services/analytics/VrennSdkStandIns.h"
+#include "services/core/GameSettings.h"
 #include "services/core/VrennLog.h"
+#include "services/core/VrennSdk.h"
 
 namespace {
 
@@ -73,25 +93,42 @@ int CoinPusherApp::Run() {
     VrennLog::SetDevelopment(options_.verbose);
     engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
     SetUpStorage();
-
-    if (!options_.headless) {
-        // TODO(engine/render): open the window; until then the game runs headless.
-        engine::Log::Info("no window support yet; running headless");
+    SetUpSettings();
+    {
+        const GameSettings& s = GameSettings::Current();
+        const std::string version = s.String("app_version");
+        engine::Device::SetIdentity(s.String("package_id"),
+                                    version.empty() ? COIN_VERSION : version,
+                                    s.String("product_name"));
     }
+    if (!options_.headless)
+        engine::SdlMixerBackend::InstallOrFallBack();
+
+    if (!options_.headless && !OpenWindow())
+        return 1;
     std::unique_ptr<engine::FrameClock> clock;
     if (options_.fixedDt > 0.f)
         clock = std::make_unique<engine::ManualFrameClock>(options_.fixedDt);
     else
         clock = std::make_unique<engine::SystemFrameClock>();
     loop_ = std::make_unique<engine::MainLoop>(std::move(clock));
+    // Window events first, so that this frame's presses reach everything after.
+    if (window_)
+        engine::InstallRenderPhases(*loop_, *window_, *renderer_);
+    engine::InstallNetPhases(*loop_);
     engine::InstallAudioPhases(*loop_);
+    engine::InstallDevicePhases(*loop_);
     engine::InstallScenePhases(*loop_);
     engine::InstallPhysicsPhases(*loop_);
     if (options_.autoplay)
         loop_->AddStep(engine::FramePhase::Input, [this] { autoplay_.Step(); });
+    Zorl::UIInputRouter::Install(*loop_);
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
 
-    // TODO(engine/audio SDL2_mixer backend): synthesised clips register first.
+    // The synthesised clips register first; stand-ins fill only what is missing.
+    if (!options_.headless)
+        engine::SoundFolder::LoadOrWarn(GameSettings::Current().String("sounds_dir"),
+                                        Zorl::MusicUtil::ResoureAuidoPath);
     Zorl::GameAudioClips::RegisterStandIns();
     GameTemplates::RegisterAll();
     GameScenes::RegisterAll();
@@ -115,7 +152,62 @@ int CoinPusherApp::Run() {
         for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
             stepMs_.push_back(ms);
     }
-    return 0;
+    int code = 0;
+    if (renderer_ && !options_.screenshot.empty()) {
+        if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
+            std::fprintf(stderr, "coinpusher: %s\n", shot.error().message.c_str());
+            code = 1;
+        }
+    }
+    VrennSdkStandIns::Shutdown();
+    // Closes the audio device.
+    engine::Audio::Reset();
+    return code;
+}
+
+bool CoinPusherApp::OpenWindow() {
+    engine::WindowOptions w;
+    w.width = options_.windowWidth;
+    w.height = options_.windowHeight;
+    auto window = engine::Window::Open(w);
+    if (!window) {
+        std::fprintf(stderr,
+                     "coinpusher: cannot open the game window: %s (run with --headless to play "
+                     "without one)\n",
+                     window.error().message.c_str());
+        return false;
+    }
+    window_ = std::move(window).value();
+    auto renderer = engine::Renderer::Create(*window_);
+    if (!renderer) {
+        std::fprintf(stderr, "coinpusher: cannot draw with %s: %s\n",
+                     window_->Description().c_str(), renderer.error().message.c_str());
+        window_.reset();
+        return false;
+    }
+    renderer_ = std::move(renderer).value();
+    engine::Log::Info("drawing with " + window_->Description());
+    return true;
+}
+
+void CoinPusherApp::SetUpSettings() {
+    GameSettings settings = GameSettings::Defaults();
+    if (!options_.settingsFile.empty()) {
+        std::vector<std::string> problems;
+        auto loaded = GameSettings::FromFile(options_.settingsFile, &problems);
+        if (!loaded) {
+            engine::Log::Warning(loaded.error().message + "; running on the shipped settings");
+        } else {
+            settings = std::move(loaded).value();
+        }
+        for (const std::string& p : problems)
+            engine::Log::Warning(options_.settingsFile + ": " + p);
+    }
+    GameSettings::Install(settings);
+    if (auto keyed = VrennSdk::ConfigureFromSettings(); !keyed)
+        engine::Log::Warning(keyed.error().message);
+    VrennSdkStandIns::Install(GameSettings::Current());
+    VAdStandIns::Install(GameSettings::Current());
 }
 
 std::string CoinPusherApp::StatsJson() const {
@@ -153,7 +245,7 @@ std::string CoinPusherApp::StatsJson() const {
     byPool("pieces_won", BoardStats::WonByPool());
     byPool("pieces_lost", BoardStats::LostByPool());
     w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
-    // TODO(Vo_BoardSlots): the number of spins run.
+    w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
     auto percentiles = [&](const char* key, std::vector<double> v) {
         std::sort(v.begin(), v.end());
         auto at = [&](double q) {
@@ -166,6 +258,27 @@ std::string CoinPusherApp::StatsJson() const {
     };
     percentiles("physics_step_ms", stepMs_);
     percentiles("frame_ms", frameMs_);
+    // Where the HUD's counters are on screen (pixels, top-left origin), so
+    // that a screenshot can be checked against the layout.
+    w.Key("hud").BeginObject();
+    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get()) {
+        auto rect = [&](const char* key, engine::ui::Text* text) {
+            if (!text || !text->gameObject()->activeInHierarchy())
+                return;
+            const engine::ui::Rect r = text->rectTransform()->ScreenRect();
+            w.Key(key).BeginArray();
+            w.Double(r.x).Double(r.y).Double(r.width).Double(r.height);
+            w.EndArray();
+        };
+        rect("coins", hud->CoinAmountTxt.Get());
+        rect("cash", hud->CashText.Get());
+    }
+    w.EndObject();
+    if (renderer_) {
+        const engine::RenderStats& r = renderer_->lastStats();
+        w.Key("draw_calls").Int(r.drawCalls);
+        w.Key("ui_quads").Int(r.uiQuads);
+    }
     w.EndObject();
     return w.str();
 }

@@ -10,7 +10,9 @@
 
 namespace engine {
 class MainLoop;
-}
+class Renderer;
+class Window;
+}  // namespace engine
 
 // Boots the game: storage, clocks, scenes, the loop; runs it; reports figures.
 class CoinPusherApp {
@@ -27,9 +29,15 @@ public:
 
 private:
     void SetUpStorage();
+    void SetUpSettings();
     void ApplyStartCoins();
+    // Opens the window and its renderer; false (with the reason on stderr)
+    // when there is no usable display or GL.
+    bool OpenWindow();
 
     AppOptions options_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
     Autoplay autoplay_;

@@ -5,8 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DateTime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "game/board/Vo_Coin.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 
 namespace {
@@ -40,23 +45,40 @@ struct StoreOnDisk {
     }
 };
 
-// A save as play makes them: a tenth of the pieces moved since the last one
-// (the rest sleep), so the record's length changes every time.
+// A spawner holding `pieces` pieces laid out as a played board.
+std::vector<engine::Transform*> BoardOfPieces(int pieces) {
+    engine::World::Main().Reset();
+    Zorl::PoolMgr::Reset();
+    Vo_CreateGold* spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+    std::vector<engine::Transform*> out;
+    for (const CoinInfo& c : Board(pieces)) {
+        engine::GameObject* go = engine::GameObject::Create("piece", spawner->transform());
+        go->AddComponent<Vo_Coin>();
+        go->transform()->SetPosition({c.PosX, c.PosY, c.PosZ});
+        go->transform()->SetEulerAngles({c.RotationX, c.RotationY, c.RotationZ});
+        out.push_back(go->transform());
+    }
+    return out;
+}
+
+// A save as play makes them: the snapshot of every piece on the tray, with a
+// tenth of the pieces moved since the last save (the rest sleep), so the
+// record's length changes every time.
 void BM_SaveToStore(benchmark::State& state) {
     StoreOnDisk disk;
+    auto pieces = BoardOfPieces(static_cast<int>(state.range(0)));
     Vo_SaveInfo info;
-    info.CoinInfos = Board(static_cast<int>(state.range(0)));
-    auto& coins = *info.CoinInfos;
     size_t next = 0;
     for (auto _ : state) {
-        for (size_t i = 0; i < coins.size() / 10; ++i) {
-            CoinInfo& c = coins[next++ % coins.size()];
-            c.PosZ += 0.0137f;
-            c.RotationY = c.RotationY > 300.f ? 1.234567f : c.RotationY + 17.31f;
+        for (size_t i = 0; i < pieces.size() / 10; ++i) {
+            engine::Transform* t = pieces[next++ % pieces.size()];
+            t->SetPosition(t->position() + glm::vec3(0.f, 0.f, 0.0137f));
         }
         info.Save();
     }
     state.SetLabel(std::to_string(info.ToJson().size()) + " bytes");
+    engine::World::Main().Reset();
+    Zorl::PoolMgr::Reset();
 }
 BENCHMARK(BM_SaveToStore)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
 

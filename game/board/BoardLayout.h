@@ -8,6 +8,8 @@ struct BoardLayout {
     static constexpr float kHalfWidth = 3.6f;  // tray x in [-17.6, -10.4]
     static constexpr float kFloorTopY = -0.28f;
     static constexpr float kBackZ = -16.f;
+    // The cabinet (floor, scraper, glass) reaches behind the pusher's stroke.
+    static constexpr float kCabinetBackZ = -19.f;
     static constexpr float kFrontZ = -2.5f;
     static constexpr float kDropMaxZ = -10.5f;
     static constexpr float kDropY = 1.3f;
@@ -16,16 +18,20 @@ struct BoardLayout {
     static constexpr float kCoinRadius = 0.44f;
     static constexpr float kCoinThickness = 0.16f;
 
-    // Pusher plate: a box whose front face rests at z -9.3 and strokes 3.4 back.
+    // Pusher plate: a box whose front face rests at z -9.3 and strokes 3.4
+    // back. It is long enough that even at the far end of a board-wide push
+    // (face at -3.3) its back stays under the scraper (face z -12.5), so no
+    // piece can drop behind it.
     static constexpr float kPusherWidth = 7.0f;
     static constexpr float kPusherHeight = 0.9f;
-    static constexpr float kPusherDepth = 6.0f;
-    static constexpr float kPusherRestZ = -12.3f;  // body centre
+    static constexpr float kPusherDepth = 10.0f;
+    static constexpr float kPusherRestZ = -14.3f;  // body centre
 
     // The spawner sits on the centre line; layout positions are local to it.
     static constexpr float kSpawnerX = kCentreX;
     static constexpr float kSpawnerZ = 0.f;
 
     // Taps are cast against this area only (layer "TouchClickArea").
-    static constexpr float kTapMinZ = -12.3f;
+    // A drop here lands clear of the scraper's face at z -12.5.
+    static constexpr float kTapMinZ = -12.0f;
 };

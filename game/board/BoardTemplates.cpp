@@ -10,6 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
+#include "game/board/BoardVisuals.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_Coin4Coner.h"
@@ -59,13 +60,18 @@ void BuildCabinet(GameObject& root) {
     const float x0 = L::kCentreX - L::kHalfWidth, x1 = L::kCentreX + L::kHalfWidth;
     const float floorY = L::kFloorTopY;
 
-    StaticBox(root, "Tray", {x0, floorY - 0.5f, L::kBackZ}, {x1, floorY, L::kFrontZ}, "Tray");
-    // The scraper above the pusher: coins riding back on the plate are held
-    // here and fall off its front edge.
-    StaticBox(root, "BackWall", {x0, 0.68f, -13.2f}, {x1, 3.0f, -12.5f}, "Tray");
+    // The floor runs on under the pusher's whole stroke, and is thick enough
+    // that a coin pressed by the plate is pushed back up, never through.
+    StaticBox(root, "Tray", {x0, floorY - 1.0f, L::kCabinetBackZ}, {x1, floorY, L::kFrontZ},
+              "Tray");
+    // The scraper fills everything above the plate behind its face, its foot
+    // a little into the plate's top (they never collide) so no coin can be
+    // squeezed between them: coins riding back on the plate are held at its
+    // face and fall off the plate's front, and nothing can get behind it.
+    StaticBox(root, "BackWall", {x0, 0.58f, L::kCabinetBackZ}, {x1, 5.0f, -12.5f}, "Tray");
 
     // Glass all round: whatever is thrown up falls back into the cabinet.
-    const glm::vec3 lo(-19.3f, -2.5f, -16.5f), hi(-8.7f, 5.0f, 1.5f);
+    const glm::vec3 lo(-19.3f, -2.5f, L::kCabinetBackZ - 0.3f), hi(-8.7f, 5.0f, 1.5f);
     StaticBox(root, "GlassLeft", {lo.x - 0.2f, lo.y, lo.z}, {lo.x, hi.y, hi.z}, "Glass");
     StaticBox(root, "GlassRight", {hi.x, lo.y, lo.z}, {hi.x + 0.2f, hi.y, hi.z}, "Glass");
     StaticBox(root, "GlassBack", {lo.x, lo.y, lo.z - 0.2f}, {hi.x, hi.y, lo.z}, "Glass");
@@ -78,10 +84,11 @@ void BuildCabinet(GameObject& root) {
                                   {x1, floorY - 0.02f, L::kFrontZ}, "Tray");
     touch->SetLayer(kTouchLayer);
 
-    // Side gutters lose pieces.
-    StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, L::kFrontZ}, "", true)
+    // Side gutters lose pieces, all the way to the front glass; the front box
+    // sits higher, so where a widened box covers a gutter it wins first.
+    StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, hi.z}, "", true)
         ->AddComponent<Vo_CoinDeath>();
-    StaticBox(root, "CoinDeathRight", {x1, -2.0f, lo.z}, {hi.x, -0.6f, L::kFrontZ}, "", true)
+    StaticBox(root, "CoinDeathRight", {x1, -2.0f, lo.z}, {hi.x, -0.6f, hi.z}, "", true)
         ->AddComponent<Vo_CoinDeath>();
     // Anything that reaches the bottom without passing a volume escaped.
     StaticBox(root, "Escape", {lo.x, lo.y, lo.z}, {hi.x, -2.1f, hi.z}, "", true)
@@ -93,9 +100,9 @@ void BuildCabinet(GameObject& root) {
     box->transform()->SetLocalScale(glm::vec3(0.16f));
     {
         const float s = 1.f / 0.16f;
-        GameObject* catcher = Part(*box, "CoinCatcher", glm::vec3(0.f, -1.3f, -0.5f) * s);
+        GameObject* catcher = Part(*box, "CoinCatcher", glm::vec3(0.f, -0.975f, -0.5f) * s);
         auto* c = catcher->AddComponent<engine::Collider>(
-            ColliderShape::Box(glm::vec3(2.f * L::kHalfWidth, 1.4f, 4.0f) * s));
+            ColliderShape::Box(glm::vec3(2.f * L::kHalfWidth, 1.25f, 4.0f) * s));
         c->SetTrigger(true);
         catcher->AddComponent<Vo_CoinCatcher>();
     }
@@ -111,8 +118,10 @@ void BuildCabinet(GameObject& root) {
     }
     machine->_wall = engine::Ref<engine::Transform>(wall->transform());
 
-    GameObject* pusher = Part(root, "PushGoldWall",
-                              {L::kCentreX, floorY + L::kPusherHeight * 0.5f, L::kPusherRestZ});
+    // The plate clears the floor by a hair so it never wedges a coin into it.
+    GameObject* pusher =
+        Part(root, "PushGoldWall",
+             {L::kCentreX, floorY + 0.02f + L::kPusherHeight * 0.5f, L::kPusherRestZ});
     pusher
         ->AddComponent<engine::Collider>(
             ColliderShape::Box({L::kPusherWidth, L::kPusherHeight, L::kPusherDepth}))
@@ -127,8 +136,11 @@ void BuildCabinet(GameObject& root) {
     machine->_tapHere = engine::Ref<GameObject>(tap);
 
     BoardTemplates::AddSlotCatcher(root);
-    if (const engine::Template* slots = engine::Resources::Load("Prefabs/Game/Vo_BoardSlots"))
-        slots->Instantiate(root.transform());
+    BoardVisuals::Cabinet(root);
+    // The inert prototype needs no machine of its own; a live cabinet gets one.
+    if (!root.isAsset())
+        if (const engine::Template* slots = engine::Resources::Load("Prefabs/Game/Vo_BoardSlots"))
+            slots->Instantiate(root.transform());
 }
 
 // A piece: its own collider (tagged for the volumes), a rigid body, and the
@@ -143,6 +155,7 @@ void Piece(GameObject& root, float radius, float thickness, const char* sound = 
     T* piece = root.AddComponent<T>();
     if (sound)
         piece->PlayEffectMusic = sound;
+    BoardVisuals::Piece(root, engine::ClassNameOf<T>());
 }
 
 void BuildSpawner(GameObject& root) {
@@ -190,11 +203,12 @@ void BoardTemplates::RegisterCabinet() {
     engine::Resources::Register("Prefabs/Game/Vo_CreateGold", BuildSpawner);
     for (int i = 0; i < 9; ++i) {
         // Quest items are plain templates: the spawner attaches their piece.
-        engine::Resources::Register("Items/Item" + std::to_string(i), [](GameObject& root) {
+        engine::Resources::Register("Items/Item" + std::to_string(i), [i](GameObject& root) {
             root.SetTag("CoinTrigger");
             root.AddComponent<engine::Collider>(ColliderShape::Box({0.8f, 0.4f, 0.8f}))
                 ->SetMaterial("Coin");
             root.AddComponent<engine::Rigidbody>()->SetMass(1.2f);
+            BoardVisuals::Item(root, i);
         });
     }
     engine::Resources::Register("Effects/ef_wuti_particle", [](GameObject&) {});

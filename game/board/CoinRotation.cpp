@@ -3,8 +3,16 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/Vo_Coin.h"
+
+void CoinRotation::OnDestroy() {
+    if (auto* coin = gameObject()->GetComponent<Vo_Coin>())
+        coin->AddLock(-1);
+}
 
 void CoinRotation::Awake() {
+    if (auto* coin = gameObject()->GetComponent<Vo_Coin>())
+        coin->AddLock(1);
     coinrb = engine::Ref<engine::Rigidbody>(gameObject()->GetComponent<engine::Rigidbody>());
 }
 

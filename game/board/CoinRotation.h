@@ -18,6 +18,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     engine::Ref<engine::Rigidbody> coinrb;

@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/BoardVisuals.h"
 #include "game/board/Cash.h"
 #include "game/board/CoinShower.h"
 #include "game/board/CoinWall.h"
@@ -78,6 +79,7 @@ void Piece(const engine::ColliderShape& shape) {
         root.AddComponent<T>()->IsSole = false;
         root.SetTag("CoinTrigger");
         AddBody(root, shape);
+        BoardVisuals::Piece(root, engine::ClassNameOf<T>());
     });
 }
 
@@ -122,6 +124,7 @@ void BoardTemplates::RegisterFeatures() {
         root.SetTag("CoinTrigger");
         AddBody(root, engine::ColliderShape::Coin(kBigCoinRadius, kBigCoinThickness));
         engine::GameObject::Create("Trail", root.transform());
+        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_FeatureBigCoin>());
     });
 
     Effect<Cash>();
@@ -152,10 +155,12 @@ void BoardTemplates::RegisterProps() {
         force->AddComponent<Vo_BombForce>();
         force->SetActive(false);
         bomb->BombForce = engine::Ref<engine::GameObject>(force);
+        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_Bomb>());
     });
 
     engine::Resources::Register(PathOf<Vo_Hammer>(), [](engine::GameObject& root) {
         root.SetLayer(DefaultLayer());
         root.AddComponent<Vo_Hammer>()->IsSole = false;
+        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_Hammer>());
     });
 }

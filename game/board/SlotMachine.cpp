@@ -69,6 +69,7 @@ engine::Routine SlotMachine::StartIdle() {
 }
 
 engine::Routine SlotMachine::StartTurn() {
+    ++spinsStarted_;
     --_startSlotsCount;
     MusicUtil::Instance()->PlayEffectMusic(kReelSound, true, false);
     _totalInterval = TargetCount * Interval * 2;

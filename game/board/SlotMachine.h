@@ -20,6 +20,9 @@ class SlotMachine : public PoolBase {
 public:
     static constexpr int kReels = 3;
     static constexpr int kRows = 3;
+    // Spins started this run, by every machine (statistics).
+    static int SpinsStarted() { return spinsStarted_; }
+    static void ResetSpinCount() { spinsStarted_ = 0; }
 
     // The symbols; a symbol is identified by its index here.
     std::vector<SymbolSprite> Awards;
@@ -98,6 +101,9 @@ protected:
     std::vector<engine::Ref<SlotMachineTarget>> _imgTargets;
     bool _infallible = false;
     bool _gridBuilt = false;
+
+private:
+    static inline int spinsStarted_ = 0;
 };
 
 }  // namespace Zorl

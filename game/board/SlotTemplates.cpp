@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
+#include "game/board/BoardVisuals.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_BoardSlotsTarget.h"
 #include "game/board/Vo_SlotsCatcher.h"
@@ -61,6 +62,7 @@ void BuildSlotMachine(GameObject& root) {
         light->SetActive(false);
         machine->Slotssmall.emplace_back(light);
     }
+    BoardVisuals::SlotMachine(root);
 }
 
 }  // namespace
@@ -76,4 +78,5 @@ void BoardTemplates::AddSlotCatcher(GameObject& cabinet) {
     catcher->AddComponent<engine::Collider>(engine::ColliderShape::Box(kCatcherSize))
         ->SetTrigger(true);
     catcher->AddComponent<Vo_SlotsCatcher>();
+    BoardVisuals::SlotCatcher(*catcher);
 }

@@ -5,9 +5,11 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
 
 void Vo_Coin::PoolAwake() {
     PoolBase::PoolAwake();
@@ -57,8 +59,7 @@ void Vo_Coin::CoinDesUI() {
 void Vo_Coin::CoinDesAnimUI() {
     const int a = engine::Random::Range(0, 101);
     const char* effect = a < 60 ? "CoinWall" : (a < 85 ? "CoinShower" : "HugeBlast");
-    // TODO(Vo_MainUIPanel): the burst is a child of the main HUD.
-    engine::Transform* parent = transform()->parent() ? transform()->parent()->parent() : nullptr;
+    engine::Transform* parent = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->FlightParent();
     if (Zorl::PoolBase* e = Zorl::PoolMgr::GetPoolPre(effect, parent, true))
         e->transform()->SetPosition(glm::vec3(transform()->position().x, -1.5f, -100.f));
 }

@@ -43,10 +43,15 @@ public:
     void CoinDesAnimUI();
 
     engine::Rigidbody* rb() const { return _rb.Get(); }
+    // Whether the piece carries the coin-rotation lock (kept by the lock).
+    bool IsLocked() const { return locks_ > 0; }
+    void AddLock(int delta) { locks_ += delta; }
     // The piece's physical collider (its material is saved with the board).
     engine::Collider* collider() const;
 
 protected:
     engine::Ref<engine::Rigidbody> _rb;
+    mutable engine::Ref<engine::Collider> collider_;
+    int locks_ = 0;
     bool _isEffectMusic = true;
 };

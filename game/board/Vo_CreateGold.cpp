@@ -18,8 +18,10 @@
 #include "engine/scene/Template.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "framework/CheckClickUIObj.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/board/CoinLayouts.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_CasinoMachine.h"
@@ -28,6 +30,7 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
 
 namespace {
 
@@ -184,8 +187,9 @@ int Vo_CreateGold::DrawSpecial() {
 }
 
 void Vo_CreateGold::TapAndIdle() {
-    // TODO(CheckClickUIObj): a press on the interface must not reach the tray.
-    if (engine::Input::GetMouseButtonDown() || engine::Input::GetKey('e')) {
+    // A press on the interface must not reach the tray.
+    if ((engine::Input::GetMouseButtonDown() || engine::Input::GetKey('e')) &&
+        !Zorl::CheckClickUIObj::CheckGuiRaycastObjects()) {
         engine::Camera* cam = engine::Camera::Main();
         if (cam) {
             const engine::Ray ray =
@@ -195,7 +199,9 @@ void Vo_CreateGold::TapAndIdle() {
             if (hit) {
                 Vo_GameMgr* mgr = Vo_GameMgr::Instance();
                 if (!mgr->AddCoin(-1, glm::vec3(0.f))) {
-                    // TODO(Vo_MainUIPanel): activate OutOfCoinTip.
+                    if (engine::GameObject* tip =
+                            Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->OutOfCoinTip.Get())
+                        tip->SetActive(true);
                 } else {
                     std::string piece;
                     if (_onClickCount % 10 == 0 && !OnClickCoins.empty()) {
@@ -218,7 +224,11 @@ void Vo_CreateGold::TapAndIdle() {
                     if (mgr->Info->GuideIndex == 1) {
                         mgr->Info->GuideIndex = 2;
                         mgr->Info->Save();
-                        // TODO(Vo_MainUIPanel): hide TapHereTip, show CollectTip.
+                        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+                        if (engine::GameObject* tip = hud->TapHereTip.Get())
+                            tip->SetActive(false);
+                        if (engine::GameObject* tip = hud->CollectTip.Get())
+                            tip->SetActive(true);
                     }
                 }
             }

@@ -9,6 +9,9 @@ void Vo_EscapeZone::OnTriggerEnter(engine::GameObject& other) {
     if (!coin || !coin->gameObject()->activeInHierarchy())
         return;
     ++escaped_;
-    engine::Log::Warning("a " + coin->gameObject()->name() + " escaped the board");
+    const glm::vec3 p = coin->transform()->position();
+    engine::Log::Warning("a " + coin->GetPoolStr() + " escaped the board at (" +
+                         std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+                         std::to_string(p.z) + ")");
     coin->EnqueueSelf();
 }

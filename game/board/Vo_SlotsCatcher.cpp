@@ -3,9 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TransformTweens.h"
+#include "framework/ViewMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PoolMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
 
 void Vo_SlotsCatcher::Start() {
     engine::Transform* parent = transform()->parent();
@@ -23,11 +25,8 @@ Vo_BoardSlots* Vo_SlotsCatcher::Machine() {
 
 void Vo_SlotsCatcher::TriggerCoin(Vo_Coin* coin) {
     Vo_CoinCatcher::TriggerCoin(coin);
-    // TODO(Vo_MainUIPanel): the effect is a child of the main HUD; until it
-    // exists it stands beside the tray, under the spawner's parent.
-    engine::Transform* parent = nullptr;
-    if (Vo_CreateGold* gold = Vo_CreateGold::Instance.Get())
-        parent = gold->transform()->parent();
+    // The effect is a child of the main HUD.
+    engine::Transform* parent = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->FlightParent();
     if (Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre("PushAttack", parent, true))
         effect->transform()->SetPosition(glm::vec3(transform()->position().x, -1.5f, -100.f));
     if (Vo_BoardSlots* slots = Machine())

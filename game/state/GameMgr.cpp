@@ -5,6 +5,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "framework/LoadPanel.h"
+#include "framework/TipsPanel.h"
+#include "framework/ViewMgr.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/state/LoadDataMgr.h"
 #include "game/state/PoolMgr.h"
@@ -13,16 +16,18 @@
 namespace Zorl {
 namespace {
 
-// TODO(TipsPanel): show `text` as a toast; until the page exists the tip is
-// only logged.
 void ShowTip(const std::string& text) {
     engine::Log::Info("tip: " + text);
+    ViewMgr::ShowViewPage<TipsPanel>()->OpenTips(text);
 }
 
-// TODO(LoadPanel): show the loading page with `text`.
-void ShowLoading(const std::string&) {}
-// TODO(LoadPanel): hide the loading page.
-void HideLoading() {}
+void ShowLoading(const std::string& text) {
+    ViewMgr::ShowViewPage<LoadPanel>()->SetLoadText(text);
+}
+
+void HideLoading() {
+    ViewMgr::HideViewPage<LoadPanel>();
+}
 
 }  // namespace
 
@@ -31,7 +36,7 @@ void GameMgrBase::Start() {
     engine::Application::SetTargetFrameRate(300);
     LoadInfo();
     LoadGame();
-    // TODO(TipsPanel): show the tips page through the view manager.
+    ViewMgr::ShowViewPage<TipsPanel>();
 }
 
 void GameMgrBase::LoadInfo() {

@@ -5,17 +5,30 @@
 #include "engine/scene/SceneManager.h"
 #include "game/state/InitScenes.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/ViewTemplates.h"
+#include "services/analytics/VrennAdjust.h"
+#include "services/analytics/VrennCheckUpdate.h"
+#include "services/analytics/VrennFirebase.h"
+#include "services/analytics/VrennGameAnalytics.h"
+#include "services/core/VrennSdk.h"
 
 void GameScenes::RegisterAll() {
     engine::SceneManager::Register(kBoot, "Init", [] {
         engine::GameObject::Create("InitScenes")->AddComponent<InitScenes>();
     });
     engine::SceneManager::Register(kGame, "Game", [] {
-        // TODO(VrennSdk): the services components start alongside the game.
+        // The services components start alongside the game.
+        engine::GameObject* services = engine::GameObject::Create("VrennSdk");
+        services->AddComponent<VrennSdk>();
+        services->AddComponent<VrennAdjust>();
+        services->AddComponent<VrennFirebase>();
+        services->AddComponent<VrennGameAnalytics>();
+        services->AddComponent<VrennCheckUpdate>();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(kCameraPosition);
         cam->transform()->SetEulerAngles(kCameraEuler);
         cam->AddComponent<engine::Camera>()->fieldOfView = kCameraFov;
+        ViewTemplates::CreateSceneUI();
         engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
     });
 }

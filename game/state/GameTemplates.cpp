@@ -13,6 +13,7 @@
 #include "game/board/Vo_CoinChipAnimUI.h"
 #include "game/board/Vo_ScratchCardChipAnim.h"
 #include "game/board/Vo_SpinWheelChipAnim.h"
+#include "screens/ViewTemplates.h"
 
 namespace {
 
@@ -40,5 +41,5 @@ void GameTemplates::RegisterAll() {
     BoardTemplates::RegisterPieces();
     BoardTemplates::RegisterFeatures();
     BoardTemplates::RegisterProps();
-    // TODO(Vo_MainUIPanel): the pages of "Prefabs/View" join here.
+    ViewTemplates::RegisterAll();
 }

@@ -10,12 +10,19 @@
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/hud/Vo_btn_Skill.h"
+#include "screens/popups/Vo_PreloadPanel.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "services/analytics/VLevelTotal.h"
+#include "services/analytics/VrennAnalytics.h"
 
 namespace {
 
@@ -28,10 +35,10 @@ void Sound(const char* clip) {
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
     RefreshPropProgress();
-    // TODO(Vo_MainUIPanel): RefreshUI of the HUD.
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
     // TODO(Vo_MenuPanel): RefreshUI of the menu.
-    // TODO(Vo_PreloadPanel): show the preload page; after its 1.5 s bar it
-    // hides itself and calls StartGame.
+    // After its 1.5 s bar the preload page hides itself and calls StartGame.
+    Zorl::ViewMgr::ShowViewPage<Vo_PreloadPanel>();
     Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
     engine::Application::SetVSyncCount(0);
     engine::Application::SetTargetFrameRate(300);
@@ -43,7 +50,7 @@ void Vo_GameMgr::StartGame() {
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
-    // TODO(Vo_MainUIPanel): show the HUD and its guide tip (ShowGuide).
+    Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
     CheckOfflineBonus();
     RefreshAllCoinUI();
     RefreshAllCashUI();
@@ -66,14 +73,15 @@ void Vo_GameMgr::Update() {
         return;
     if (Info->CoinAmount >= 30) {
         if (!_isTime) {
-            // TODO(Vo_MainUIPanel): SetTimeText(false).
+            Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetTimeText(false);
             _isTime = true;
         }
         return;
     }
     if (_time != _valueTime) {
         _valueTime = _time;
-        // TODO(Vo_MainUIPanel): RefreshTimeText(lround(_time) + "s").
+        Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshTimeText(
+            std::to_string(std::lround(_time)) + "s");
     }
     if (_time <= 1.f) {
         Info->CoinAmount += 1;
@@ -84,7 +92,7 @@ void Vo_GameMgr::Update() {
         _time -= engine::Time::DeltaTime();
     }
     if (_isTime) {
-        // TODO(Vo_MainUIPanel): SetTimeText(true).
+        Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetTimeText(true);
         _isTime = false;
     }
 }
@@ -99,9 +107,13 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
         AddPropProgress();
         return true;
     }
-    // TODO(Vo_MainUIPanel): start value x _multiple flights of "Vo_CoinChipAnim"
-    // from `origin` through the HUD's PlayPs, each landing with LandCoin.
-    (void)origin;
+    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+    engine::Ref<Vo_GameMgr> self(this);
+    for (int i = 0; i < value * _multiple; ++i)
+        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self] {
+            if (self)
+                self->LandCoin();
+        });
     return true;
 }
 
@@ -118,12 +130,13 @@ void Vo_GameMgr::LandCash(float amount) {
 bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string& type,
                          float multiple) {
     if (value > 0.f) {
-        // TODO(Vo_MainUIPanel): one flight of `type` from `origin` through the
-        // HUD's PlayPs per whole step below _multiple x value (rounded up), each
-        // landing with LandCash(multiple).
-        (void)origin;
-        (void)type;
-        (void)multiple;
+        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+        engine::Ref<Vo_GameMgr> self(this);
+        for (int i = 0; static_cast<float>(i) < static_cast<float>(_multiple) * value; ++i)
+            hud->PlayPs(type, origin, hud->FlightParent(), [self, multiple] {
+                if (self)
+                    self->LandCash(multiple);
+            });
         return true;
     }
     if (Info->CashAmount < -value) {
@@ -188,14 +201,9 @@ void Vo_GameMgr::AddPropCount(int index, int count) {
             break;
     }
     Info->Save();
-    // TODO(Vo_MainUIPanel): AddPropCount (the prop-gained animation).
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->AddPropCount();
     Zorl::DoTweenTimerTool::DoTweenTimer(
-        1.f,
-        [index] {
-            // TODO(Vo_btn_Skill): RefreshUI(index) of the prop button.
-            (void)index;
-        },
-        0);
+        1.f, [index] { Vo_btn_Skill::Page()->RefreshUI(index); }, 0);
 }
 
 void Vo_GameMgr::AddFlipCardCount(int value) {
@@ -223,9 +231,12 @@ bool Vo_GameMgr::AddScratchCardCount(int value, const glm::vec3& origin, bool is
         }
         RefreshScratchTickets();
     } else if (isAnim) {
-        // TODO(Vo_MainUIPanel): PlayPs("Vo_ScratchCardChipAnim", origin, parent,
-        // RefreshScratchTickets) to the menu button.
-        (void)origin;
+        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+        engine::Ref<Vo_GameMgr> self(this);
+        hud->PlayPs("Vo_ScratchCardChipAnim", origin, hud->FlightParent(), [self] {
+            if (self)
+                self->RefreshScratchTickets();
+        });
     } else {
         RefreshScratchTickets();
     }
@@ -243,9 +254,12 @@ bool Vo_GameMgr::AddSpinWheelCount(int value, const glm::vec3& origin, bool isAn
         }
         RefreshSpinTickets();
     } else if (isAnim) {
-        // TODO(Vo_MainUIPanel): PlayPs("Vo_SpinWheelChipAnim", origin, parent,
-        // RefreshSpinTickets) to the menu button.
-        (void)origin;
+        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+        engine::Ref<Vo_GameMgr> self(this);
+        hud->PlayPs("Vo_SpinWheelChipAnim", origin, hud->FlightParent(), [self] {
+            if (self)
+                self->RefreshSpinTickets();
+        });
     } else {
         RefreshSpinTickets();
     }
@@ -256,13 +270,13 @@ bool Vo_GameMgr::AddSpinWheelCount(int value, const glm::vec3& origin, bool isAn
 void Vo_GameMgr::AddXP(float value) {
     Info->Xp += value;
     if (Vo_LevelManager::instance().GetTager(Info->Level) <= Info->Xp) {
-        // TODO(VLevelTotal): updateTime(Level) for the level being left.
-        // TODO(VrennAnalytics): GameEnd("level", Level, 1).
+        VLevelTotal::Instance().updateTime(Info->Level);
+        VrennAnalytics::GameEnd("level", Info->Level, 1);
         Info->Level += 1;
         Info->Xp = 0.f;
         // TODO(Vo_LevelUpPanel): show the level-up page.
     }
-    // TODO(Vo_MainUIPanel): RefreshLevelUI.
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();
     Info->Save();
 }
 
@@ -288,14 +302,16 @@ void Vo_GameMgr::PowerUp() {
 }
 
 void Vo_GameMgr::RefreshAllCoinUI() {
-    // TODO(Vo_MainUIPanel), TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
-    // TODO(Vo_ShopPanel), TODO(Vo_ReceiveCoinPanel), TODO(Vo_QuestPanel),
-    // TODO(Vo_CardPanel): RefreshCoinUI on each.
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCoinUI();
+    Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->RefreshCoinUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCoinUI on each.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
-    // TODO(Vo_MainUIPanel), TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
-    // TODO(Vo_ShopPanel), TODO(Vo_ReceiveCashPanel), TODO(Vo_QuestPanel),
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    // TODO(Vo_ReceiveCashPanel), TODO(Vo_QuestPanel),
     // TODO(Vo_CardPanel): RefreshCashUI on each.
 }
 
@@ -311,7 +327,8 @@ void Vo_GameMgr::RefreshPropProgress() {
         _isReadyProp = true;
         ReadyProp();
     }
-    // TODO(Vo_MainUIPanel): SetPropProgress(PropProgress / 10).
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetPropProgress(
+        static_cast<float>(Info->PropProgress) / 10.f);
 }
 
 void Vo_GameMgr::ReadyProp() {
@@ -333,7 +350,7 @@ void Vo_GameMgr::ReadyProp() {
                 break;
         }
         _propValue = (_propValue + 1) % 3;
-        // TODO(Vo_btn_Skill): SetSkills(_propIndex).
+        Vo_btn_Skill::Page()->SetSkills(_propIndex);
         if (_propIndex != -1)
             break;
     }
@@ -368,7 +385,7 @@ bool Vo_GameMgr::UseProp(bool free) {
     Info->Save();
     _isReadyProp = false;
     RefreshPropProgress();
-    // TODO(Vo_btn_Skill): SetSkills(-1).
+    Vo_btn_Skill::Page()->SetSkills(-1);
     return true;
 }
 

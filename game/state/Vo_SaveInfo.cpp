@@ -105,8 +105,12 @@ void Vo_SaveInfo::ResetMembers() {
 void Vo_SaveInfo::Save() {
     OnlineTime = engine::DateTime::Now();
     Vo_CreateGold* spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
-    std::vector<CoinInfo> pieces;
-    pieces.reserve(spawner ? spawner->transform()->children().size() : 0);
+    // The list is rebuilt in place: its entries keep their strings' storage
+    // from one save to the next, so a save of a full tray allocates nothing.
+    if (!CoinInfos)
+        CoinInfos.emplace();
+    std::vector<CoinInfo>& pieces = *CoinInfos;
+    size_t n = 0;
     if (spawner) {
         for (engine::Transform* child : spawner->transform()->children()) {
             engine::GameObject* go = child->gameObject();
@@ -115,16 +119,27 @@ void Vo_SaveInfo::Save() {
             const Vo_Coin* coin = go->GetComponent<Vo_Coin>();
             if (!coin)
                 continue;
+            if (n == pieces.size())
+                pieces.emplace_back();
+            CoinInfo& e = pieces[n++];
+            const std::string& pool = coin->GetPoolStr();
+            e.Type = pool.empty() ? engine::ClassName(typeid(*coin)) : pool;
+            e.Index = coin->Index;
             const glm::vec3 p = child->position();
             const glm::vec3 r = child->eulerAngles();
-            const engine::Collider* c = go->GetComponent<engine::Collider>();
-            pieces.push_back(CoinInfo{engine::ClassName(typeid(*coin)), coin->Index, p.x, p.y, p.z,
-                                      r.x, r.y, r.z, child->localScale().x,
-                                      go->GetComponent<CoinRotation>() != nullptr,
-                                      c && c->materialName() == "Cointriangle"});
+            e.PosX = p.x;
+            e.PosY = p.y;
+            e.PosZ = p.z;
+            e.RotationX = r.x;
+            e.RotationY = r.y;
+            e.RotationZ = r.z;
+            e.Scale = child->localScale().x;
+            e.isCoinRo = coin->IsLocked();
+            const engine::Collider* c = coin->collider();
+            e.isFriction = c && c->materialName() == "Cointriangle";
         }
     }
-    CoinInfos = std::move(pieces);
+    pieces.resize(n);
     SaveInfo::Save();
 }
 

@@ -1,59 +1,204 @@
 #include "services/ads/VAdsBase.h"
 
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
+#include "services/core/Blowfish.h"
 #include "services/core/VrennLog.h"
+#include "services/core/VrennResources.h"
+#include "services/core/VrennTool.h"
+
+namespace {
+
+VrennLog& Debug() {
+    return VrennLog::Instance();
+}
+
+std::string NetworkName(const char* key) {
+    return engine::Storage::Prefs().GetString(key, "default");
+}
+
+}  // namespace
+
+std::string VAdsBase::FormatClock(const engine::DateTime& time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", time.Year(), time.Month(),
+                  time.Day(), time.Hour(), time.Minute(), time.Second());
+    return buf;
+}
 
 VAdsBase::VAdsBase() {
-    // TODO(AdConfigCtr): load the cached or built-in ad configuration here.
+    const std::string now = FormatClock(engine::DateTime::Now());
+    _adLastTime = now;
+    _rewardAdsLastTime = now;
+
+    std::optional<std::string> enciphered;
+    if (VrennTool::HasFile(AD_CONFIG_FILE)) {
+        auto cached = VrennTool::LoadFile(AD_CONFIG_FILE);
+        if (!cached) {
+            Debug().L("VAdsBase adConfig cache unreadable: " + cached.error().message);
+            return;
+        }
+        enciphered = std::move(cached.value());
+    } else if (auto builtIn = VrennResources::Text(AD_CONFIG_RESOURCE)) {
+        enciphered = std::string(*builtIn);
+    }
+    if (!enciphered)
+        return;
+
+    auto plain = Blowfish::Decrypt(*enciphered);
+    if (!plain) {
+        Debug().L("VAdsBase adConfig does not decipher: " + plain.error().message);
+        return;
+    }
+    auto parsed = AdConfigCtr::ParseList(plain.value());
+    if (!parsed) {
+        Debug().L("VAdsBase adConfig rejected: " + parsed.error().message);
+        return;
+    }
+    const bool selected = SelectEntry(parsed.value(), nullptr);
+    adConfigCtrs = std::move(parsed.value());
+    if (!selected && !adConfigCtrs.empty())
+        AdConfigBean = adConfigCtrs.back().ADConfigBean;
 }
 
 void VAdsBase::Init() {
-    VrennLog::Instance().L("VAdsBase Init");
+    Debug().L("VAdsBase Init");
 }
 
-void VAdsBase::MakeBase(const std::string&) {
-    // TODO(AdConfigCtr): decipher, parse, select and cache the document.
+void VAdsBase::MakeBase(const std::string& text) {
+    auto plain = Blowfish::Decrypt(text);
+    if (!plain) {
+        Debug().L("MakeBase adConfig does not decipher: " + plain.error().message);
+        return;
+    }
+    auto parsed = AdConfigCtr::ParseList(plain.value());
+    if (!parsed) {
+        Debug().L("MakeBase adConfig rejected: " + parsed.error().message);
+        return;
+    }
+    const bool selected = SelectEntry(parsed.value(), &text);
+    adConfigCtrs = std::move(parsed.value());
+    if (!selected && !adConfigCtrs.empty())
+        AdConfigBean = adConfigCtrs.back().ADConfigBean;
 }
 
 void VAdsBase::RefreshAdsConfig() {
-    // TODO(AdConfigCtr): select again among the parsed entries.
+    if (adConfigCtrs.empty())
+        return;
+    if (!SelectEntry(adConfigCtrs, nullptr))
+        AdConfigBean = adConfigCtrs.back().ADConfigBean;
+}
+
+bool VAdsBase::SelectEntry(const std::vector<AdConfigCtr>& entries, const std::string* cacheText) {
+    const std::string a = NetworkName(NETWORK_KEY);
+    const std::string b = NetworkName(NETWORK_KEY_2);
+    bool selected = false;
+    for (const auto& entry : entries) {
+        if (!(entry.IsFor(a) || entry.IsFor(b)) || !entry.ADConfigBean.IsOk)
+            continue;
+        selected = true;
+        AdConfigBean = entry.ADConfigBean;
+        if (cacheText)
+            (void)VrennTool::SaveFile(AD_CONFIG_FILE, *cacheText);
+        Debug().L("netword1:" + a + " netword2:" + b + " 命中 " + entry.JoinedPlatforms());
+        for (const auto& line : AdConfigBean.Dump())
+            Debug().L(line);
+    }
+    return selected;
+}
+
+bool VAdsBase::CheckAdTimeOut(int type) {
+    const std::string clock = type == REWARD_CLOCK ? GetRewardAdLastTime() : GetAdLastTime();
+    const engine::DateTime now = engine::DateTime::Now();
+    Debug().L("checkAdTimeOut dt1:" + clock + " now:" + FormatClock(now));
+    auto moment = engine::DateTime::Parse(clock);
+    // A clock that cannot be read holds nothing back.
+    const bool over = !moment || moment.value() <= now;
+    Debug().L(over ? "checkAdTimeOut TRUE" : "checkAdTimeOut FALSE");
+    return over;
+}
+
+void VAdsBase::SetAdLastTime(int seconds, int type) {
+    const std::string moment = FormatClock(engine::DateTime::Now().AddSeconds(seconds));
+    if (type == REWARD_CLOCK)
+        _rewardAdsLastTime = moment;
+    else
+        _adLastTime = moment;
+}
+
+std::string VAdsBase::GetAdLastTime() {
+    if (_adLastTime.size() <= 2)
+        _adLastTime = FormatClock(engine::DateTime::Now());
+    return _adLastTime;
+}
+
+std::string VAdsBase::GetRewardAdLastTime() {
+    if (_rewardAdsLastTime.size() <= 2)
+        _rewardAdsLastTime = FormatClock(engine::DateTime::Now());
+    return _rewardAdsLastTime;
+}
+
+void VAdsBase::FinishInters() {
+    Action close = std::move(InsterAdsCloseAction);
+    InsterAdsCloseAction = nullptr;
+    if (close)
+        close();
+}
+
+void VAdsBase::FinishRewarded(RewardOutcome outcome) {
+    Action success = std::move(RewardSuccessAction);
+    Action fail = std::move(RewardErrorAction);
+    Action skip = std::move(RewardSkipAction);
+    RewardSuccessAction = nullptr;
+    RewardErrorAction = nullptr;
+    RewardSkipAction = nullptr;
+    Action& chosen = outcome == RewardOutcome::Success ? success
+                     : outcome == RewardOutcome::Fail  ? fail
+                                                       : skip;
+    if (chosen)
+        chosen();
 }
 
 void VAdsBase::RewardAdLoadSuccess() {
-    VrennLog::Instance().L("VAdsBase RewardAdLoadSuccess");
+    Debug().L("VAdsBase RewardAdLoadSuccess");
 }
 void VAdsBase::RewardAdLoadError() {
-    VrennLog::Instance().L("VAdsBase RewardAdLoadError");
+    Debug().L("VAdsBase RewardAdLoadError");
 }
 void VAdsBase::RewardAdShowSuccess() {
-    VrennLog::Instance().L("VAdsBase RewardAdShowSuccess");
+    Debug().L("VAdsBase RewardAdShowSuccess");
 }
 void VAdsBase::RewardAdShowError() {
-    VrennLog::Instance().L("VAdsBase RewardAdShowError");
+    Debug().L("VAdsBase RewardAdShowError");
 }
 void VAdsBase::RewardAdClick() {
-    VrennLog::Instance().L("VAdsBase RewardAdClick");
+    Debug().L("VAdsBase RewardAdClick");
 }
 void VAdsBase::RewardAdGetReward() {
-    VrennLog::Instance().L("VAdsBase RewardAdGetReward");
+    Debug().L("VAdsBase RewardAdGetReward");
 }
 void VAdsBase::RewardAdClose() {
-    VrennLog::Instance().L("VAdsBase RewardAdClose");
+    Debug().L("VAdsBase RewardAdClose");
 }
 void VAdsBase::IntersAdLoadSuccess() {
-    VrennLog::Instance().L("VAdsBase IntersAdLoadSuccess");
+    Debug().L("VAdsBase IntersAdLoadSuccess");
 }
 void VAdsBase::IntersAdLoadError() {
-    VrennLog::Instance().L("VAdsBase IntersAdLoadError");
+    Debug().L("VAdsBase IntersAdLoadError");
 }
 void VAdsBase::IntersAdShowSuccess() {
-    VrennLog::Instance().L("VAdsBase IntersAdShowSuccess");
+    Debug().L("VAdsBase IntersAdShowSuccess");
 }
 void VAdsBase::IntersAdShowError() {
-    VrennLog::Instance().L("VAdsBase IntersAdShowError");
+    Debug().L("VAdsBase IntersAdShowError");
 }
 void VAdsBase::IntersAdClick() {
-    VrennLog::Instance().L("VAdsBase IntersAdClick");
+    Debug().L("VAdsBase IntersAdClick");
 }
 void VAdsBase::IntersAdClose() {
-    VrennLog::Instance().L("VAdsBase IntersAdClose");
+    Debug().L("VAdsBase IntersAdClose");
 }

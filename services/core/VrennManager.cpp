@@ -1,7 +1,9 @@
 #include "services/core/VrennManager.h"
 
-#include "services/ads/VAds.h"
+#include "services/ads/VLevelPlayAds.h"
+#include "services/core/PlayerManager.h"
 #include "services/core/VrennLog.h"
+#include "services/core/VrennUILoad.h"
 
 namespace {
 std::unique_ptr<VrennManager>& Held() {
@@ -22,9 +24,14 @@ void VrennManager::ResetInstance() {
 }
 
 VrennManager::VrennManager() {
-    // TODO(PlayerManager): load the services player record and log it here.
-    // TODO(VLevelPlayAds): the running game uses the mediation adapter.
-    _ads = std::make_unique<VAds>();
+    PlayerManager::Instance().Init();
+    auto ads = std::make_unique<VLevelPlayAds>();
+    // The second chance of a rewarded request closes the loading overlay.
+    ads->SetCloseLoadUI([] {
+        if (VrennUILoad* overlay = VrennUILoad::Instance.Get())
+            overlay->CloseLoadUI();
+    });
+    _ads = std::move(ads);
 }
 
 void VrennManager::SetAds(std::unique_ptr<VAdsBase> ads) {

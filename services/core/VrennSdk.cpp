@@ -1,5 +1,7 @@
 #include "services/core/VrennSdk.h"
 
+#include "services/analytics/VCountYun.h"
+
 #include <locale>
 
 #include "engine/core/Application.h"
@@ -138,7 +140,7 @@ engine::Routine VrennSdk::GetCountEventYun() {
         Retry(&VrennSdk::GetCountEventYun);
         co_return;
     }
-    const std::string body = Trim(r.body);
-    // TODO(VCountYun): VCountYun::Instance().UpdateConfig(body) applies the thresholds.
-    static_cast<void>(body);
+    // A body that does not decipher or parse is rejected there and not retried.
+    if (auto applied = VCountYun::Instance().UpdateConfig(Trim(r.body)); !applied)
+        L("GetCountEventYun  " + applied.error().message);
 }

@@ -111,3 +111,71 @@ TEST(HeadlessRunUnwritable, ADataDirectoryThatCannotBeWrittenStillStartsTheGame)
 }
 
 }  // namespace
+
+namespace {
+
+// Everything that is not a wall-clock measurement.
+nlohmann::json GameFigures(const std::string& out) {
+    auto j = nlohmann::json::parse(out, nullptr, false);
+    if (j.is_object()) {
+        j.erase("physics_step_ms");
+        j.erase("frame_ms");
+    }
+    return j;
+}
+
+TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
+    namespace fs = std::filesystem;
+    const fs::path a = fs::temp_directory_path() / ("cp-det-a-" + std::to_string(::getpid()));
+    const fs::path b = fs::temp_directory_path() / ("cp-det-b-" + std::to_string(::getpid()));
+    fs::remove_all(a);
+    fs::remove_all(b);
+    const std::string args =
+        "--headless --fixed-dt 0.0166667 --seconds 25 --seed 11 --autoplay --coins 300 --stats ";
+    RunResult first = Launch(args + "--data-dir " + a.string());
+    RunResult second = Launch(args + "--data-dir " + b.string());
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(second.code, 0);
+    const auto fa = GameFigures(first.out), fb = GameFigures(second.out);
+    ASSERT_TRUE(fa.is_object()) << first.out;
+    EXPECT_EQ(fa, fb);
+    EXPECT_GT(fa["coins_dropped"].get<int>(), 30);
+    EXPECT_EQ(fa["pieces_escaped"], 0);
+    auto record = [](const fs::path& dir) {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        auto j = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
+        j.erase("OnlineTime");
+        j.erase("CollectTime");
+        return j;
+    };
+    EXPECT_EQ(record(a), record(b));
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cp-long-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    RunResult run = Launch(
+        "--headless --fixed-dt 0.0166667 --seconds 600 --seed 7 --autoplay --coins 1000 --stats "
+        "--data-dir " +
+        dir.string());
+    fs::remove_all(dir);
+    ASSERT_EQ(run.code, 0);
+    auto stats = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << run.out;
+    EXPECT_EQ(stats["pieces_escaped"], 0);
+    EXPECT_GT(stats["pieces_won"].get<int>(), 500);
+    EXPECT_GT(stats["pieces_lost"].get<int>(), 0);
+    EXPECT_GT(stats["spins"].get<int>(), 0);
+    EXPECT_GT(stats["coins_dropped"].get<int>(), 500);
+    // Features were dropped and won, not only plain coins.
+    EXPECT_GT(stats["pieces_won_by_pool"].size(), 5u);
+}
+
+}  // namespace

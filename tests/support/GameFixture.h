@@ -5,6 +5,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
@@ -28,6 +29,8 @@ protected:
         engine::SceneManager::Clear();
         engine::Tweens().Clear();
         engine::Storage::Reset();
+        // Every test draws the same random numbers whatever ran before it.
+        engine::Random::Seed(20261223);
         wallStart = engine::DateTime::FromLocal(2026, 12, 23, 10, 0, 0);
         engine::DateTime::SetNowOverride(
             [this] { return wallStart.AddSeconds(engine::Time::GameTime() + wallOffsetSeconds); });

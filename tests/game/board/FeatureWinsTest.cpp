@@ -114,9 +114,10 @@ public:
 
     // The active instance of pool `name` nearest to `at`, or null.
     static Zorl::PoolBase* ActiveEffectAt(const std::string& name, const glm::vec3& at) {
+        // The on-screen effects sit under the HUD, which these tests never show.
         for (engine::GameObject* root : engine::World::Main().RootObjects())
-            for (auto* effect : root->GetComponentsInChildren<TimedEffect>())
-                if (effect->GetPoolStr() == name &&
+            for (auto* effect : root->GetComponentsInChildren<TimedEffect>(true))
+                if (effect->gameObject()->activeSelf() && effect->GetPoolStr() == name &&
                     glm::length(effect->transform()->position() - at) < 1e-3f)
                     return effect;
         return nullptr;

@@ -146,7 +146,8 @@ TEST_F(SlotsCatcherTest, ADroppedCoinIsWonAndQueuesASpin) {
     EXPECT_EQ(audio->Count(Kind::Play, "coin_waste"), 1u);
     EXPECT_EQ(audio->Count(Kind::Play, "dropcoin"), 1u);
     EXPECT_FLOAT_EQ(mgr->Info->Xp, xp + 1.f);
-    auto* effect = engine::World::Main().FindObjectOfType<PushAttack>();
+    // Under the HUD, which this test never shows.
+    auto* effect = engine::World::Main().FindObjectOfType<PushAttack>(true);
     ASSERT_NE(effect, nullptr);
     EXPECT_NEAR(effect->transform()->position().x, catchX, 0.05f);
     EXPECT_EQ(effect->transform()->position().y, -1.5f);

@@ -5,6 +5,7 @@
 #include "game/board/CoinChipAnim.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/PoolMgr.h"
+#include "services/ads/VAds.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
 
@@ -202,6 +203,8 @@ TEST_F(GameMgrTest, ChipFlightLandsOnItsTargetWithinItsTimeRange) {
 }
 
 TEST_F(GameMgrTest, RewardedVideoAnswersThroughTheAdService) {
+    // The ad service that completes every request at once.
+    VrennManager::Instance().SetAds(std::make_unique<VAds>());
     std::vector<bool> answers;
     mgr->LookVideo("LevelUpPanel", "DoubleCoin", [&](bool ok) { answers.push_back(ok); });
     int succeeded = 0;

@@ -40,6 +40,10 @@ protected:
         auto recorder = std::make_unique<RecordingAds>();
         ads = recorder.get();
         VrennManager::Instance().SetAds(std::move(recorder));
+        // Creating the facade loads (and stores) the player record; tests
+        // start from a store without one.
+        engine::Storage::Prefs().DeleteKey(PlayerManager::KEY);
+        PlayerManager::ResetInstance();
     }
     void TearDown() override {
         engine::ResetHttp();

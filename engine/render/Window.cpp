@@ -1,0 +1,277 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GlslDialect dialect = GlslDialect::Desktop330;
+    int swapInterval = -1;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    ~Impl() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+
+bool TryContext(SDL_Window* w, int profile, int major, int minor, int samples, SDL_GLContext& out) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    out = SDL_GL_CreateContext(w);
+    return out != nullptr;
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+GameViewport Window::FitPortrait(int w, int h) {
+    if (w <= 0 || h <= 0)
+        return {0, 0, std::max(w, 0), std::max(h, 0)};
+    // Wider than 9:16: pillar-box; taller phones use the whole height.
+    if (w * 16 > h * 9) {
+        const int gw = std::max(1, h * 9 / 16);
+        return {(w - gw) / 2, 0, gw, h};
+    }
+    return {0, 0, w, h};
+}
+
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{std::string("video cannot start: ") + SDL_GetError()};
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    const int width = std::clamp(options.width, 64, 8192);
+    const int height = std::clamp(options.height, 64, 8192);
+    const int samples = std::clamp(options.samples, 0, 16);
+    // The window's pixel format follows the GL attributes set before it is
+    // made, so each attempt makes its own window.
+    struct Attempt {
+        int profile, major, minor, samples;
+        GlslDialect dialect;
+    };
+    const Attempt attempts[] = {
+        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, samples, GlslDialect::Desktop330},
+        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, 0, GlslDialect::Desktop330},
+        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, 0, GlslDialect::Es300},
+    };
+    std::string why;
+    for (const Attempt& a : attempts) {
+        if (&a == &attempts[1] && samples == 0)
+            continue;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+        SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!w) {
+            why = std::string("the window cannot be opened: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext ctx = nullptr;
+        if (!TryContext(w, a.profile, a.major, a.minor, a.samples, ctx)) {
+            why = std::string("no OpenGL 3.3 core or ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(w);
+            continue;
+        }
+        impl->window = w;
+        impl->context = ctx;
+        impl->dialect = a.dialect;
+        break;
+    }
+    if (!impl->context)
+        return Error{why};
+    const int version = epoxy_gl_version();
+    const bool es = !epoxy_is_desktop_gl();
+    if ((!es && version < 33) || (es && version < 30))
+        return Error{"the GL driver offers version " + std::to_string(version / 10) + "." +
+                     std::to_string(version % 10) + "; the game needs OpenGL 3.3 or ES 3.0"};
+    if (impl->dialect == GlslDialect::Es300)
+        Log::Warning("no OpenGL 3.3 core context; drawing with OpenGL ES 3.0");
+    std::unique_ptr<Window> window(new Window(std::move(impl)));
+    window->ApplyViewport();
+    return window;
+}
+
+void Window::ApplyViewport() {
+    const GameViewport v = Viewport();
+    if (v.width <= 0 || v.height <= 0)
+        return;
+    const glm::vec2 size(static_cast<float>(v.width), static_cast<float>(v.height));
+    Input::SetScreenSize(size);
+    ui::Canvas::SetScreenSize(size);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+GameViewport Window::Viewport() const {
+    const glm::ivec2 d = DrawableSize();
+    return FitPortrait(d.x, d.y);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("full screen cannot be switched: ") + SDL_GetError());
+    ApplyViewport();
+}
+
+GlslDialect Window::dialect() const {
+    return impl_->dialect;
+}
+
+std::string Window::Description() const {
+    auto str = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_RENDERER) + ", " + str(GL_VERSION);
+}
+
+void Window::PollEvents() {
+    // Window points to game-viewport pixels.
+    auto toGame = [this](float wx, float wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(impl_->window, &ww, &wh);
+        const glm::ivec2 d = DrawableSize();
+        const float sx = static_cast<float>(d.x) / static_cast<float>(std::max(ww, 1));
+        const float sy = static_cast<float>(d.y) / static_cast<float>(std::max(wh, 1));
+        const GameViewport v = Viewport();
+        const float top = static_cast<float>(d.y - v.y - v.height);
+        return glm::vec2(wx * sx - static_cast<float>(v.x), wy * sy - top);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    ApplyViewport();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::PointerMove(
+                        toGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::PointerDown(
+                        toGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::PointerUp(
+                        toGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the pointer until it lifts.
+                if (e.type == SDL_FINGERDOWN && !impl_->fingerDown) {
+                    impl_->fingerDown = true;
+                    impl_->finger = e.tfinger.fingerId;
+                } else if (!impl_->fingerDown || e.tfinger.fingerId != impl_->finger) {
+                    break;
+                }
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(impl_->window, &ww, &wh);
+                const glm::vec2 p = toGame(e.tfinger.x * static_cast<float>(ww),
+                                           e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERDOWN) {
+                    Input::PointerDown(p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    Input::PointerMove(p);
+                } else {
+                    Input::PointerUp(p);
+                    impl_->fingerDown = false;
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (down && key == SDLK_F11 && !e.key.repeat)
+                    SetFullscreen(!fullscreen());
+                if (key >= SDLK_a && key <= SDLK_z)
+                    Input::SetKey(static_cast<char>('a' + (key - SDLK_a)), down);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void Window::Present() {
+    const int wanted = Application::VSyncCount() > 0 ? 1 : 0;
+    if (wanted != impl_->swapInterval) {
+        if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
+            Log::Warning(std::string("vertical sync is not available: ") + SDL_GetError());
+        impl_->swapInterval = wanted;
+    }
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+text::Image Window::ReadPixels() const {
+    const glm::ivec2 d = DrawableSize();
+    text::Image image(d.x, d.y);
+    if (image.Empty())
+        return image;
+    std::vector<uint8_t> raw(static_cast<size_t>(d.x) * d.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const size_t row = static_cast<size_t>(d.x) * 4;
+    for (int y = 0; y < d.y; ++y)
+        std::memcpy(image.Pixels().data() + static_cast<size_t>(y) * row,
+                    raw.data() + static_cast<size_t>(d.y - 1 - y) * row, row);
+    for (size_t i = 3; i < image.Pixels().size(); i += 4)
+        image.Pixels()[i] = 255;
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Result.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/ui/text/Image.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Coin Pusher";
+    // Window size in screen points; portrait 9:16 by default.
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    // Multisampling; dropped when the driver refuses it.
+    int samples = 4;
+};
+
+// The part of the drawable the game fills: the largest 9:16 portrait area,
+// centred, or the whole drawable when that is already at least as tall as
+// 9:16. In drawable pixels, y up from the bottom (as glViewport takes it).
+struct GameViewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The game's one window with its GL context (GL 3.3 core, or GLES 3.0 when
+// the driver has no 3.3 core). It turns window, mouse, touch and key events
+// into engine::Input (pointer points relative to the game viewport), keeps
+// the canvases and the input sized to the viewport, quits on close and
+// toggles full screen on F11. Main thread only; one window at a time.
+class Window {
+public:
+    // Fails, saying why, when video cannot start, the window cannot be made
+    // or no GL 3.3 core / ES 3.0 context can be had.
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    static GameViewport FitPortrait(int drawableWidth, int drawableHeight);
+
+    void PollEvents();
+    // Shows the frame, following Application::VSyncCount.
+    void Present();
+
+    glm::ivec2 DrawableSize() const;
+    GameViewport Viewport() const;
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+    GlslDialect dialect() const;
+    // GL_RENDERER and GL_VERSION, for logs.
+    std::string Description() const;
+
+    // The last drawn back buffer (call before Present), the whole drawable,
+    // rows top to bottom.
+    text::Image ReadPixels() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    void ApplyViewport();
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

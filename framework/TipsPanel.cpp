@@ -1,0 +1,16 @@
+#include "framework/TipsPanel.h"
+
+#include "framework/Tips.h"
+#include "game/state/PoolMgr.h"
+
+namespace Zorl {
+
+Tips* TipsPanel::OpenTips(const std::string& tips) {
+    auto* item =
+        dynamic_cast<Tips*>(PoolMgr::GetPoolPre(engine::ClassNameOf<Tips>(), transform(), true));
+    if (item)
+        item->SetTipsText(tips);
+    return item;
+}
+
+}  // namespace Zorl

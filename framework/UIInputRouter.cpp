@@ -1,0 +1,42 @@
+#include "framework/UIInputRouter.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Zorl {
+
+void UIInputRouter::Install(engine::MainLoop& loop) {
+    loop.AddStep(engine::FramePhase::Input, [] { Route(); });
+}
+
+void UIInputRouter::Route() {
+    engine::ui::EventSystem& events = engine::ui::EventSystem::Main();
+    const int64_t frame = engine::Time::FrameCount();
+    const glm::vec2 p = engine::Input::mousePosition();
+    if (engine::Input::GetMouseButtonDown() && downFrame_ != frame) {
+        downFrame_ = frame;
+        events.PointerDown(p);
+        held_ = true;
+    } else if (held_ && p != last_) {
+        events.PointerMove(p);
+    }
+    // A press and its release may arrive within one frame: the release comes
+    // after the press.
+    if (engine::Input::GetMouseButtonUp() && upFrame_ != frame && held_) {
+        upFrame_ = frame;
+        events.PointerUp(p);
+        held_ = false;
+    }
+    last_ = p;
+}
+
+void UIInputRouter::Reset() {
+    last_ = glm::vec2(0.f);
+    held_ = false;
+    downFrame_ = -1;
+    upFrame_ = -1;
+}
+
+}  // namespace Zorl

@@ -1,0 +1,72 @@
+#include "framework/ViewMgr.h"
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+
+namespace Zorl {
+
+void ViewMgr::Awake() {
+    AllView.clear();
+    for (engine::Transform* child : transform()->children())
+        AllView.emplace_back(child);
+}
+
+ViewPage* ViewMgr::Find(const std::string& name) {
+    auto it = _allView.find(name);
+    if (it == _allView.end())
+        return nullptr;
+    if (ViewPage* page = it->second.Get())
+        return page;
+    // The page's object was destroyed (a scene change): create it afresh.
+    _allView.erase(it);
+    return nullptr;
+}
+
+engine::Transform* ViewMgr::Container(int layout) {
+    if (layout < 0 || static_cast<size_t>(layout) >= AllView.size())
+        return nullptr;
+    return AllView[static_cast<size_t>(layout)].Get();
+}
+
+size_t ViewMgr::LayerCount() {
+    return AllView.size();
+}
+
+int ViewMgr::TemplateLayout(const std::string& name) {
+    for (const engine::Template* t : engine::Resources::LoadAll("Prefabs/View")) {
+        const auto* page = t->Prototype()->GetComponent<ViewPage>();
+        if (page && engine::ClassName(typeid(*page)) == name)
+            return page->Layout;
+    }
+    return 0;
+}
+
+engine::Transform* ViewMgr::ParentFor(const std::string& name) {
+    const int layout = TemplateLayout(name);
+    engine::Transform* container = Container(layout);
+    if (!container) {
+        // Without a UI root the page still works, outside any canvas; say so
+        // once per page rather than fail.
+        static std::set<std::string> warned;
+        if (warned.insert(name).second)
+            engine::Log::Warning("ViewMgr: no layer " + std::to_string(layout) + " for " + name +
+                                 "; the page is created outside the UI");
+    }
+    return container;
+}
+
+void ViewMgr::Adopt(const std::string& name, ViewPage* page) {
+    _allView[name] = engine::Ref<ViewPage>(page);
+}
+
+void ViewMgr::Reset() {
+    AllView.clear();
+    _allView.clear();
+    _viewPageName.clear();
+}
+
+}  // namespace Zorl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/state/PoolBase.h"
+
+namespace Zorl {
+
+// Base of every screen and pop-up: a single-instance pooled UI object that
+// fades in and out on its own fading group. Pages are addressed by class
+// through ViewMgr, never by handle.
+class ViewPage : public PoolBase {
+public:
+    // Index of the layer container the page is created in; set by its template.
+    int Layout = 0;
+
+    // Sets up the fading group; derived pages call this first, then wire
+    // their buttons.
+    void PoolAwake() override;
+
+    // Activates the page, brings it to the front of its layer and fades it in
+    // from alpha 0 over 0.5 s of real time, cancelling any fade in progress.
+    virtual void Show();
+    virtual void SetAsLastSibling();
+    // Fades out from the current alpha over 0.5 s of real time and then
+    // deactivates, taking no presses meanwhile; offers an interstitial at
+    // once when isShowInt is set.
+    virtual void Hide();
+    // Takes the fading group of the page's object, adding one if missing.
+    virtual void SetCanvasGroup();
+
+    engine::ui::CanvasGroup* canvasGroup() const { return _canvasGroup.Get(); }
+    bool IsShowInt() const { return isShowInt; }
+    static constexpr float kFadeSeconds = 0.5f;
+
+protected:
+    engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
+    bool isShowInt = false;
+
+private:
+    void StopFade();
+    engine::Tween fade_;
+};
+
+}  // namespace Zorl

@@ -1,0 +1,316 @@
+#include "screens/hud/Vo_MainUIPanel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/ClassName.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/board/CoinChipAnim.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "game/state/Vo_LevelManager.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+#include "screens/hud/Vo_btn_Skill.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.Get())
+        g->SetActive(on);
+}
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+}  // namespace
+
+std::string Vo_MainUIPanel::FormatCoins(int coins) {
+    return std::to_string(coins);
+}
+
+std::string Vo_MainUIPanel::FormatCash(float cash) {
+    // Two decimals, rounded; a value that rounds to zero never shows a sign.
+    if (!std::isfinite(cash))
+        cash = 0.f;
+    const double v = std::round(static_cast<double>(cash) * 100.0) / 100.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", v == 0.0 ? 0.0 : v);
+    return text;
+}
+
+void Vo_MainUIPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    Instance = engine::Ref<Vo_MainUIPanel>(this);
+    // Other pages find the HUD's object by this name.
+    gameObject()->SetName("MainUIPanel");
+    // The prop button is a page of its own inside this one: hand it to the
+    // pool now, as a page present in the scene would be.
+    if (engine::ui::Button* b = btn_Skill.Get()) {
+        if (auto* skill = b->gameObject()->GetComponent<Vo_btn_Skill>()) {
+            const std::string& name = engine::ClassNameOf<Vo_btn_Skill>();
+            if (!skill->GetIsCreate())
+                skill->InitPool(true, name);
+            Zorl::PoolMgr::SetPoolPre(name, skill);
+        }
+    }
+}
+
+void Vo_MainUIPanel::Click(const engine::Ref<engine::ui::Button>& button,
+                           std::function<void()> action, bool sound) {
+    engine::ui::Button* b = button.Get();
+    if (!b)
+        return;
+    b->onClick.AddListener([action = std::move(action), sound] {
+        if (action)
+            action();
+        if (sound)
+            Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+    });
+}
+
+void Vo_MainUIPanel::Start() {
+    if (wired_)
+        return;
+    wired_ = true;
+    engine::Ref<Vo_MainUIPanel> self(this);
+    auto call = [self](void (Vo_MainUIPanel::*fn)()) {
+        return [self, fn] {
+            if (Vo_MainUIPanel* p = self.Get())
+                (p->*fn)();
+        };
+    };
+    Click(btn_MenuBtn, call(&Vo_MainUIPanel::OnMenu));
+    // TODO(Vo_ShopPanel): open the shop page.
+    Click(btn_CoinOpen, nullptr);
+    Click(btn_CashOpen, nullptr);
+    Click(btn_ShopBtn, nullptr);
+    Click(btn_Skill, call(&Vo_MainUIPanel::OnSkill));
+    // TODO(Vo_TournamentPanel): open the tournament page.
+    Click(btn_Tournament, nullptr);
+    // TODO(Vo_JackpotTipPanel): open the jackpot page.
+    Click(btn_Jackpot, nullptr);
+    // TODO(Vo_BoostPanel): open the boost page.
+    Click(btn_Boost, nullptr);
+    // TODO(Vo_DailyAttendancePanel): open the daily attendance page.
+    Click(btn_Daily, nullptr);
+    Click(btn_BigCoin, call(&Vo_MainUIPanel::OnBigCoin), false);
+    if (engine::ui::Button* go = btn_goButton.Get())
+        go->onClick.AddListener(call(&Vo_MainUIPanel::btn_go));
+}
+
+void Vo_MainUIPanel::OnMenu() {
+    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2)
+        SetActive(CollectTip, false);
+    // TODO(Vo_MenuPanel): open the menu page.
+}
+
+void Vo_MainUIPanel::OnSkill() {
+    if (!Vo_GameMgr::Instance()->UseProp(false)) {
+        // TODO(Vo_GetFreePowerUpPanel): open the free power-up page.
+    }
+}
+
+void Vo_MainUIPanel::OnBigCoin() {
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->CoinDeckUI(engine::Random::Range(0, 5));
+}
+
+void Vo_MainUIPanel::ShowGuide() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    switch (info->GuideIndex) {
+        case 0:
+            SetActive(FirstEnterTip, true);
+            break;
+        case 1:
+            SetActive(TapHereTip, true);
+            break;
+        case 2:
+            SetActive(CollectTip, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Vo_MainUIPanel::btn_go() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    info->GuideIndex += 1;
+    info->Save();
+    if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
+        page->SetCoinCount(kGuideCoins);
+    SetActive(FirstEnterTip, false);
+    SetActive(TapHereTip, true);
+}
+
+void Vo_MainUIPanel::RefreshLevelUI() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    if (engine::ui::Text* t = LevelTxt.Get())
+        t->SetText(std::to_string(info->Level));
+    engine::ui::Slider* slider = XpSlider.Get();
+    if (!slider)
+        return;
+    const float target = Vo_LevelManager::instance().GetTager(info->Level);
+    const float to = target > 0.f ? info->Xp / target : 1.f;
+    xpTween_.Kill(false);
+    engine::Ref<engine::ui::Slider> ref(slider);
+    xpTween_ = engine::Tweens()
+                   .To([ref] { return ref ? ref->value() : 0.f; },
+                       [ref](float v) {
+                           if (ref)
+                               ref->SetValueWithoutNotify(v);
+                       },
+                       to, kBarSeconds)
+                   .SetTarget(slider)
+                   .SetLink(slider->LifeToken());
+}
+
+void Vo_MainUIPanel::RefreshCoinUI() {
+    Vo_SaveInfo* info = Record();
+    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && info)
+        t->SetText(FormatCoins(info->CoinAmount));
+}
+
+void Vo_MainUIPanel::RefreshCashUI() {
+    Vo_SaveInfo* info = Record();
+    if (engine::ui::Text* t = CashText.Get(); t && info)
+        t->SetText(FormatCash(info->CashAmount));
+}
+
+void Vo_MainUIPanel::SetTimeText(bool b) {
+    if (engine::ui::Text* t = Timer.Get())
+        t->gameObject()->SetActive(b);
+    SetActive(TimerChip, b);
+}
+
+void Vo_MainUIPanel::RefreshTimeText(const std::string& text) {
+    if (engine::ui::Text* t = Timer.Get())
+        t->SetText(text);
+}
+
+void Vo_MainUIPanel::SetPropProgress(float value) {
+    engine::ui::Image* ring = PropProgress.Get();
+    if (!ring)
+        return;
+    propTween_.Kill(false);
+    engine::Ref<engine::ui::Image> ref(ring);
+    propTween_ = engine::Tweens()
+                     .To([ref] { return ref ? ref->fillAmount() : 0.f; },
+                         [ref](float v) {
+                             if (ref)
+                                 ref->SetFillAmount(v);
+                         },
+                         value, kBarSeconds)
+                     .SetTarget(ring)
+                     .SetLink(ring->LifeToken());
+}
+
+void Vo_MainUIPanel::SetMenuCountText(int value) {
+    engine::ui::Text* t = MenuCountText.Get();
+    if (!t)
+        return;
+    t->SetText(std::to_string(value));
+    if (engine::Transform* badge = t->transform()->parent())
+        badge->gameObject()->SetActive(value > 0);
+}
+
+void Vo_MainUIPanel::AddQuestCount(std::shared_ptr<const engine::ui::Sprite> spr) {
+    SetActive(ef_Item_appear, false);
+    SetActive(ef_Item_appear, true);
+    if (engine::ui::Image* img = ef_Item_appear_img.Get()) {
+        img->SetSprite(std::move(spr));
+        img->SetNativeSize();
+    }
+}
+
+void Vo_MainUIPanel::AddPropCount() {
+    SetActive(ef_skill_appear, false);
+    SetActive(ef_skill_appear, true);
+}
+
+void Vo_MainUIPanel::DressChip(engine::Transform* chip, const std::string& type) {
+    engine::GameObject* go = chip->gameObject();
+    if (go->GetComponent<engine::ui::UIRect>())
+        return;
+    engine::ui::UIRect* rect = engine::ui::UIRect::Of(*go);
+    rect->SetSizeDelta({120.f, 120.f});
+    const char* icon = "\U0001FA99";
+    if (type == "Vo_CashChipAnim" || type == "Vo_Cash2ChipAnim")
+        icon = "\U0001F4B5";
+    else if (type == "Vo_CashChipAnimUI")
+        icon = "\U0001F4B5";
+    else if (type == "Vo_ScratchCardChipAnim")
+        icon = "\U0001F39F\uFE0F";
+    else if (type == "Vo_SpinWheelChipAnim")
+        icon = "\U0001F3A1";
+    Theme::Icon(Theme::Fill("Icon", rect), icon, 96.f);
+}
+
+void Vo_MainUIPanel::DressChips(engine::Transform* parent, const std::string& type) {
+    if (!parent)
+        return;
+    for (engine::Transform* child : parent->children())
+        if (child->gameObject()->GetComponent<Zorl::CoinChipAnim>())
+            DressChip(child, type);
+}
+
+void Vo_MainUIPanel::PlayPs(const std::string& type, const glm::vec3& origin,
+                            engine::Transform* parent, std::function<void()> del) {
+    engine::ui::UIRect* anchor = nullptr;
+    enum class Refresh { Coins, Cash, None } refresh = Refresh::None;
+    if (type == "Vo_CoinChipAnim") {
+        anchor = CoinPos.Get();
+        refresh = Refresh::Coins;
+    } else if (type == "Vo_CashChipAnim" || type == "Vo_Cash2ChipAnim") {
+        anchor = CashPos.Get();
+        refresh = Refresh::Cash;
+    } else if (type == "Vo_ScratchCardChipAnim" || type == "Vo_SpinWheelChipAnim") {
+        anchor = MenuPos.Get();
+    } else {
+        engine::Log::Warning("PlayPs: no counter for chips of type " + type);
+        return;
+    }
+    const engine::ui::Canvas* canvas = anchor ? anchor->canvas() : nullptr;
+    const glm::vec3 from = HudFrame::OnPlane(origin) ? origin : HudFrame::FromBoard(origin, canvas);
+    const glm::vec3 to = HudFrame::WorldOf(anchor);
+    Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+    const size_t before = parent ? parent->children().size() : 0;
+    mgr->PlayChipPs(
+        type, from, to, parent,
+        [del = std::move(del), refresh] {
+            if (del)
+                del();
+            Vo_GameMgr* m = Vo_GameMgr::Existing();
+            if (!m)
+                return;
+            if (refresh == Refresh::Coins)
+                m->RefreshAllCoinUI();
+            else if (refresh == Refresh::Cash)
+                m->RefreshAllCashUI();
+        },
+        kFlightSeconds);
+    // The chip just taken is the parent's last child; the first time it flies
+    // here it gets its look.
+    if (parent == transform() && !parent->children().empty() &&
+        parent->children().size() >= before) {
+        engine::Transform* last = parent->children().back();
+        if (last->gameObject()->GetComponent<Zorl::CoinChipAnim>())
+            DressChip(last, type);
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "framework/ViewPage.h"
+
+// The overlay above the board for the whole game: balances, level and
+// experience, the prop charge and button, the regeneration countdown, the
+// menu badge and shop dot, the first-run guide tips, and the page buttons.
+// Its counters are the landing points of the chip flights. It owns no game
+// state: everything it shows is read from the save record on refresh.
+class Vo_MainUIPanel : public Zorl::ViewPage {
+public:
+    static inline engine::Ref<Vo_MainUIPanel> Instance;
+
+    engine::Ref<engine::GameObject> FirstEnterTip, TapHereTip, CollectTip, OutOfCoinTip;
+    engine::Ref<engine::GameObject> ef_Item_appear;
+    engine::Ref<engine::ui::Image> ef_Item_appear_img;
+    engine::Ref<engine::GameObject> ef_skill_appear;
+    engine::Ref<engine::GameObject> ShopBtnpoint;
+    engine::Ref<engine::ui::Button> btn_MenuBtn, btn_CoinOpen, btn_CashOpen, btn_ShopBtn, btn_Skill,
+        btn_Tournament, btn_Jackpot, btn_Boost, btn_Daily, btn_BigCoin;
+    // The control on the first-run tip.
+    engine::Ref<engine::ui::Button> btn_goButton;
+    engine::Ref<engine::ui::Text> LevelTxt;
+    engine::Ref<engine::ui::Slider> XpSlider;
+    engine::Ref<engine::ui::Text> CoinAmountTxt, CashText, Timer;
+    // The timer's backdrop, shown and hidden with the timer text.
+    engine::Ref<engine::GameObject> TimerChip;
+    engine::Ref<engine::ui::Image> PropProgress;
+    engine::Ref<engine::ui::Text> MenuCountText;
+    engine::Ref<engine::ui::UIRect> CoinPos, CashPos, MenuPos;
+
+    void PoolAwake() override;
+    // Wires the buttons.
+    void Start() override;
+
+    // Shows the tip of the saved guide step (0 first-run tip, 1 tap here,
+    // 2 collect); other steps show nothing. Hides nothing.
+    void ShowGuide();
+    // The first-run tip's control: next guide step, saved; the 100-coin
+    // page; the tap-here tip replaces the first-run tip.
+    void btn_go();
+    void RefreshUI() { RefreshLevelUI(); }
+    // The level as a whole number; the experience bar moves to its new value
+    // over 0.2 s.
+    void RefreshLevelUI();
+    // Coins as a plain whole number, no grouping.
+    void RefreshCoinUI();
+    // Cash with exactly two decimals.
+    void RefreshCashUI();
+    void SetTimeText(bool b);
+    void RefreshTimeText(const std::string& text);
+    // The prop ring moves to `value` (0 to 1) over 0.2 s.
+    void SetPropProgress(float value);
+    // The menu badge shows `value` and is visible exactly when it is above 0.
+    void SetMenuCountText(int value);
+    // Restarts the quest-item effect with picture `spr` at its native size.
+    void AddQuestCount(std::shared_ptr<const engine::ui::Sprite> spr);
+    // Restarts the prop-gained effect.
+    void AddPropCount();
+    // One chip flight of the pool `type` from `origin` to the counter of that
+    // type under `parent`, landing after its flight with `del` and then the
+    // counter's refresh. `origin` on the interface plane is used as it
+    // stands; any other position is a board position, seen through the board
+    // camera. An unknown type starts nothing (logged).
+    void PlayPs(const std::string& type, const glm::vec3& origin, engine::Transform* parent,
+                std::function<void()> del);
+
+    // Where flights and on-screen effects go.
+    engine::Transform* FlightParent() { return transform(); }
+
+    // Gives every chip under `parent` that has no look yet the icon of `type`.
+    static void DressChips(engine::Transform* parent, const std::string& type);
+
+    static std::string FormatCoins(int coins);
+    static std::string FormatCash(float cash);
+    static constexpr float kFlightSeconds = 1.5f;
+    static constexpr float kBarSeconds = 0.2f;
+    static constexpr int kGuideCoins = 100;
+
+private:
+    void Click(const engine::Ref<engine::ui::Button>& button, std::function<void()> action,
+               bool sound = true);
+    void OnMenu();
+    void OnSkill();
+    void OnBigCoin();
+    static void DressChip(engine::Transform* chip, const std::string& type);
+
+    engine::Tween xpTween_;
+    engine::Tween propTween_;
+    bool wired_ = false;
+};

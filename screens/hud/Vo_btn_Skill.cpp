@@ -1,0 +1,54 @@
+#include "screens/hud/Vo_btn_Skill.h"
+
+#include <string>
+
+#include "framework/ViewMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.Get())
+        g->SetActive(on);
+}
+
+}  // namespace
+
+void Vo_btn_Skill::SetSkills(int propIndex) {
+    const bool ready = propIndex >= 0 && propIndex < 3;
+    SetActive(Common, !ready);
+    if (engine::ui::Text* count = PropCount.Get())
+        if (engine::Transform* badge = count->transform()->parent())
+            badge->gameObject()->SetActive(ready);
+    for (size_t i = 0; i < Skills.size(); ++i)
+        SetActive(Skills[i], ready && static_cast<int>(i) == propIndex);
+    if (ready)
+        RefreshUI(propIndex);
+}
+
+void Vo_btn_Skill::RefreshUI(int propIndex) {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    engine::ui::Text* count = PropCount.Get();
+    if (!mgr || !mgr->Info || !count)
+        return;
+    switch (propIndex) {
+        case 0:
+            count->SetText(std::to_string(mgr->Info->BombCount));
+            break;
+        case 1:
+            count->SetText(std::to_string(mgr->Info->HammerCount));
+            break;
+        case 2:
+            count->SetText(std::to_string(mgr->Info->ShakeCount));
+            break;
+        default:
+            break;
+    }
+}
+
+Vo_btn_Skill* Vo_btn_Skill::Page() {
+    // The button lives in the HUD, which hands it to the pool when it is made.
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+    return Zorl::ViewMgr::GetViewPage<Vo_btn_Skill>();
+}

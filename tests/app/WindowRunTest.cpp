@@ -1,0 +1,257 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "../engine/render/XvfbServer.h"
+#include "engine/render/PngFile.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/GameScenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real game in a window on a private X server.
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rendertest::XvfbServer::Shared().Start()) << "Xvfb could not start";
+        dir = fs::temp_directory_path() /
+              ("coinpusher-window-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        fs::remove_all(dir);
+    }
+
+    // Starts the game with its output in a file; returns at once.
+    void Start(const std::vector<std::string>& args) {
+        out = dir / "stdout.txt";
+        child = ::fork();
+        if (child == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen((dir / "stderr.txt").c_str(), "w", stderr);
+            std::vector<std::string> all = {std::string(COIN_BINARY_DIR) + "/bin/coinpusher"};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    // Exit code once the game has ended by itself, -1 if it is still running
+    // after `seconds`.
+    int Wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    bool Running() {
+        int status = 0;
+        if (child <= 0)
+            return false;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            child = -1;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            return false;
+        }
+        return true;
+    }
+    static std::string Run(const std::string& cmd) {
+        std::string text;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p)
+            return text;
+        std::array<char, 256> buf{};
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+            text.append(buf.data(), n);
+        ::pclose(p);
+        return text;
+    }
+    std::string Stdout() const {
+        std::ifstream f(out);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::string Stderr() const {
+        std::ifstream f(dir / "stderr.txt");
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    // The record the game will load: past the first-run guide, `coins` coins,
+    // and with `lone` one coin resting in the middle of the tray (otherwise
+    // the default board).
+    void SeedRecord(int coins, bool lone = true) {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        ASSERT_TRUE(store.ok()) << store.error().message;
+        nlohmann::json piece = {{"Type", "Vo_Coin"}, {"Index", 0},         {"PosX", -14.0},
+                                {"PosY", -0.2},      {"PosZ", -6.0},       {"RotationX", 0.0},
+                                {"RotationY", 0.0},  {"RotationZ", 0.0},   {"Scale", 1.0},
+                                {"isCoinRo", false}, {"isFriction", false}};
+        nlohmann::json record = {{"GuideIndex", 5}, {"CoinAmount", coins}, {"Level", 1}};
+        if (lone)
+            record["CoinInfos"] = nlohmann::json::array({piece});
+        ASSERT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()).ok());
+    }
+    nlohmann::json Record() {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        if (!store.ok())
+            return {};
+        return nlohmann::json::parse(store.value()->GetString("Game_Key_Info"), nullptr, false);
+    }
+    // Where a tray point shows in a 540 x 960 window, from the board camera.
+    static glm::ivec2 ScreenOfTray(glm::vec3 world) {
+        engine::World::Main().Reset();
+        engine::GameObject* go = engine::GameObject::Create("Camera");
+        go->transform()->SetPosition(GameScenes::kCameraPosition);
+        go->transform()->SetEulerAngles(GameScenes::kCameraEuler);
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->fieldOfView = GameScenes::kCameraFov;
+        const glm::vec3 p = cam->WorldToScreenPoint(world, {540.f, 960.f});
+        engine::World::Main().Reset();
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+
+    fs::path dir;
+    fs::path out;
+    pid_t child = -1;
+    int exitCode = -1;
+};
+
+TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
+    SeedRecord(50);
+    Start({"--fixed-dt", "0.0166667", "--seconds", "9", "--seed", "4", "--data-dir", dir.string()});
+    const std::string wid =
+        Run("timeout 60 xdotool search --sync --onlyvisible --name 'Coin Pusher' 2>/dev/null "
+            "| head -n 1");
+    ASSERT_FALSE(wid.empty()) << "no game window appeared: " << Stderr();
+    // Back of the tray, in the drop zone's reach, clear of the HUD's buttons.
+    const glm::ivec2 p = ScreenOfTray({-13.f, -0.28f, -8.f});
+    int clicks = 0;
+    while (Running() && clicks < 8) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Run("xdotool mousemove --window " + wid.substr(0, wid.find('\n')) + " " +
+            std::to_string(p.x) + " " + std::to_string(p.y) + " click 1 2>/dev/null");
+        ++clicks;
+    }
+    const int code = child > 0 ? Wait(120) : exitCode;
+    ASSERT_EQ(code, 0) << Stderr();
+
+    const nlohmann::json record = Record();
+    ASSERT_TRUE(record.is_object());
+    const int coins = record["CoinAmount"].get<int>();
+    const int spent = 50 - coins;
+    // Clicks during the one-second boot scene and the preload page do nothing.
+    EXPECT_GE(spent, 1);
+    EXPECT_LE(spent, clicks);
+    // The lone coin is out of the pusher's reach. The record is saved as each
+    // coin is spent, with the pieces on the tray then: the lone coin and the
+    // dropped pieces, which land behind any layout position (a drop riding
+    // into the slot catcher may add a reward's pieces too).
+    ASSERT_TRUE(record["CoinInfos"].is_array());
+    const int pieces = static_cast<int>(record["CoinInfos"].size());
+    int atTheBack = 0, lone = 0;
+    for (const auto& piece : record["CoinInfos"]) {
+        const double z = piece["PosZ"].get<double>();
+        atTheBack += z < -8.6;
+        lone += std::abs(z + 6.0) < 0.3 && std::abs(piece["PosX"].get<double>() + 14.0) < 0.3;
+    }
+    EXPECT_EQ(lone, 1);
+    EXPECT_GE(atTheBack, 1);
+    EXPECT_GE(pieces, 2);
+}
+
+TEST_F(WindowRunTest, TheScreenshotShowsTheBoardAndTheHudCountersWhereTheLayoutPutsThem) {
+    const fs::path shot = dir / "shot.png";
+    SeedRecord(888, false);
+    Start({"--fixed-dt", "0.0166667", "--seconds", "4", "--seed", "2", "--stats", "--screenshot",
+           shot.string(), "--data-dir", dir.string()});
+    ASSERT_EQ(Wait(180), 0) << Stderr();
+    auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << Stdout();
+    EXPECT_LE(stats["draw_calls"].get<int>(), 40);
+    auto png = engine::PngFile::Read(shot.string());
+    ASSERT_TRUE(png.ok()) << png.error().message;
+    const engine::text::Image& img = png.value();
+    ASSERT_EQ(img.Width(), 540);
+    ASSERT_EQ(img.Height(), 960);
+
+    // Not blank: the board's gold coins fill much of the lower half.
+    int gold = 0;
+    for (int y = 480; y < 960; y += 2)
+        for (int x = 0; x < 540; x += 2) {
+            const auto c = img.At(x, y);
+            gold += c.r > 170 && c.g > 100 && c.b < 110 && c.r > c.g;
+        }
+    EXPECT_GT(gold, 3000);
+
+    // The counters: bright digits inside the rectangles the layout gives them,
+    // over a dark pill.
+    ASSERT_TRUE(stats["hud"].contains("coins")) << stats.dump();
+    for (const char* key : {"coins", "cash"}) {
+        const auto& r = stats["hud"][key];
+        const int x0 = r[0].get<int>(), y0 = r[1].get<int>();
+        const int w = r[2].get<int>(), h = r[3].get<int>();
+        ASSERT_GT(w, 10);
+        ASSERT_GT(h, 10);
+        EXPECT_LT(y0 + h, 960 / 4) << key << " is not in the top bar";
+        int bright = 0, dark = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const auto c = img.At(x, y);
+                bright += (c.r + c.g + c.b) > 450;
+                dark += (c.r + c.g + c.b) < 150;
+            }
+        EXPECT_GT(bright, w * h / 20) << key;
+        EXPECT_GT(dark, w * h / 20) << key;
+    }
+}
+
+TEST_F(WindowRunTest, WithoutADisplayTheGameSaysSoAndExits) {
+    const std::string cmd = "SDL_VIDEODRIVER=x11 DISPLAY=:9999 " + std::string(COIN_BINARY_DIR) +
+                            "/bin/coinpusher --frames 5 --data-dir " + dir.string() +
+                            " 2>&1; echo \"exit=$?\"";
+    const std::string text = Run(cmd);
+    EXPECT_NE(text.find("cannot open the game window"), std::string::npos) << text;
+    EXPECT_NE(text.find("exit=1"), std::string::npos) << text;
+    EXPECT_NE(Run(std::string(COIN_BINARY_DIR) + "/bin/coinpusher --headless --screenshot x.png "
+                                                 "2>&1; echo \"exit=$?\"")
+                  .find("exit=2"),
+              std::string::npos);
+}
+
+}  // namespace

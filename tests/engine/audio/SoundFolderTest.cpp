@@ -1,0 +1,112 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SoundTestFiles.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/SoundFolder.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "framework/GameAudioClips.h"
+#include "tools/soundgen/SoundRecipes.h"
+
+namespace {
+
+using engine::AudioClipLibrary;
+using engine::SoundFolder;
+using Zorl::GameAudioClips;
+
+class SoundFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AudioClipLibrary::Clear();
+        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Warning)
+                warnings.emplace_back(text);
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveSink(sink);
+        AudioClipLibrary::Clear();
+    }
+    bool Warned(const std::string& part) const {
+        for (const std::string& w : warnings)
+            if (w.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    int sink = 0;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(SoundFolderTest, GeneratedFolderFillsTheLibraryAndLeavesNoGapForStandIns) {
+    const std::string dir = std::string(COIN_BINARY_DIR) + "/sounds";
+    auto loaded = SoundFolder::Load(dir, "Audio");
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    EXPECT_EQ(loaded.value().registered, 42);
+    EXPECT_TRUE(loaded.value().skipped.empty());
+    for (const auto& e : GameAudioClips::Table()) {
+        auto clip = AudioClipLibrary::Load("Audio", e.name);
+        ASSERT_TRUE(clip) << e.name;
+        EXPECT_TRUE(clip->hasSamples()) << e.name;
+        EXPECT_EQ(clip->sampleRate(), 44100);
+        EXPECT_NEAR(clip->length(), e.seconds, 1e-3) << e.name;
+    }
+    EXPECT_EQ(GameAudioClips::RegisterStandIns(), 0);
+    EXPECT_TRUE(AudioClipLibrary::Load("Audio", "casino_bgm_02")->hasSamples());
+}
+
+TEST_F(SoundFolderTest, DamagedFilesAreSkippedAndStandInsFillOnlyTheirGaps) {
+    TempFolder dir;
+    for (const char* name : {"dropcoin", "button_click"}) {
+        auto wav = SoundRecipes::Render(name, 0.2f, false);
+        ASSERT_TRUE(wav.value().Write(dir.Path(std::string(name) + ".wav")));
+    }
+    std::vector<uint8_t> cut = SoundRecipes::Render("trade", 0.6f, false).value().Bytes();
+    cut.resize(cut.size() / 2);
+    WriteBytes(dir.Path("trade.wav"), cut);
+    WriteBytes(dir.Path("readme.txt"), {'h', 'i'});
+    std::filesystem::create_directories(dir.Path("nested.wav"));
+
+    auto loaded = SoundFolder::Load(dir.Path(), "Audio");
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    EXPECT_EQ(loaded.value().registered, 2);
+    ASSERT_EQ(loaded.value().skipped.size(), 1u);
+    EXPECT_NE(loaded.value().skipped[0].find("trade.wav"), std::string::npos);
+    EXPECT_NE(loaded.value().skipped[0].find("truncated"), std::string::npos);
+
+    EXPECT_EQ(GameAudioClips::RegisterStandIns(), 40);
+    EXPECT_TRUE(AudioClipLibrary::Load("Audio", "dropcoin")->hasSamples());
+    EXPECT_FALSE(AudioClipLibrary::Load("Audio", "trade")->hasSamples());  // a silent stand-in
+
+    EXPECT_EQ(SoundFolder::LoadOrWarn(dir.Path(), "Audio"), 2);
+    EXPECT_TRUE(Warned("trade.wav"));
+}
+
+TEST_F(SoundFolderTest, MissingFolderWarnsAndKeepsWhatIsRegistered) {
+    ASSERT_TRUE(
+        AudioClipLibrary::Register("Audio", engine::AudioClip::Silent("keep", 1.f).value()));
+    TempFolder dir;
+    EXPECT_EQ(SoundFolder::LoadOrWarn(dir.Path("absent"), "Audio"), 0);
+    EXPECT_TRUE(Warned("does not exist"));
+    EXPECT_TRUE(Warned("silent stand-ins"));
+    EXPECT_TRUE(AudioClipLibrary::Load("Audio", "keep"));
+
+    warnings.clear();
+    EXPECT_EQ(SoundFolder::LoadOrWarn(dir.Path(), "Audio"), 0);  // a folder without sounds
+    EXPECT_TRUE(Warned("no usable sound files"));
+    EXPECT_FALSE(SoundFolder::Load("", "Audio"));
+}
+
+TEST_F(SoundFolderTest, DefaultPathIsTheSoundsFolderBesideBin) {
+    // Test executables live in <build>/bin like the game.
+    const std::filesystem::path expected = std::filesystem::path(COIN_BINARY_DIR) / "sounds";
+    EXPECT_EQ(std::filesystem::weakly_canonical(SoundFolder::DefaultPath()),
+              std::filesystem::weakly_canonical(expected));
+    EXPECT_EQ(SoundFolder::LoadOrWarn("", "Audio"), 42);
+}
+
+}  // namespace
