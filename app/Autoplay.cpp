@@ -10,6 +10,7 @@
 #include "framework/ViewMgr.h"
 #include "game/board/BoardLayout.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
 namespace {
@@ -34,6 +35,16 @@ bool Autoplay::PressGuideButton() {
         engine::GameObject* tip = hud->FirstEnterTip.Get();
         if (tip && tip->activeInHierarchy())
             found = ButtonPoint(hud->btn_goButton.Get(), point);
+    }
+    if (!found) {
+        // An ad on screen is closed once its close control appears.
+        auto* ad = dynamic_cast<Vo_AdShowPanel*>(
+            Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_AdShowPanel>()));
+        if (ad && ad->IsPresenting()) {
+            if (!ButtonPoint(ad->btn_Close.Get(), point))
+                return true;  // still counting down: wait, do not tap the tray
+            found = true;
+        }
     }
     if (!found) {
         auto* page = dynamic_cast<Vo_ReceiveCoinPanel*>(

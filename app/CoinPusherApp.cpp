@@ -28,6 +28,7 @@
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/sdk/ad/SimulatedAdNetwork.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
@@ -44,6 +45,7 @@
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
 #include "services/analytics/VrennSdkStandIns.h"
 #include "services/core/GameSettings.h"
@@ -207,7 +209,9 @@ void CoinPusherApp::SetUpSettings() {
     if (auto keyed = VrennSdk::ConfigureFromSettings(); !keyed)
         engine::Log::Warning(keyed.error().message);
     VrennSdkStandIns::Install(GameSettings::Current());
-    VAdStandIns::Install(GameSettings::Current());
+    // The simulated network shows its full-screen ads on the game's ad page.
+    if (auto network = VAdStandIns::Install(GameSettings::Current()))
+        network->SetPresenter(Vo_AdShowPanel::MakePresenter());
 }
 
 std::string CoinPusherApp::StatsJson() const {

@@ -18,6 +18,7 @@
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "services/core/CheckNetworkCtr.h"
@@ -383,6 +384,35 @@ void BuildReceiveCoin(GameObject& root) {
     page->coinPos = Ref<UIRect>(Theme::Node("coinPos", r, kTop, kCoinIconAt, {8.f, 8.f}));
 }
 
+// The house ad the simulated network shows: a full-screen page above all
+// others but the toasts.
+void BuildAdShow(GameObject& root) {
+    auto* page = PageRoot<Vo_AdShowPanel>(root, ViewTemplates::kLayerTop);
+    UIRect* r = UIRect::Of(root);
+    Theme::Paint(r, Theme::kNight, nullptr, true);
+    UIRect* glow = Theme::Node("Glow", r, kCentre, {0.f, 260.f}, {1200.f, 1200.f});
+    Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.4f), Theme::Glow());
+    Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "AD", Theme::kHeading,
+                 40.f, Theme::kTextDim);
+    page->Art = Ref<Text>(
+        GlowIcon(r, "Art", kCentre, {0.f, 380.f}, 420.f, kSlots, glm::vec4(1.f, 0.8f, 0.3f, 0.5f)));
+    page->Title =
+        Ref<Text>(Theme::Label(Theme::Node("Title", r, kCentre, {0.f, 40.f}, {1000.f, 160.f}), "",
+                               Theme::kHeading, 110.f, Theme::kGold));
+    page->Title->SetOutline(Theme::kNumberOutline, 6.f);
+    page->Pitch =
+        Ref<Text>(Theme::Label(Theme::Node("Pitch", r, kCentre, {0.f, -130.f}, {900.f, 200.f}), "",
+                               Theme::kBody, 46.f, Theme::kText));
+    page->Countdown =
+        Ref<Text>(Theme::Label(Theme::Node("Countdown", r, kCentre, {0.f, -330.f}, {800.f, 80.f}),
+                               "", Theme::kHeading, 52.f, Theme::kTextDim));
+    UIRect* close =
+        Theme::Node("btn_Close", r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
+    page->btn_Close =
+        Ref<Button>(Theme::MakeButton(close, Theme::kButton, Theme::kButtonRim, Theme::Circle()));
+    Theme::Label(Theme::Fill("Label", close), "X", Theme::kHeading, 70.f, Theme::kText);
+}
+
 void BuildLoadPanel(GameObject& root) {
     auto* page = PageRoot<Zorl::LoadPanel>(root, ViewTemplates::kLayerTop);
     UIRect* r = UIRect::Of(root);
@@ -521,6 +551,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_PreloadPanel", BuildPreload);
     Page("Vo_ReceiveCoinPanel", BuildReceiveCoin);
     Page("LoadPanel", BuildLoadPanel);
+    Page("Vo_AdShowPanel", BuildAdShow);
     Page("TipsPanel", BuildTipsPanel);
     Page("Tips", BuildTips);
     Page("PausePanel", BuildPausePanel);

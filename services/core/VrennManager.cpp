@@ -125,3 +125,18 @@ void VrennManager::IntersAdClick() {
 void VrennManager::IntersAdClose() {
     _ads->IntersAdClose();
 }
+
+void VrennManager::OpenLoadUI(const std::string& msg) {
+    if (VrennUILoad* overlay = VrennUILoad::Instance.Get())
+        overlay->OpenLoadUI(msg);
+}
+
+void VrennManager::CloseLoadUI() {
+    if (VrennUILoad* overlay = VrennUILoad::Instance.Get())
+        overlay->CloseLoadUI();
+}
+
+void VrennManager::ShowToast(const std::string& msg) {
+    if (VrennUILoad* overlay = VrennUILoad::Instance.Get())
+        overlay->OpenToast(msg);
+}

@@ -30,6 +30,11 @@ public:
     bool RewardAdsIsReady();
     bool IntersAdsIsReady();
     float BannerHeight() const { return 20.f; }
+    // The services overlay: loading spinner with a message, and toasts (the
+    // toast takes a language key).
+    void OpenLoadUI(const std::string& msg);
+    void CloseLoadUI();
+    void ShowToast(const std::string& msg);
     void Login() {}
     void OpenReview() {}
     void SkipAds(bool, int) {}
