@@ -10,7 +10,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-cherrybomb
-  xvfb xdotool xauth libgl1-mesa-dri mesa-utils
+  xvfb xdotool xauth libgl1-mesa-dri libgl1 libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
+  openssl
 )
 
 missing=()
