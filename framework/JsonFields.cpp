@@ -121,24 +121,35 @@ void JsonFields::Date(const char* name, engine::DateTime& out) {
         Fail(std::string(name) + ": " + r.error().message);
 }
 
-void JsonFields::IntArray(const char* name, std::optional<std::vector<int>>& out) {
-    auto it = object_.find(name);
-    if (it == object_.end())
+namespace {
+
+engine::Result<bool> ToBool(const nlohmann::json& v) {
+    if (v.is_boolean())
+        return v.get<bool>();
+    return engine::Error{"not a boolean"};
+}
+
+// An array member read element by element; null clears it, absent leaves it.
+template <typename T, typename Convert>
+void ReadArray(const nlohmann::json& object, const char* name, std::optional<std::vector<T>>& out,
+               Convert convert, JsonFields& fields) {
+    auto it = object.find(name);
+    if (it == object.end())
         return;
     if (it->is_null()) {
         out.reset();
         return;
     }
     if (!it->is_array()) {
-        Fail(std::string(name) + ": not an array");
+        fields.Fail(std::string(name) + ": not an array");
         return;
     }
-    std::vector<int> values;
+    std::vector<T> values;
     values.reserve(it->size());
     for (const auto& v : *it) {
-        auto r = ToInt(v);
+        auto r = convert(v);
         if (!r) {
-            Fail(std::string(name) + ": " + r.error().message);
+            fields.Fail(std::string(name) + ": " + r.error().message);
             return;
         }
         values.push_back(r.value());
@@ -146,27 +157,14 @@ void JsonFields::IntArray(const char* name, std::optional<std::vector<int>>& out
     out = std::move(values);
 }
 
+}  // namespace
+
+void JsonFields::IntArray(const char* name, std::optional<std::vector<int>>& out) {
+    ReadArray(object_, name, out, &JsonFields::ToInt, *this);
+}
+
 void JsonFields::BoolArray(const char* name, std::optional<std::vector<bool>>& out) {
-    auto it = object_.find(name);
-    if (it == object_.end())
-        return;
-    if (it->is_null()) {
-        out.reset();
-        return;
-    }
-    if (!it->is_array()) {
-        Fail(std::string(name) + ": not an array");
-        return;
-    }
-    std::vector<bool> values;
-    for (const auto& v : *it) {
-        if (!v.is_boolean()) {
-            Fail(std::string(name) + ": not a boolean");
-            return;
-        }
-        values.push_back(v.get<bool>());
-    }
-    out = std::move(values);
+    ReadArray(object_, name, out, &ToBool, *this);
 }
 
 }  // namespace Zorl

@@ -221,50 +221,38 @@ void Vo_GameMgr::RefreshSpinTickets() {
     // TODO(Vo_SpinWheelPanel): RefreshTicketUI.
 }
 
-bool Vo_GameMgr::AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim) {
-    Info->ScratchCardCount += value;
+bool Vo_GameMgr::AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim,
+                            const char* chip, void (Vo_GameMgr::*refresh)()) {
+    count += value;
     bool result = true;
     if (value <= 0) {
-        if (Info->ScratchCardCount < 0) {
-            Info->ScratchCardCount = 0;
+        if (count < 0) {
+            count = 0;
             result = false;
         }
-        RefreshScratchTickets();
+        (this->*refresh)();
     } else if (isAnim) {
         Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
         engine::Ref<Vo_GameMgr> self(this);
-        hud->PlayPs("Vo_ScratchCardChipAnim", origin, hud->FlightParent(), [self] {
-            if (self)
-                self->RefreshScratchTickets();
+        hud->PlayPs(chip, origin, hud->FlightParent(), [self, refresh] {
+            if (Vo_GameMgr* m = self.Get())
+                (m->*refresh)();
         });
     } else {
-        RefreshScratchTickets();
+        (this->*refresh)();
     }
     Info->Save();
     return result;
 }
 
+bool Vo_GameMgr::AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim) {
+    return AddTickets(Info->ScratchCardCount, value, origin, isAnim, "Vo_ScratchCardChipAnim",
+                      &Vo_GameMgr::RefreshScratchTickets);
+}
+
 bool Vo_GameMgr::AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim) {
-    Info->SpinWheelCount += value;
-    bool result = true;
-    if (value <= 0) {
-        if (Info->SpinWheelCount < 0) {
-            Info->SpinWheelCount = 0;
-            result = false;
-        }
-        RefreshSpinTickets();
-    } else if (isAnim) {
-        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
-        engine::Ref<Vo_GameMgr> self(this);
-        hud->PlayPs("Vo_SpinWheelChipAnim", origin, hud->FlightParent(), [self] {
-            if (self)
-                self->RefreshSpinTickets();
-        });
-    } else {
-        RefreshSpinTickets();
-    }
-    Info->Save();
-    return result;
+    return AddTickets(Info->SpinWheelCount, value, origin, isAnim, "Vo_SpinWheelChipAnim",
+                      &Vo_GameMgr::RefreshSpinTickets);
 }
 
 void Vo_GameMgr::AddXP(float value) {

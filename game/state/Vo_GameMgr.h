@@ -71,6 +71,10 @@ private:
     void LandCash(float amount);
     void AddPropProgress();
     void RefreshPropProgress();
+    // A ticket credit or debit: the count clamps at 0 on a debit; a credit
+    // with isAnim flies `chip` to the menu button and refreshes on landing.
+    bool AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim, const char* chip,
+                    void (Vo_GameMgr::*refresh)());
     void RefreshScratchTickets();
     void RefreshSpinTickets();
     void CheckOfflineBonus();
