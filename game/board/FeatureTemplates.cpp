@@ -42,6 +42,7 @@
 #include "game/board/Vo_ef_common_reward.h"
 #include "game/board/Vo_ef_wuti_appear.h"
 #include "game/board/Xp.h"
+#include "screens/hud/HudEffectLook.h"
 
 namespace {
 
@@ -88,12 +89,24 @@ void CoinLike() {
     Piece<T>(engine::ColliderShape::Coin(BoardLayout::kCoinRadius, BoardLayout::kCoinThickness));
 }
 
-// A decorative effect: only its component; the look comes with the renderer.
+// A decorative effect: its component, and for those shown on the HUD a glow,
+// an emoji and a word that pop in and fade over the effect's time.
+struct EffectLook {
+    const char* emoji = nullptr;
+    const char* word = "";
+    glm::vec4 glow{1.f, 0.8f, 0.3f, 0.6f};
+    float size = 220.f;
+};
+
 template <typename T>
-void Effect() {
-    engine::Resources::Register(PathOf<T>(), [](engine::GameObject& root) {
+void Effect(EffectLook look = {}) {
+    engine::Resources::Register(PathOf<T>(), [look](engine::GameObject& root) {
         root.SetLayer(DefaultLayer());
-        root.AddComponent<T>()->IsSole = false;
+        T* effect = root.AddComponent<T>();
+        effect->IsSole = false;
+        if (look.emoji)
+            HudEffectLook::Dress(root, look.emoji, look.word, look.glow, look.size,
+                                 effect->Lifetime());
     });
 }
 
@@ -127,13 +140,13 @@ void BoardTemplates::RegisterFeatures() {
         BoardVisuals::Piece(root, engine::ClassNameOf<Vo_FeatureBigCoin>());
     });
 
-    Effect<Cash>();
-    Effect<MegaCoin>();
-    Effect<Xp>();
-    Effect<CoinWall>();
-    Effect<CoinShower>();
-    Effect<HugeBlast>();
-    Effect<PushAttack>();
+    Effect<Cash>({"\U0001F4B5", "CASH!", {0.4f, 0.95f, 0.5f, 0.6f}});
+    Effect<MegaCoin>({"\U0001FA99", "MEGA COIN!", {1.f, 0.8f, 0.3f, 0.7f}, 300.f});
+    Effect<Xp>({"\u2B50", "+50 XP", {0.3f, 0.8f, 1.f, 0.6f}});
+    Effect<CoinWall>({"\U0001FA99", "", {1.f, 0.8f, 0.3f, 0.5f}, 160.f});
+    Effect<CoinShower>({"\u2728", "", {1.f, 0.85f, 0.4f, 0.55f}, 200.f});
+    Effect<HugeBlast>({"\U0001F4A5", "", {1.f, 0.5f, 0.2f, 0.6f}, 240.f});
+    Effect<PushAttack>({"\U0001F3B0", "SPIN!", {0.7f, 0.45f, 1.f, 0.6f}});
     Effect<Vo_ef_common_reward>();
     Effect<Vo_ef_wuti_appear>();
     Effect<Vo_ef_card_click>();

@@ -28,7 +28,8 @@ void HudPop::OnEnable() {
         .SetTarget(group)
         .SetLink(group->LifeToken());
     CancelInvoke("Hide");
-    Invoke("Hide", lifetime, [this] { gameObject()->SetActive(false); });
+    if (hideAtEnd)
+        Invoke("Hide", lifetime, [this] { gameObject()->SetActive(false); });
 }
 
 void HudPop::OnDisable() {

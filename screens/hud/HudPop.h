@@ -9,6 +9,9 @@ public:
     static constexpr float kLifetime = 1.2f;
     // Seconds on screen, the last 0.4 of them fading out.
     float lifetime = kLifetime;
+    // Deactivates itself at the end; off when something else owns the
+    // object's time on screen (a pooled effect returns itself).
+    bool hideAtEnd = true;
 
     void OnEnable() override;
     void OnDisable() override;
