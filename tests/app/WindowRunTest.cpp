@@ -154,7 +154,7 @@ protected:
 
 TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     SeedRecord(50);
-    Start({"--fixed-dt", "0.0166667", "--seconds", "9", "--seed", "4", "--data-dir", dir.string()});
+    Start({"--fixed-dt", "0.0166667", "--seconds", "16", "--seed", "4", "--data-dir", dir.string()});
     const std::string wid =
         Run("timeout 60 xdotool search --sync --onlyvisible --name 'Coin Pusher' 2>/dev/null "
             "| head -n 1");
@@ -162,7 +162,7 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     // Back of the tray, in the drop zone's reach, clear of the HUD's buttons.
     const glm::ivec2 p = ScreenOfTray({-13.f, -0.28f, -8.f});
     int clicks = 0;
-    while (Running() && clicks < 8) {
+    while (Running() && clicks < 14) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Run("xdotool mousemove --window " + wid.substr(0, wid.find('\n')) + " " +
             std::to_string(p.x) + " " + std::to_string(p.y) + " click 1 2>/dev/null");
@@ -175,8 +175,10 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     ASSERT_TRUE(record.is_object());
     const int coins = record["CoinAmount"].get<int>();
     const int spent = 50 - coins;
-    // Clicks during the one-second boot scene and the preload page do nothing.
-    EXPECT_GE(spent, 1);
+    // Clicks during the one-second boot scene and the preload page do nothing;
+    // a spend saves the tray as it is before its piece drops, so it takes two
+    // paid clicks for a dropped piece to be in the record.
+    ASSERT_GE(spent, 2);
     EXPECT_LE(spent, clicks);
     // The lone coin is out of the pusher's reach. The record is saved as each
     // coin is spent, with the pieces on the tray then: the lone coin and the
