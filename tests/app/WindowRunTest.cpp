@@ -173,8 +173,9 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
 
     const nlohmann::json record = Record();
     ASSERT_TRUE(record.is_object());
-    const int coins = record["CoinAmount"].get<int>();
-    const int spent = 50 - coins;
+    // Every paid tap charges the prop by one step (and nothing here fires a
+    // prop), so the charge counts the spent coins even when won coins land.
+    const int spent = record["PropProgress"].get<int>();
     // Clicks during the one-second boot scene and the preload page do nothing;
     // a spend saves the tray as it is before its piece drops, so it takes two
     // paid clicks for a dropped piece to be in the record.
