@@ -321,13 +321,7 @@ void VLevelPlayAds::ShowMrec(const std::string&, const std::string&) {}
 void VLevelPlayAds::HideMrec(const std::string&, const std::string&) {}
 
 engine::FullScreenAdEvents VLevelPlayAds::RewardedEvents() {
-    std::weak_ptr<int> alive = alive_;
-    auto guard = [alive, this](auto fn) {
-        return [alive, this, fn](const auto&... args) {
-            if (alive.lock())
-                fn(*this, args...);
-        };
-    };
+    auto guard = [this](auto fn) { return Guard(fn); };
     engine::FullScreenAdEvents e;
     e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
         Track("ads_rew_load_success", AdInfoSet(info));
@@ -385,13 +379,7 @@ engine::FullScreenAdEvents VLevelPlayAds::RewardedEvents() {
 }
 
 engine::FullScreenAdEvents VLevelPlayAds::InterstitialEvents() {
-    std::weak_ptr<int> alive = alive_;
-    auto guard = [alive, this](auto fn) {
-        return [alive, this, fn](const auto&... args) {
-            if (alive.lock())
-                fn(*this, args...);
-        };
-    };
+    auto guard = [this](auto fn) { return Guard(fn); };
     engine::FullScreenAdEvents e;
     e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
         Track("ads_inter_load_success", AdInfoSet(info));
@@ -436,13 +424,7 @@ engine::FullScreenAdEvents VLevelPlayAds::InterstitialEvents() {
 }
 
 engine::BannerAdEvents VLevelPlayAds::BannerEvents() {
-    std::weak_ptr<int> alive = alive_;
-    auto guard = [alive, this](auto fn) {
-        return [alive, this, fn](const auto&... args) {
-            if (alive.lock())
-                fn(*this, args...);
-        };
-    };
+    auto guard = [this](auto fn) { return Guard(fn); };
     engine::BannerAdEvents e;
     e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
         self.bannerRetryAttempt = 0;

@@ -85,4 +85,15 @@ private:
     bool initStarted_ = false;
     Action closeLoadUI_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    // An SDK event handler that calls `fn(*this, args...)` only while this
+    // adapter exists (the SDK may outlive it).
+    template <typename Fn>
+    auto Guard(Fn fn) {
+        std::weak_ptr<int> alive = alive_;
+        return [alive, this, fn](const auto&... args) {
+            if (alive.lock())
+                fn(*this, args...);
+        };
+    }
 };
