@@ -16,8 +16,9 @@ using engine::GameObject;
 
 namespace {
 
-// The machine hangs above the back of the tray, facing the player.
-constexpr glm::vec3 kMachinePos(BoardLayout::kCentreX, 3.5f, -13.5f);
+// The machine stands against the scraper's face, above the drop zone,
+// facing the player.
+constexpr glm::vec3 kMachinePos(BoardLayout::kCentreX, 3.5f, -12.45f);
 constexpr int kSymbols = 14;
 constexpr float kReelPitch = 1.0f;
 constexpr float kRowPitch = 0.8f;

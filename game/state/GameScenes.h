@@ -8,8 +8,8 @@ public:
     static constexpr int kBoot = 0;
     static constexpr int kGame = 1;
     // The board camera: above the front edge, looking down the tray.
-    static constexpr glm::vec3 kCameraPosition{-14.f, 9.5f, 2.5f};
-    static constexpr glm::vec3 kCameraEuler{44.f, 180.f, 0.f};
-    static constexpr float kCameraFov = 52.f;
+    static constexpr glm::vec3 kCameraPosition{-14.f, 10.f, 5.f};
+    static constexpr glm::vec3 kCameraEuler{34.f, 180.f, 0.f};
+    static constexpr float kCameraFov = 56.f;
     static void RegisterAll();
 };

@@ -88,6 +88,8 @@ TEST_F(BoardTest, SnapshotSkipsInactivePiecesAndNormalisesAngles) {
 
 TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     StartGame();
+    // An empty tray, so no win during the taps blurs what they cost.
+    ClearBoard();
     mgr->Info->CoinAmount = 200;
     std::vector<std::string> kinds;
     for (int i = 0; i < 45; ++i) {

@@ -115,7 +115,7 @@ protected:
 
 TEST_F(SlotMachineTest, TemplateBuildsTheGridRowByRowAndIdlesOneRowASecond) {
     Frames(1);
-    EXPECT_EQ(slots->transform()->position(), glm::vec3(-14.f, 3.5f, -13.5f));
+    EXPECT_EQ(slots->transform()->position(), glm::vec3(-14.f, 3.5f, -12.45f));
     ASSERT_TRUE(slots->IsGridBuilt());
     EXPECT_EQ(slots->Awards.size(), static_cast<size_t>(kSymbols));
     ASSERT_EQ(slots->Slotssmall.size(), 3u);
