@@ -320,34 +320,70 @@ void VLevelPlayAds::HideBanner(const std::string&, const std::string&) {
 void VLevelPlayAds::ShowMrec(const std::string&, const std::string&) {}
 void VLevelPlayAds::HideMrec(const std::string&, const std::string&) {}
 
+// What the three units' SDK events differ in. Event names are
+// "ads_<tag>_load_success" and so on.
+struct VLevelPlayAds::UnitKind {
+    const char* tag;
+    AdType type;
+    std::string VLevelPlayAds::*loadedId;  // placement reported for a load
+    std::string VLevelPlayAds::*shownId;   // for showings and clicks
+    EventParams VLevelPlayAds::*params;
+    int32_t VLevelPlayAds::*retryAttempt;
+    void (VLevelPlayAds::*load)();
+    void (*afterLoaded)(VLevelPlayAds&) = nullptr;
+    void (*afterShowFailed)(VLevelPlayAds&) = nullptr;
+};
+
+template <typename Events>
+void VLevelPlayAds::AddCommonEvents(Events& e, const UnitKind& k) {
+    auto guard = [this](auto fn) { return Guard(fn); };
+    const std::string stem = std::string("ads_") + k.tag;
+    e.loaded = guard([k, stem](VLevelPlayAds& self, const engine::AdInfo& info) {
+        Track(stem + "_load_success", AdInfoSet(info));
+        Progression(AdAction::Loaded, k.type, self.*k.loadedId);
+        self.*k.retryAttempt = 0;
+        if (k.afterLoaded)
+            k.afterLoaded(self);
+    });
+    e.loadFailed = guard([k, stem](VLevelPlayAds& self, const engine::AdError& error) {
+        Track(stem + "_load_error", LoadErrorSet(error));
+        ++(self.*k.retryAttempt);
+        self.Wait(VAdRules::RetrySeconds(self.*k.retryAttempt), [&self, k] { (self.*k.load)(); });
+    });
+    e.displayed = guard([k, stem](VLevelPlayAds& self, const engine::AdInfo& info) {
+        AddAdInfo(self.*k.params, info);
+        Track(stem + "_show_success", self.*k.params);
+        Progression(AdAction::Show, k.type, self.*k.shownId);
+    });
+    e.displayFailed = guard(
+        [k, stem](VLevelPlayAds& self, const engine::AdInfo& info, const engine::AdError& error) {
+            AddAdInfo(self.*k.params, info);
+            AddError(self.*k.params, error);
+            Track(stem + "_show_error", self.*k.params);
+            Progression(AdAction::FailedShow, k.type, self.*k.shownId);
+            (self.*k.load)();
+            if (k.afterShowFailed)
+                k.afterShowFailed(self);
+        });
+    e.clicked = guard([k, stem](VLevelPlayAds& self, const engine::AdInfo& info) {
+        AddAdInfo(self.*k.params, info);
+        Track(stem + "_click", self.*k.params);
+        Progression(AdAction::Clicked, k.type, self.*k.shownId);
+    });
+}
+
 engine::FullScreenAdEvents VLevelPlayAds::RewardedEvents() {
     auto guard = [this](auto fn) { return Guard(fn); };
     engine::FullScreenAdEvents e;
-    e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        Track("ads_rew_load_success", AdInfoSet(info));
-        Progression(AdAction::Loaded, AdType::RewardedVideo, self.RewardedAdsAdUnitId);
-        self.rewardedAdsRetryAttempt = 0;
-    });
-    e.loadFailed = guard([](VLevelPlayAds& self, const engine::AdError& error) {
-        Track("ads_rew_load_error", LoadErrorSet(error));
-        ++self.rewardedAdsRetryAttempt;
-        self.Wait(VAdRules::RetrySeconds(self.rewardedAdsRetryAttempt),
-                  [&self] { self.LoadRewarded(); });
-    });
-    e.displayed = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.RewAdsDic, info);
-        Track("ads_rew_show_success", self.RewAdsDic);
-        Progression(AdAction::Show, AdType::RewardedVideo, self.REW_POST);
-    });
-    e.displayFailed =
-        guard([](VLevelPlayAds& self, const engine::AdInfo& info, const engine::AdError& error) {
-            AddAdInfo(self.RewAdsDic, info);
-            AddError(self.RewAdsDic, error);
-            Track("ads_rew_show_error", self.RewAdsDic);
-            Progression(AdAction::FailedShow, AdType::RewardedVideo, self.REW_POST);
-            self.LoadRewarded();
-            self.FinishRewarded(RewardOutcome::Fail);
-        });
+    UnitKind kind{"rew",
+                  AdType::RewardedVideo,
+                  &VLevelPlayAds::RewardedAdsAdUnitId,
+                  &VLevelPlayAds::REW_POST,
+                  &VLevelPlayAds::RewAdsDic,
+                  &VLevelPlayAds::rewardedAdsRetryAttempt,
+                  &VLevelPlayAds::LoadRewarded};
+    kind.afterShowFailed = [](VLevelPlayAds& self) { self.FinishRewarded(RewardOutcome::Fail); };
+    AddCommonEvents(e, kind);
     e.rewarded =
         guard([](VLevelPlayAds& self, const engine::AdInfo& info, const engine::AdReward&) {
             self.IsRewardFinish = true;
@@ -355,11 +391,6 @@ engine::FullScreenAdEvents VLevelPlayAds::RewardedEvents() {
             Track("ads_rew_reward", self.RewAdsDic);
             Progression(AdAction::RewardReceived, AdType::RewardedVideo, self.REW_POST);
         });
-    e.clicked = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.RewAdsDic, info);
-        Track("ads_rew_click", self.RewAdsDic);
-        Progression(AdAction::Clicked, AdType::RewardedVideo, self.REW_POST);
-    });
     e.closed = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
         AddAdInfo(self.RewAdsDic, info);
         Track("ads_rew_close", self.RewAdsDic);
@@ -381,36 +412,15 @@ engine::FullScreenAdEvents VLevelPlayAds::RewardedEvents() {
 engine::FullScreenAdEvents VLevelPlayAds::InterstitialEvents() {
     auto guard = [this](auto fn) { return Guard(fn); };
     engine::FullScreenAdEvents e;
-    e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        Track("ads_inter_load_success", AdInfoSet(info));
-        Progression(AdAction::Loaded, AdType::Interstitial, self.InterstitialAdUnitId);
-        self.interstitialRetryAttempt = 0;
-    });
-    e.loadFailed = guard([](VLevelPlayAds& self, const engine::AdError& error) {
-        Track("ads_inter_load_error", LoadErrorSet(error));
-        ++self.interstitialRetryAttempt;
-        self.Wait(VAdRules::RetrySeconds(self.interstitialRetryAttempt),
-                  [&self] { self.LoadInterstitial(); });
-    });
-    e.displayed = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.InterAdsDic, info);
-        Track("ads_inter_show_success", self.InterAdsDic);
-        Progression(AdAction::Show, AdType::Interstitial, self.INTER_POST);
-    });
-    e.displayFailed =
-        guard([](VLevelPlayAds& self, const engine::AdInfo& info, const engine::AdError& error) {
-            AddAdInfo(self.InterAdsDic, info);
-            AddError(self.InterAdsDic, error);
-            Track("ads_inter_show_error", self.InterAdsDic);
-            Progression(AdAction::FailedShow, AdType::Interstitial, self.INTER_POST);
-            self.LoadInterstitial();
-            self.FinishInters();
-        });
-    e.clicked = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.InterAdsDic, info);
-        Track("ads_inter_click", self.InterAdsDic);
-        Progression(AdAction::Clicked, AdType::Interstitial, self.INTER_POST);
-    });
+    UnitKind kind{"inter",
+                  AdType::Interstitial,
+                  &VLevelPlayAds::InterstitialAdUnitId,
+                  &VLevelPlayAds::INTER_POST,
+                  &VLevelPlayAds::InterAdsDic,
+                  &VLevelPlayAds::interstitialRetryAttempt,
+                  &VLevelPlayAds::LoadInterstitial};
+    kind.afterShowFailed = [](VLevelPlayAds& self) { self.FinishInters(); };
+    AddCommonEvents(e, kind);
     e.closed = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
         AddAdInfo(self.InterAdsDic, info);
         Track("ads_inter_close", self.InterAdsDic);
@@ -424,37 +434,16 @@ engine::FullScreenAdEvents VLevelPlayAds::InterstitialEvents() {
 }
 
 engine::BannerAdEvents VLevelPlayAds::BannerEvents() {
-    auto guard = [this](auto fn) { return Guard(fn); };
     engine::BannerAdEvents e;
-    e.loaded = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        self.bannerRetryAttempt = 0;
-        Track("ads_banner_load_success", AdInfoSet(info));
-        Progression(AdAction::Loaded, AdType::Banner, self.BannerAdUnitId);
-        self.ShowBanner("default", "default");
-    });
-    e.loadFailed = guard([](VLevelPlayAds& self, const engine::AdError& error) {
-        ++self.bannerRetryAttempt;
-        self.Wait(VAdRules::RetrySeconds(self.bannerRetryAttempt), [&self] { self.LoadBanner(); });
-        Track("ads_banner_load_error", LoadErrorSet(error));
-    });
-    e.displayed = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.BanAdsDic, info);
-        Track("ads_banner_show_success", self.BanAdsDic);
-        Progression(AdAction::Show, AdType::Banner, self.BannerAdUnitId);
-    });
-    e.displayFailed =
-        guard([](VLevelPlayAds& self, const engine::AdInfo& info, const engine::AdError& error) {
-            AddAdInfo(self.BanAdsDic, info);
-            AddError(self.BanAdsDic, error);
-            Track("ads_banner_show_error", self.BanAdsDic);
-            Progression(AdAction::FailedShow, AdType::Banner, self.BannerAdUnitId);
-            self.LoadBanner();
-        });
-    e.clicked = guard([](VLevelPlayAds& self, const engine::AdInfo& info) {
-        AddAdInfo(self.BanAdsDic, info);
-        Track("ads_banner_click", self.BanAdsDic);
-        Progression(AdAction::Clicked, AdType::Banner, self.BannerAdUnitId);
-    });
+    UnitKind kind{"banner",
+                  AdType::Banner,
+                  &VLevelPlayAds::BannerAdUnitId,
+                  &VLevelPlayAds::BannerAdUnitId,
+                  &VLevelPlayAds::BanAdsDic,
+                  &VLevelPlayAds::bannerRetryAttempt,
+                  &VLevelPlayAds::LoadBanner};
+    kind.afterLoaded = [](VLevelPlayAds& self) { self.ShowBanner("default", "default"); };
+    AddCommonEvents(e, kind);
     e.collapsed = [](const engine::AdInfo&) {};
     e.leftApplication = [](const engine::AdInfo&) {};
     e.expanded = [](const engine::AdInfo&) {};

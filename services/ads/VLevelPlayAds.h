@@ -62,6 +62,10 @@ private:
     engine::FullScreenAdEvents RewardedEvents();
     engine::FullScreenAdEvents InterstitialEvents();
     engine::BannerAdEvents BannerEvents();
+    struct UnitKind;
+    // The load, show, show-failure and click handlers every unit has.
+    template <typename Events>
+    void AddCommonEvents(Events& e, const UnitKind& kind);
 
     // Runs `fn` after `seconds` of game time unless this adapter is gone.
     void Wait(float seconds, std::function<void()> fn);
