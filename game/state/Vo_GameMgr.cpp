@@ -153,17 +153,24 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
 void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
                            engine::Transform* parent, std::function<void()> done) {
     Info->CoinAmount += value;
+    CreditedOnPage("Vo_CoinChipAnimUI", origin, pos, parent, std::move(done),
+                   &Vo_GameMgr::RefreshAllCoinUI);
+}
+
+void Vo_GameMgr::CreditedOnPage(const std::string& chip, const glm::vec3& origin,
+                                const glm::vec3& pos, engine::Transform* parent,
+                                std::function<void()> done, void (Vo_GameMgr::*refresh)()) {
     Info->Save();
-    PlayChipPs("Vo_CoinChipAnimUI", origin, pos, parent);
+    PlayChipPs(chip, origin, pos, parent);
     Sound("hourly_bonus_collect");
     engine::Ref<Vo_GameMgr> self(this);
     Zorl::DoTweenTimerTool::DoTweenTimer(
         1.f,
-        [self, done = std::move(done)] {
+        [self, refresh, done = std::move(done)] {
             if (done)
                 done();
             if (self)
-                self->RefreshAllCoinUI();
+                ((*self).*refresh)();
         },
         0);
 }
@@ -171,19 +178,8 @@ void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& 
 void Vo_GameMgr::AddCashUI(int value, const glm::vec3& origin, const glm::vec3& pos,
                            engine::Transform* parent, std::function<void()> done) {
     Info->CashAmount += static_cast<float>(value);
-    Info->Save();
-    PlayChipPs("Vo_CashChipAnimUI", origin, pos, parent);
-    Sound("hourly_bonus_collect");
-    engine::Ref<Vo_GameMgr> self(this);
-    Zorl::DoTweenTimerTool::DoTweenTimer(
-        1.f,
-        [self, done = std::move(done)] {
-            if (done)
-                done();
-            if (self)
-                self->RefreshAllCashUI();
-        },
-        0);
+    CreditedOnPage("Vo_CashChipAnimUI", origin, pos, parent, std::move(done),
+                   &Vo_GameMgr::RefreshAllCashUI);
 }
 
 void Vo_GameMgr::AddPropCount(int index, int count) {

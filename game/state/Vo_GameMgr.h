@@ -75,6 +75,11 @@ private:
     // with isAnim flies `chip` to the menu button and refreshes on landing.
     bool AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim, const char* chip,
                     void (Vo_GameMgr::*refresh)());
+    // A page's credit, already added: saved, `chip` flies from `origin` to
+    // `pos` under `parent`, and a second later `done` and `refresh` run.
+    void CreditedOnPage(const std::string& chip, const glm::vec3& origin, const glm::vec3& pos,
+                        engine::Transform* parent, std::function<void()> done,
+                        void (Vo_GameMgr::*refresh)());
     void RefreshScratchTickets();
     void RefreshSpinTickets();
     void CheckOfflineBonus();

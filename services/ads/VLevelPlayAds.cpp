@@ -254,15 +254,25 @@ void VLevelPlayAds::ShowRewardedNow() {
     _rewardedAd->ShowAd();
 }
 
-void VLevelPlayAds::ShowRewardAd(const std::string& scenes, const std::string& position,
-                                 Action success, Action fail, Action skip) {
+void VLevelPlayAds::BeginRewardedRequest(const std::string& scenes, const std::string& position,
+                                         Action success, Action fail, Action skip) {
     RewardSuccessAction = std::move(success);
     RewardErrorAction = std::move(fail);
     RewardSkipAction = std::move(skip);
     REW_POST = VAdRules::Key(scenes, position);
     RewAdsDic = RequestSet(scenes, position);
     Track("ads_rew_willShow", RewAdsDic);
+}
 
+void VLevelPlayAds::FailRewardedRequest() {
+    const EventParams params = RewAdsDic;
+    FinishRewarded(RewardOutcome::Fail);
+    Track("ads_rew_no", params);
+}
+
+void VLevelPlayAds::ShowRewardAd(const std::string& scenes, const std::string& position,
+                                 Action success, Action fail, Action skip) {
+    BeginRewardedRequest(scenes, position, std::move(success), std::move(fail), std::move(skip));
     if (RewardAdsIsReady()) {
         ShowRewardedNow();
         return;
@@ -275,28 +285,18 @@ void VLevelPlayAds::ShowRewardAd(const std::string& scenes, const std::string& p
             return;
         }
         ++rewardedAdsShowAttempt;
-        const EventParams params = RewAdsDic;
-        FinishRewarded(RewardOutcome::Fail);
-        Track("ads_rew_no", params);
+        FailRewardedRequest();
     });
 }
 
 void VLevelPlayAds::ShowMixRewardAd(const std::string& scenes, const std::string& position,
                                     Action success, Action fail, Action skip) {
-    RewardSuccessAction = std::move(success);
-    RewardErrorAction = std::move(fail);
-    RewardSkipAction = std::move(skip);
-    REW_POST = VAdRules::Key(scenes, position);
-    RewAdsDic = RequestSet(scenes, position);
-    Track("ads_rew_willShow", RewAdsDic);
-
+    BeginRewardedRequest(scenes, position, std::move(success), std::move(fail), std::move(skip));
     if (RewardAdsIsReady()) {
         ShowRewardedNow();
         return;
     }
-    const EventParams params = RewAdsDic;
-    FinishRewarded(RewardOutcome::Fail);
-    Track("ads_rew_no", params);
+    FailRewardedRequest();
 }
 
 void VLevelPlayAds::ShowBanner(const std::string& scenes, const std::string& position) {

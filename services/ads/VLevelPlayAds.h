@@ -58,6 +58,11 @@ private:
     void LoadInterstitial();
     void LoadBanner();
     void ShowRewardedNow();
+    // Keeps a rewarded request's callbacks and placement and reports it.
+    void BeginRewardedRequest(const std::string& scenes, const std::string& position,
+                              Action success, Action fail, Action skip);
+    // The request ends without a video: its failure callback and "ads_rew_no".
+    void FailRewardedRequest();
 
     engine::FullScreenAdEvents RewardedEvents();
     engine::FullScreenAdEvents InterstitialEvents();
