@@ -1,6 +1,11 @@
 #include "engine/render/InstanceBatcher.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/MeshLibrary.h"
 
 #include "engine/render/Renderable.h"
 
@@ -28,7 +33,7 @@ void InstanceBatcher::Add(MeshId mesh, const glm::mat4& model, const RenderMater
                           bool castsShadow) {
     if (!mesh.valid())
         return;
-    pending_.push_back({mesh, castsShadow, static_cast<uint32_t>(added_.size())});
+    pending_.push_back({mesh, castsShadow, static_cast<uint32_t>(added_.size()), 0.f});
     added_.push_back(Pack(model, material));
 }
 
@@ -42,11 +47,29 @@ void InstanceBatcher::AddActiveRenderables() {
     }
 }
 
-void InstanceBatcher::Build() {
+void InstanceBatcher::Build(const BatchView& view) {
+    const MeshLibrary& library = MeshLibrary::Main();
+    for (Pending& p : pending_) {
+        const glm::mat4& model = added_[p.index].model;
+        const glm::vec3 d = glm::vec3(model[3]) - view.eye;
+        p.distance2 = glm::dot(d, d);
+        if (view.pixelsPerUnit <= 0.f)
+            continue;
+        const float scale =
+            std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
+                                glm::dot(model[2], model[2])}));
+        const float radius = library.Radius(p.mesh) * scale;
+        const float distance = std::sqrt(p.distance2);
+        // Close enough to reach the eye: always the full mesh.
+        if (distance > radius)
+            p.mesh = library.LodFor(p.mesh, radius * view.pixelsPerUnit / distance);
+    }
     std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
         if (a.mesh != b.mesh)
             return a.mesh < b.mesh;
-        return a.castsShadow > b.castsShadow;
+        if (a.castsShadow != b.castsShadow)
+            return a.castsShadow > b.castsShadow;
+        return a.distance2 < b.distance2;
     });
     instances_.clear();
     batches_.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/MeshId.h"
@@ -32,8 +33,18 @@ struct InstanceBatch {
     bool castsShadow = true;
 };
 
-// Sorts the frame's drawn meshes into instanced batches: one per mesh and
-// shadow flag, split when a batch would exceed kMaxInstances.
+// Where a frame is seen from. Instances are ordered nearest `eye` first;
+// with `pixelsPerUnit` (screen pixels one unit covers at distance one) above
+// zero each takes the MeshLibrary's level of detail for its size on screen.
+struct BatchView {
+    glm::vec3 eye{0.f};
+    float pixelsPerUnit = 0.f;
+};
+
+// Sorts the frame's drawn meshes into instanced batches: one per mesh (or
+// level of detail) and shadow flag, split when a batch would exceed
+// kMaxInstances. Within a batch instances run nearest the eye first, so the
+// depth test rejects what they hide before it is shaded.
 class InstanceBatcher {
 public:
     static constexpr uint32_t kMaxInstances = 1024;
@@ -43,7 +54,7 @@ public:
     // Adds every active Renderable (running its refresh hook first).
     void AddActiveRenderables();
     // Groups what was added; instances() is then ordered batch by batch.
-    void Build();
+    void Build(const BatchView& view = {});
 
     const std::vector<InstanceData>& instances() const { return instances_; }
     const std::vector<InstanceBatch>& batches() const { return batches_; }
@@ -56,6 +67,7 @@ private:
         MeshId mesh;
         bool castsShadow;
         uint32_t index;
+        float distance2;
     };
     std::vector<InstanceData> added_;
     std::vector<Pending> pending_;

@@ -64,6 +64,7 @@ void Revolve(MeshData& m, const ProfileSegment& s, int segments, int stripes = 0
 }
 
 // A flat disc of radius r at height y facing up (or down), uv over the disc.
+// A flat disc of radius r at height y facing up (or down), uv over the disc.
 void Disc(MeshData& m, float r, float y, bool up, int segments, MeshPart part) {
     const glm::vec3 n(0.f, up ? 1.f : -1.f, 0.f);
     const uint32_t centre = m.AddVertex({0.f, y, 0.f}, n, {0.5f, 0.5f}, part);
@@ -82,24 +83,33 @@ void Disc(MeshData& m, float r, float y, bool up, int segments, MeshPart part) {
         m.AddTriangle(centre, first + i, first + i + 1);
 }
 
-MeshData MintedDisc(float radius, float thickness, int segments, int stripes) {
+MeshData MintedDisc(float radius, float thickness, int segments, int stripes, bool lip) {
     const float r = Positive(radius, 0.5f);
     const float h = Positive(thickness, 0.1f) * 0.5f;
     const float bevel = std::min(h * 0.45f, r * 0.06f);
-    const float lip = r * 0.84f;
+    const float lipRadius = r * 0.84f;
     const float recess = std::min(h * 0.3f, 0.02f + r * 0.01f);
     segments = Segments(segments);
     const float s2 = std::sqrt(0.5f);
     MeshData m;
     for (float side : {1.f, -1.f}) {
         const bool up = side > 0.f;
-        Disc(m, lip, side * (h - recess), up, segments, MeshPart::Face);
-        // Inner wall of the lip, facing the centre.
-        Revolve(m,
-                {lip, side * (h - recess), lip, side * h, {-1.f, 0.f}, {-1.f, 0.f}, MeshPart::Rim},
+        const float faceY = side * (h - recess);
+        Disc(m, lipRadius, faceY, up, segments, MeshPart::Face);
+        if (lip) {
+            // Inner wall of the lip, facing the centre, then its flat top.
+            Revolve(
+                m, {lipRadius, faceY, lipRadius, side * h, {-1.f, 0.f}, {-1.f, 0.f}, MeshPart::Rim},
                 segments);
-        Revolve(m, {lip, side * h, r - bevel, side * h, {0.f, side}, {0.f, side}, MeshPart::Rim},
+            Revolve(
+                m,
+                {lipRadius, side * h, r - bevel, side * h, {0.f, side}, {0.f, side}, MeshPart::Rim},
                 segments);
+        } else {
+            // One slope from the face up to the bevel.
+            const glm::vec2 n = glm::normalize(glm::vec2(-recess, side * (r - bevel - lipRadius)));
+            Revolve(m, {lipRadius, faceY, r - bevel, side * h, n, n, MeshPart::Rim}, segments);
+        }
         Revolve(m,
                 {r - bevel,
                  side * h,
@@ -147,12 +157,12 @@ void MeshFactory::OrientByNormals(MeshData& mesh) {
     }
 }
 
-MeshData MeshFactory::Coin(float radius, float thickness, int segments) {
-    return MintedDisc(radius, thickness, segments, 0);
+MeshData MeshFactory::Coin(float radius, float thickness, int segments, bool lip) {
+    return MintedDisc(radius, thickness, segments, 0, lip);
 }
 
-MeshData MeshFactory::Chip(float radius, float thickness, int stripes, int segments) {
-    return MintedDisc(radius, thickness, segments, std::clamp(stripes, 1, 32));
+MeshData MeshFactory::Chip(float radius, float thickness, int stripes, int segments, bool lip) {
+    return MintedDisc(radius, thickness, segments, std::clamp(stripes, 1, 32), lip);
 }
 
 MeshData MeshFactory::Box(const glm::vec3& size, bool frontFace) {
@@ -296,6 +306,38 @@ MeshData MeshFactory::Hammer(float length) {
     m.Append(handle);
     m.Append(grip);
     OrientByNormals(m);
+    return m;
+}
+
+MeshData MeshFactory::Prism(float radius, float y0, float y1, int sides) {
+    const int n = std::clamp(sides, 3, 256);
+    if (!std::isfinite(y0) || !std::isfinite(y1) || y0 == y1) {
+        y0 = -0.5f;
+        y1 = 0.5f;
+    }
+    if (y1 < y0)
+        std::swap(y0, y1);
+    // Corners at r / cos(pi / n) put the middle of every side on the circle.
+    const float r = Positive(radius, 0.5f) / std::cos(glm::pi<float>() / static_cast<float>(n));
+    const float step = glm::two_pi<float>() / static_cast<float>(n);
+    MeshData m;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 d = Radial(step * static_cast<float>(i));
+        m.AddVertex(d * r + glm::vec3(0.f, y1, 0.f), glm::vec3(0.f, 1.f, 0.f));
+        m.AddVertex(d * r + glm::vec3(0.f, y0, 0.f), glm::vec3(0.f, -1.f, 0.f));
+    }
+    auto top = [](int i) { return static_cast<uint32_t>(2 * i); };
+    auto bottom = [](int i) { return static_cast<uint32_t>(2 * i + 1); };
+    // Wound by position (cross(b - a, c - a) out of the solid): the shared
+    // corner normals say nothing about the sides.
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        m.AddQuad(top(i), top(j), bottom(j), bottom(i));
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        m.AddTriangle(top(0), top(i + 1), top(i));
+        m.AddTriangle(bottom(0), bottom(i), bottom(i + 1));
+    }
     return m;
 }
 

@@ -48,10 +48,11 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec3 vColor;
-out vec4 vLightPos;
-flat out vec4 vParams;
-flat out float vFace;
+out vec3 vLightPos;
+// One part per triangle, so its colour need not be interpolated; w is the
+// icon layer on the face, -1 elsewhere.
+flat out vec4 vColor;
+flat out vec3 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -60,11 +61,12 @@ void main() {
     // faces of stretched boxes; cheaper than an inverse per vertex.
     vNormal = mat3(m) * aNormal;
     int part = int(aPart + 0.5);
-    vColor = part == 1 ? iRim.rgb : part == 2 ? iFace.rgb : part == 3 ? iStripe.rgb : iBase.rgb;
-    vFace = part == 2 ? 1.0 : 0.0;
+    vec3 color = part == 1 ? iRim.rgb : part == 2 ? iFace.rgb : part == 3 ? iStripe.rgb : iBase.rgb;
+    vColor = vec4(color, part == 2 ? iParams.w : -1.0);
     vUv = aUv;
-    vParams = iParams;
-    vLightPos = uLightViewProj * w;
+    vParams = iParams.xyz;
+    // The light's projection is orthographic: w stays 1.
+    vLightPos = (uLightViewProj * w).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
 }
 )";
@@ -73,10 +75,9 @@ const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec3 vColor;
-in vec4 vLightPos;
-flat in vec4 vParams;
-flat in float vFace;
+in vec3 vLightPos;
+flat in vec4 vColor;
+flat in vec3 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -89,7 +90,7 @@ uniform sampler2DArray uIcons;
 out vec4 fragColor;
 
 float Shadow(vec3 n, vec3 l) {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    vec3 p = vLightPos;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float bias = uTexel * (0.6 + 1.6 * (1.0 - max(dot(n, l), 0.0)));
     float s = 0.0;
@@ -101,9 +102,9 @@ float Shadow(vec3 n, vec3 l) {
 }
 
 void main() {
-    vec3 albedo = vColor;
-    if (vFace > 0.5 && vParams.w >= 0.0) {
-        vec4 icon = texture(uIcons, vec3(vUv, vParams.w));
+    vec3 albedo = vColor.rgb;
+    if (vColor.w >= 0.0) {
+        vec4 icon = texture(uIcons, vec3(vUv, vColor.w));
         albedo = mix(albedo, icon.rgb, icon.a);
     }
     vec3 n = normalize(vNormal);
@@ -119,7 +120,9 @@ void main() {
     vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 diffuse = albedo * (hemi + direct) * (1.0 - 0.55 * metal);
     vec3 f0 = mix(vec3(0.04), albedo, metal);
-    float fres = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    float fres = k2 * k2 * k;
     vec3 f = f0 + (vec3(1.0) - f0) * fres;
     float shin = mix(220.0, 10.0, rough);
     float spec = pow(max(dot(n, h), 0.0), shin) * (shin + 8.0) / 25.0;
@@ -331,63 +334,17 @@ Status SceneRenderer::Init(GlslDialect dialect) {
 }
 
 void SceneRenderer::Render(const SceneView& view, const int viewport[4], RenderStats& stats) {
+    RenderShadowMap(view, viewport[3], stats);
     Gpu& g = *gpu_;
-    batcher_.Clear();
-    batcher_.AddActiveRenderables();
-    batcher_.Build();
-    g.UploadIcons();
-
-    const auto& instances = batcher_.instances();
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-    const size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(InstanceData);
-    if (bytes > g.instanceCapacity) {
-        g.instanceCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (!instances.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                        instances.data());
-
-    const glm::vec3 lightEye = kShadowCentre - kLightDir * (kShadowRadius * 2.f);
-    const glm::vec3 up = std::abs(kLightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAt(lightEye, kShadowCentre, up);
-    const glm::mat4 lightProj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
-                                           kShadowRadius, 0.1f, kShadowRadius * 4.f);
-    const glm::mat4 lightViewProj = lightProj * lightView;
-
-    // Shadow pass: depth only, both sides, so thin coins and open walls cast.
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    g.depth.Use();
-    glUniformMatrix4fv(g.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    for (const InstanceBatch& b : batcher_.batches()) {
-        if (!b.castsShadow)
-            continue;
-        const GpuMesh* m = g.Mesh(b.mesh);
-        if (!m)
-            continue;
-        glBindVertexArray(m->vao);
-        g.BindInstances(b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++stats.shadowDrawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::mat4 lightViewProj = LightViewProj();
 
     // Lit pass. The scene's view mirrors GL's (left-handed world), so the
     // faces that look at the camera are wound clockwise on screen.
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -423,6 +380,110 @@ void SceneRenderer::Render(const SceneView& view, const int viewport[4], RenderS
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
+}
+
+glm::mat4 SceneRenderer::LightViewProj() {
+    const glm::vec3 lightEye = kShadowCentre - kLightDir * (kShadowRadius * 2.f);
+    const glm::vec3 up = std::abs(kLightDir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(lightEye, kShadowCentre, up);
+    const glm::mat4 lightProj = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
+                                           kShadowRadius, 0.1f, kShadowRadius * 4.f);
+    return lightProj * lightView;
+}
+
+void SceneRenderer::RenderShadowMap(const SceneView& view, int viewportHeight, RenderStats& stats) {
+    Gpu& g = *gpu_;
+    batcher_.Clear();
+    batcher_.AddActiveRenderables();
+    // A perspective projection's [1][1] is 1 / tan(fov / 2): half the
+    // viewport's height spans that many units at distance one. An
+    // orthographic one draws everything at full detail.
+    const bool perspective = view.projection[2][3] != 0.f;
+    batcher_.Build(
+        {view.eye,
+         perspective ? view.projection[1][1] * 0.5f * static_cast<float>(viewportHeight) : 0.f});
+    g.UploadIcons();
+
+    const auto& instances = batcher_.instances();
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    const size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(InstanceData);
+    if (bytes > g.instanceCapacity) {
+        g.instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                        instances.data());
+
+    // Depth only. Meshes of their own are drawn both sides, so thin coins
+    // and open walls cast; closed proxies only with their faces turned from
+    // the light, so a proxy standing a little proud of its mesh never shades
+    // the mesh's lit side. The light's view is not mirrored: faces towards
+    // the light are wound counter-clockwise.
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glDisable(GL_CULL_FACE);
+    bool culling = false;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    g.depth.Use();
+    const glm::mat4 lightViewProj = LightViewProj();
+    glUniformMatrix4fv(g.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const MeshLibrary& library = MeshLibrary::Main();
+    shadowTriangles_ = 0;
+    auto draw = [&](MeshId drawn, uint32_t first, uint32_t count) {
+        const GpuMesh* m = g.Mesh(drawn);
+        if (!m)
+            return;
+        const bool proxy = library.IsShadowProxy(drawn);
+        if (proxy != culling) {
+            culling = proxy;
+            if (culling)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        glBindVertexArray(m->vao);
+        g.BindInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.shadowDrawCalls;
+        shadowTriangles_ += static_cast<int64_t>(m->indexCount / 3) * count;
+    };
+    // A mesh's levels of detail share its proxy and lie next to each other
+    // in the instance buffer: one call draws them all.
+    MeshId run;
+    uint32_t runFirst = 0, runCount = 0;
+    for (const InstanceBatch& b : batcher_.batches()) {
+        if (!b.castsShadow)
+            continue;
+        const MeshId drawn = library.ShadowProxy(b.mesh);
+        if (run.valid() && drawn == run && b.first == runFirst + runCount &&
+            runCount + b.count <= InstanceBatcher::kMaxInstances) {
+            runCount += b.count;
+            continue;
+        }
+        if (run.valid())
+            draw(run, runFirst, runCount);
+        run = drawn;
+        runFirst = b.first;
+        runCount = b.count;
+    }
+    if (run.valid())
+        draw(run, runFirst, runCount);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/mat4x4.hpp>
@@ -28,18 +29,27 @@ public:
     static Result<std::unique_ptr<SceneRenderer>> Create(GlslDialect dialect);
     ~SceneRenderer();
 
-    // Draws into the bound framebuffer's current viewport (x, y, w, h).
+    // Draws into framebuffer 0's viewport (x, y, w, h).
     void Render(const SceneView& view, const int viewport[4], RenderStats& stats);
+    // Only the first half of Render: batches the active Renderables for
+    // `view` and a viewport `viewportHeight` pixels high (nearest first, each
+    // at its level of detail) and draws the shadow map. Framebuffer 0 is
+    // bound again afterwards.
+    void RenderShadowMap(const SceneView& view, int viewportHeight, RenderStats& stats);
 
     const InstanceBatcher& batcher() const { return batcher_; }
+    // Triangles the last shadow map was drawn with, proxies counted.
+    int64_t lastShadowTriangles() const { return shadowTriangles_; }
 
 private:
     struct Gpu;
     SceneRenderer();
     Status Init(GlslDialect dialect);
+    static glm::mat4 LightViewProj();
 
     std::unique_ptr<Gpu> gpu_;
     InstanceBatcher batcher_;
+    int64_t shadowTriangles_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -51,7 +52,7 @@ void BM_BatchFullBoard(benchmark::State& state) {
     for (auto _ : state) {
         batcher.Clear();
         batcher.AddActiveRenderables();
-        batcher.Build();
+        batcher.Build({engine::Camera::Main()->transform()->position(), 980.f});
         benchmark::DoNotOptimize(batcher.instances().data());
     }
     state.counters["batches"] = static_cast<double>(batcher.batches().size());
@@ -88,6 +89,8 @@ void BM_RenderFullBoard(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.instances;
     state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["shadow_triangles"] =
+        static_cast<double>(renderer.value()->scene().lastShadowTriangles());
     renderer.value().reset();
     window.value().reset();
     engine::World::Main().Reset();
@@ -98,5 +101,42 @@ BENCHMARK(BM_RenderFullBoard)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The shadow map alone (batching, upload and the depth pass), so the lit
+// pass's share is the difference from BM_RenderFullBoard.
+void BM_ShadowMapFullBoard(benchmark::State& state) {
+    if (!rendertest::XvfbServer::Shared().Start()) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    auto window = engine::Window::Open(engine::WindowOptions{});
+    if (!window) {
+        state.SkipWithError(window.error().message.c_str());
+        return;
+    }
+    auto scene = engine::SceneRenderer::Create(window.value()->dialect());
+    if (!scene) {
+        state.SkipWithError(scene.error().message.c_str());
+        return;
+    }
+    BuildBoard();
+    const engine::Camera* cam = engine::Camera::Main();
+    engine::SceneView view;
+    view.view = cam->ViewMatrix();
+    view.projection = cam->ProjectionMatrix(540.f / 960.f);
+    view.eye = cam->transform()->position();
+    engine::RenderStats stats;
+    for (auto _ : state) {
+        stats = {};
+        scene.value()->RenderShadowMap(view, 960, stats);
+        glFinish();
+    }
+    state.counters["draw_calls"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(scene.value()->lastShadowTriangles());
+    scene.value().reset();
+    window.value().reset();
+    engine::World::Main().Reset();
+}
+BENCHMARK(BM_ShadowMapFullBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/InstanceBatcher.h"
 #include "engine/render/MeshLibrary.h"
@@ -91,6 +94,56 @@ TEST(InstanceBatcherTest, OnlyActiveRenderablesAreDrawnAndTheirHooksRunFirst) {
     EXPECT_EQ(engine::Renderable::Active().size(), 1u);
     engine::World::Main().Reset();
     EXPECT_TRUE(engine::Renderable::Active().empty());
+}
+
+glm::mat4 At(glm::vec3 pos, float scale = 1.f) {
+    return glm::scale(glm::translate(glm::mat4(1.f), pos), glm::vec3(scale));
+}
+
+TEST(InstanceBatcherTest, EachPieceTakesTheLevelOfDetailOfItsSizeOnScreen) {
+    MeshLibrary& lib = MeshLibrary::Main();
+    const float radius = lib.Radius(lib.Coin());
+    // 1000 pixels per unit at distance one: a coin at distance d covers
+    // 1000 * radius / d pixels.
+    const engine::BatchView view{glm::vec3(0.f), 1000.f};
+    struct Case {
+        float distance, scale, pixels;
+    };
+    const Case cases[] = {
+        {radius * 1000.f / 100.f, 1.f, 100.f},  // big on screen
+        {radius * 1000.f / 30.f, 1.f, 30.f},
+        {radius * 1000.f / 8.f, 1.f, 8.f},   // a speck far away
+        {radius * 1000.f / 8.f, 4.f, 32.f},  // as far, but four times the size
+        {radius * 0.5f, 1.f, 1e9f},          // the eye inside its bounds
+    };
+    for (const Case& c : cases) {
+        InstanceBatcher b;
+        b.Add(lib.Coin(), At({0.f, 0.f, -c.distance}, c.scale), {}, true);
+        b.Build(view);
+        ASSERT_EQ(b.batches().size(), 1u);
+        EXPECT_EQ(b.batches()[0].mesh, lib.LodFor(lib.Coin(), c.pixels)) << c.pixels;
+    }
+    // Without a view size every piece is drawn at full detail.
+    InstanceBatcher b;
+    b.Add(lib.Coin(), At({0.f, 0.f, -1000.f}), {}, true);
+    b.Build({glm::vec3(0.f), 0.f});
+    EXPECT_EQ(b.batches()[0].mesh, lib.Coin());
+}
+
+TEST(InstanceBatcherTest, PiecesOfABatchRunNearestTheEyeFirst) {
+    InstanceBatcher b;
+    RenderMaterial m;
+    const float z[] = {-9.f, -2.f, -30.f, -5.f, -2.5f};
+    for (float d : z) {
+        m.baseColor.r = -d;
+        b.Add(MeshLibrary::Main().Box(), At({0.f, 0.f, d}), m, true);
+    }
+    b.Build({glm::vec3(0.f, 0.f, 1.f), 0.f});
+    ASSERT_EQ(b.batches().size(), 1u);
+    std::vector<float> order;
+    for (const auto& inst : b.instances())
+        order.push_back(inst.base.r);
+    EXPECT_EQ(order, (std::vector<float>{2.f, 2.5f, 5.f, 9.f, 30.f}));
 }
 
 }  // namespace

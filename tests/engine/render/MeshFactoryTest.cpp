@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"coin", [] { return MeshFactory::Coin(0.44f, 0.16f); }, {0.88f, 0.16f, 0.88f}, true},
         Case{"chip", [] { return MeshFactory::Chip(0.44f, 0.16f); }, {0.88f, 0.16f, 0.88f}, true},
+        Case{"coin without lip",
+             [] { return MeshFactory::Coin(0.44f, 0.16f, 16, false); },
+             {0.88f, 0.16f, 0.88f},
+             true},
+        Case{"chip without lip",
+             [] { return MeshFactory::Chip(0.44f, 0.16f, 6, 24, false); },
+             {0.88f, 0.16f, 0.88f},
+             true},
+        // Corners at 0 and 90 degrees, r / cos(pi / 16) out.
+        Case{"prism",
+             [] { return MeshFactory::Prism(0.5f, 0.2f, -0.2f, 16); },
+             {1.0196f, 0.4f, 1.0196f},
+             true},
         Case{"box",
              [] {
                  return MeshFactory::Box({2.f, 1.f, 3.f});
@@ -154,6 +167,86 @@ TEST(MeshFactoryParts, AChipRimAlternatesColourAndStripes) {
     }
     EXPECT_GT(stripe, 0);
     EXPECT_NEAR(static_cast<double>(stripe) / (stripe + rimSide), 0.5, 0.15);
+}
+
+// True when p lies inside (or within eps of) every face plane of a convex
+// mesh wound outwards.
+bool InsideConvex(const MeshData& hull, glm::vec3 p, float eps = 1e-4f) {
+    for (size_t t = 0; t < hull.indices.size(); t += 3) {
+        const glm::vec3 a = hull.vertices[hull.indices[t]].position;
+        const glm::vec3 b = hull.vertices[hull.indices[t + 1]].position;
+        const glm::vec3 c = hull.vertices[hull.indices[t + 2]].position;
+        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        if (glm::dot(p - a, n) > eps)
+            return false;
+    }
+    return true;
+}
+
+TEST(MeshLibraryTest, CoinsAndChipsCastFromASmallProxyThatCoversEveryLevel) {
+    engine::MeshLibrary& lib = engine::MeshLibrary::Main();
+    for (engine::MeshId id : {lib.Coin(), lib.Chip()}) {
+        const engine::MeshId proxy = lib.ShadowProxy(id);
+        ASSERT_TRUE(proxy.valid());
+        ASSERT_NE(proxy, id) << lib.NameOf(id);
+        EXPECT_TRUE(lib.IsShadowProxy(proxy));
+        EXPECT_FALSE(lib.IsShadowProxy(id));
+        const MeshData& hull = *lib.Get(proxy);
+        EXPECT_TRUE(Watertight(hull));
+        EXPECT_LT(hull.TriangleCount() * 5, lib.Get(id)->TriangleCount());
+        // Every level of detail is the same solid, and casts from the same
+        // proxy, which holds all of it.
+        for (float pixels : {1000.f, 40.f, 10.f}) {
+            const engine::MeshId lod = lib.LodFor(id, pixels);
+            const MeshData& m = *lib.Get(lod);
+            EXPECT_EQ(lib.ShadowProxy(lod), proxy);
+            EXPECT_NEAR(lib.Radius(lod), lib.Radius(id), 1e-3f);
+            int outside = 0;
+            for (const auto& v : m.vertices)
+                outside += !InsideConvex(hull, v.position);
+            EXPECT_EQ(outside, 0) << lib.NameOf(lod);
+        }
+    }
+    // Meshes without a proxy cast themselves.
+    EXPECT_EQ(lib.ShadowProxy(lib.Box()), lib.Box());
+    EXPECT_FALSE(lib.ShadowProxy(engine::MeshId{999999}).valid());
+}
+
+TEST(MeshLibraryTest, ACoinTakesFewerTrianglesAsItShrinksOnScreen) {
+    engine::MeshLibrary& lib = engine::MeshLibrary::Main();
+    for (engine::MeshId id : {lib.Coin(), lib.Chip()}) {
+        EXPECT_EQ(lib.LodFor(id, 500.f), id);
+        size_t last = lib.Get(id)->TriangleCount();
+        int levels = 0;
+        for (float pixels = 500.f; pixels > 1.f; pixels *= 0.8f) {
+            const size_t n = lib.Get(lib.LodFor(id, pixels))->TriangleCount();
+            EXPECT_LE(n, last) << pixels;
+            levels += n < last;
+            last = n;
+        }
+        EXPECT_EQ(levels, 2) << lib.NameOf(id);
+    }
+    // A mesh without levels is always itself; bad levels are refused.
+    EXPECT_EQ(lib.LodFor(lib.Box(), 1.f), lib.Box());
+    const engine::MeshId box = lib.Add("lod-test-box", MeshFactory::Box());
+    EXPECT_FALSE(lib.AddLod(box, MeshFactory::Box(), 0.f).valid());
+    EXPECT_FALSE(lib.AddLod(box, MeshData{}, 10.f).valid());
+    EXPECT_FALSE(lib.AddLod(engine::MeshId{999999}, MeshFactory::Box(), 10.f).valid());
+    EXPECT_EQ(lib.LodFor(box, 1.f), box);
+    const engine::MeshId small = lib.AddLod(box, MeshFactory::Box(), 10.f);
+    ASSERT_TRUE(small.valid());
+    EXPECT_EQ(lib.LodFor(box, 10.f), small);
+    EXPECT_EQ(lib.LodFor(box, 10.5f), box);
+}
+
+TEST(MeshLibraryTest, ABadShadowProxyIsDroppedAndTheMeshCastsItself) {
+    engine::MeshLibrary& lib = engine::MeshLibrary::Main();
+    MeshData broken;
+    broken.AddVertex({0, 0, 0}, {0, 1, 0});
+    broken.indices = {0, 1, 2};
+    const engine::MeshId id = lib.Add("proxy-test-box", MeshFactory::Box(), broken);
+    ASSERT_TRUE(id.valid());
+    EXPECT_EQ(lib.ShadowProxy(id), id);
 }
 
 TEST(MeshLibraryTest, BuiltInsAreThereAndBadMeshesAreRefused) {

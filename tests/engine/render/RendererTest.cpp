@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
+#include "engine/render/MeshFactory.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderable.h"
@@ -120,7 +121,8 @@ TEST_F(RendererTest, FiveHundredPiecesAreAFewInstancedDrawCalls) {
     Put(MeshLibrary::Main().Box(), {-14.f, -0.5f, -7.f}, {8.f, 1.f, 14.f}, glm::vec4(0.5f));
     for (int i = 0; i < 500; ++i) {
         const float x = -17.f + static_cast<float>(i % 20) * 0.3f;
-        const float z = -12.f + static_cast<float>(i / 20) * 0.35f;
+        // From the back of the tray to the front edge: far and near pieces.
+        const float z = -14.f + static_cast<float>(i / 20) * 0.6f;
         const bool chip = i % 10 == 0;
         Put(chip ? MeshLibrary::Main().Chip() : MeshLibrary::Main().Coin(),
             {x, 0.1f + 0.01f * (i % 3), z}, glm::vec3(1.f), {1.f, 0.8f, 0.3f, 1.f}, 1.f);
@@ -128,10 +130,41 @@ TEST_F(RendererTest, FiveHundredPiecesAreAFewInstancedDrawCalls) {
     Frame();
     const engine::RenderStats& s = renderer->lastStats();
     EXPECT_EQ(s.instances, 501);
-    // Box, coin, chip: one shadow and one lit call each.
-    EXPECT_EQ(s.sceneDrawCalls, 3);
+    // Box, coin, chip, the pieces at up to three levels of detail: one lit
+    // call each; the levels of a piece share one shadow call.
+    EXPECT_GT(s.sceneDrawCalls, 3);
+    EXPECT_LE(s.sceneDrawCalls, 7);
     EXPECT_EQ(s.shadowDrawCalls, 3);
     EXPECT_LE(s.drawCalls, 40);
+    // The shadow map is drawn with the pieces' small proxies: the box's 12
+    // triangles and one proxy per piece.
+    const MeshLibrary& lib = MeshLibrary::Main();
+    const int64_t proxy =
+        static_cast<int64_t>(lib.Get(lib.ShadowProxy(lib.Coin()))->TriangleCount());
+    EXPECT_EQ(renderer->scene().lastShadowTriangles(), 12 + 500 * proxy);
+    EXPECT_LT(renderer->scene().lastShadowTriangles() * 4, s.triangles);
+}
+
+TEST_F(RendererTest, AShadowProxyCastsButNeverShadesItsOwnMesh) {
+    BoardCamera();
+    const glm::vec4 grey(0.6f, 0.6f, 0.6f, 1.f);
+    Put(MeshLibrary::Main().Box(), {-14.f, -0.5f, -7.f}, {8.f, 1.f, 14.f}, grey);
+    // A slab whose proxy stands far proud of it above and below: drawn with
+    // its faces towards the light, the proxy would put the slab's top in
+    // shadow.
+    const engine::MeshId slab =
+        MeshLibrary::Main().Add("proud-proxy-slab", engine::MeshFactory::Box({1.2f, 0.2f, 1.2f}),
+                                engine::MeshFactory::Prism(0.9f, -0.5f, 0.5f, 8));
+    ASSERT_TRUE(slab.valid());
+    Renderable* r = Put(slab, {-14.f, 2.f, -6.f}, glm::vec3(1.f), grey);
+    const glm::ivec2 top = ScreenOf({-14.f, 2.1f, -6.f});
+    const glm::ivec2 behind = ScreenOf({-12.9f, 0.f, -7.4f});
+    const Image casting = Frame();
+    r->castsShadow = false;
+    const Image plain = Frame();
+    EXPECT_NEAR(Luma(Mean(casting, top.x, top.y, 2)), Luma(Mean(plain, top.x, top.y, 2)), 3);
+    // Its shadow falls on the tray behind it.
+    EXPECT_LT(Luma(Mean(casting, behind.x, behind.y)), Luma(Mean(plain, behind.x, behind.y)) - 20);
 }
 
 TEST_F(RendererTest, UIShapesAndTextLandWhereTheLayoutPutsThem) {
