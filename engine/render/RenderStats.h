@@ -13,6 +13,10 @@ struct RenderStats {
     int instances = 0;
     int64_t triangles = 0;
     int uiQuads = 0;
+    // Particle sprites drawn, and their draw calls (counted in sceneDrawCalls
+    // too).
+    int particles = 0;
+    int particleDrawCalls = 0;
 };
 
 }  // namespace engine

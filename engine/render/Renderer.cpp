@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Camera.h"
@@ -50,6 +51,7 @@ void Renderer::Draw() {
         view.projection = cam->ProjectionMatrix(static_cast<float>(v.width) / v.height);
         view.eye = cam->transform()->position();
         scene_->Render(view, viewport, stats_);
+        ParticleRenderer::RenderCurrent(window_.dialect(), view, viewport, stats_);
     }
     glViewport(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);

@@ -11,6 +11,7 @@
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardVisuals.h"
+#include "game/board/EffectVisuals.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_Coin4Coner.h"
@@ -211,7 +212,7 @@ void BoardTemplates::RegisterCabinet() {
             BoardVisuals::Item(root, i);
         });
     }
-    engine::Resources::Register("Effects/ef_wuti_particle", [](GameObject&) {});
+    engine::Resources::Register("Effects/ef_wuti_particle", EffectVisuals::ItemGlitter);
 }
 
 void BoardTemplates::RegisterPieces() {

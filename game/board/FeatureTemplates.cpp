@@ -13,6 +13,7 @@
 #include "game/board/Cash.h"
 #include "game/board/CoinShower.h"
 #include "game/board/CoinWall.h"
+#include "game/board/EffectVisuals.h"
 #include "game/board/HugeBlast.h"
 #include "game/board/MegaCoin.h"
 #include "game/board/PushAttack.h"
@@ -90,12 +91,14 @@ void CoinLike() {
 }
 
 // A decorative effect: its component, and for those shown on the HUD a glow,
-// an emoji and a word that pop in and fade over the effect's time.
+// an emoji and a word that pop in and fade over the effect's time; those
+// shown on the board get their particles from `world`.
 struct EffectLook {
     const char* emoji = nullptr;
     const char* word = "";
     glm::vec4 glow{1.f, 0.8f, 0.3f, 0.6f};
     float size = 220.f;
+    void (*world)(engine::GameObject&) = nullptr;
 };
 
 template <typename T>
@@ -107,6 +110,8 @@ void Effect(EffectLook look = {}) {
         if (look.emoji)
             HudEffectLook::Dress(root, look.emoji, look.word, look.glow, look.size,
                                  effect->Lifetime());
+        if (look.world)
+            look.world(root);
     });
 }
 
@@ -147,8 +152,8 @@ void BoardTemplates::RegisterFeatures() {
     Effect<CoinShower>({"\u2728", "", {1.f, 0.85f, 0.4f, 0.55f}, 200.f});
     Effect<HugeBlast>({"\U0001F4A5", "", {1.f, 0.5f, 0.2f, 0.6f}, 240.f});
     Effect<PushAttack>({"\U0001F3B0", "SPIN!", {0.7f, 0.45f, 1.f, 0.6f}});
-    Effect<Vo_ef_common_reward>();
-    Effect<Vo_ef_wuti_appear>();
+    Effect<Vo_ef_common_reward>({.world = &EffectVisuals::Reward});
+    Effect<Vo_ef_wuti_appear>({.world = &EffectVisuals::ItemAppear});
     Effect<Vo_ef_card_click>();
 }
 
@@ -168,6 +173,7 @@ void BoardTemplates::RegisterProps() {
         force->AddComponent<Vo_BombForce>();
         force->SetActive(false);
         bomb->BombForce = engine::Ref<engine::GameObject>(force);
+        EffectVisuals::BombBlast(*force);
         BoardVisuals::Piece(root, engine::ClassNameOf<Vo_Bomb>());
     });
 
