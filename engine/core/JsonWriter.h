@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,23 @@ public:
     JsonWriter& Null();
     JsonWriter& String(std::string_view value);
 
+    // Appends `json`, one complete value as this writer wrote it (e.g. a
+    // piece of view()), with the comma any value gets. Precondition: `json`
+    // is a valid JSON value; it is not checked.
+    JsonWriter& Raw(std::string_view json) {
+        char* p = BeginValue(json.size());
+        std::memcpy(p, json.data(), json.size());
+        Commit(p + json.size());
+        return *this;
+    }
+
+    // Bytes written so far; view(from) is the text from that offset on.
+    size_t size() const { return length_; }
+    // The text so far (or from `from`, at most size()); valid until the next
+    // write. Cheaper than str(), which trims the buffer.
+    std::string_view view(size_t from = 0) const {
+        return std::string_view(buffer_.data() + from, length_ - from);
+    }
     // The text so far. The reference stays valid until the next write.
     const std::string& str() const {
         buffer_.resize(length_);

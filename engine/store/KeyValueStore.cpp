@@ -3,13 +3,20 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -23,6 +30,18 @@ constexpr int32_t kApplicationId = 0x436F696E;
 constexpr int kSchemaVersion = 1;
 
 enum ValueType : int { kText = 1, kInt = 2, kFloat = 3 };
+
+constexpr const char* kUpsertSql =
+    "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// The writer thread checkpoints once the log holds this many frames; the main
+// connection's own automatic checkpoint is raised to the second figure, so
+// that it only steps in when the writer cannot keep up.
+constexpr int kWriterCheckpointFrames = 1000;
+constexpr int kMainCheckpointFramesWithWriter = 10000;
+// After a failed deferred commit the writer waits this long before retrying.
+constexpr auto kRetryDelay = std::chrono::seconds(1);
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -241,10 +260,7 @@ int SetUpSchema(sqlite3* db) {
 int PrepareAll(Connection& conn) {
     sqlite3* db = conn.db.get();
     int rc;
-    if ((rc = Prepare(db,
-                      "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                      &conn.upsert)) != SQLITE_OK ||
+    if ((rc = Prepare(db, kUpsertSql, &conn.upsert)) != SQLITE_OK ||
         (rc = Prepare(db, "SELECT type, value FROM kv WHERE key = ?1", &conn.get)) != SQLITE_OK ||
         (rc = Prepare(db, "DELETE FROM kv WHERE key = ?1", &conn.remove)) != SQLITE_OK ||
         (rc = Prepare(db, "DELETE FROM kv", &conn.removeAll)) != SQLITE_OK ||
@@ -311,16 +327,316 @@ OpenAttempt OpenFile(const std::string& path) {
     return out;
 }
 
+// Values written by SetStringDeferred and not yet committed, and the thread
+// that commits them on a connection of its own. The main thread reads pending
+// values through Lookup; a pending entry is dropped only once its value (or a
+// newer direct write) is on disk, so a read never sees an older value.
+class WriteBehind {
+public:
+    WriteBehind(DbPtr db, StmtPtr upsert) : db_(std::move(db)), upsert_(std::move(upsert)) {
+        sqlite3_wal_hook(db_.get(), &WriteBehind::OnCommit, this);
+        thread_ = std::thread([this] { Run(); });
+        Register(this, true);
+    }
+
+    // Commits what is pending, then stops the thread.
+    ~WriteBehind() {
+        Register(this, false);
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        if (unreported_) {
+            Log::Warning("key-value store: deferred values were not written before closing: " +
+                         unreported_->message);
+        }
+    }
+
+    // Opens the writer's connection to the store at `path`; null on failure.
+    static std::unique_ptr<WriteBehind> Start(const std::string& path) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        DbPtr db(raw);
+        if (rc != SQLITE_OK)
+            return nullptr;
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), 2000);
+        StmtPtr upsert;
+        if (Exec(db.get(), "PRAGMA synchronous=NORMAL") != SQLITE_OK ||
+            Prepare(db.get(), kUpsertSql, &upsert) != SQLITE_OK) {
+            return nullptr;
+        }
+        return std::make_unique<WriteBehind>(std::move(db), std::move(upsert));
+    }
+
+    Status Put(std::string_view key, std::string_view value) {
+        std::unique_lock<std::mutex> lock(mu_);
+        auto it = pending_.find(key);
+        if (it == pending_.end())
+            it = pending_.emplace(std::string(key), Pending{}).first;
+        it->second.value.assign(value.data(), value.size());
+        it->second.version = ++nextVersion_;
+        std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
+        const bool idle = idle_;
+        lock.unlock();
+        if (idle)
+            wake_.notify_one();
+        return failure ? Status(std::move(*failure)) : Status::Ok();
+    }
+
+    Status Flush() {
+        std::unique_lock<std::mutex> lock(mu_);
+        const uint64_t since = attemptsStarted_;
+        ++flushWaiters_;
+        wake_.notify_one();
+        settled_.wait(lock, [&] { return pending_.empty() || lastFailedAttempt_ > since; });
+        --flushWaiters_;
+        std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
+        return failure ? Status(std::move(*failure)) : Status::Ok();
+    }
+
+    // Whether `key` has a pending value; copies it to `out` when not null.
+    bool Lookup(std::string_view key, std::string* out) const {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = pending_.find(key);
+        if (it == pending_.end())
+            return false;
+        if (out != nullptr)
+            *out = it->second.value;
+        return true;
+    }
+
+    void AddKeysWithPrefix(std::string_view prefix, std::vector<std::string>& keys) const {
+        std::lock_guard<std::mutex> lock(mu_);
+        const size_t stored = keys.size();
+        for (auto it = pending_.lower_bound(prefix);
+             it != pending_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+             ++it) {
+            keys.push_back(it->first);
+        }
+        if (keys.size() == stored)
+            return;
+        std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(stored), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    }
+
+    // Held around a direct write or delete, so that the writer cannot commit
+    // an older pending value of the same key after it.
+    std::unique_lock<std::mutex> HoldCommits() { return std::unique_lock<std::mutex>(commitMu_); }
+    // After a direct write or delete of `key` succeeded, with commits held.
+    void Forget(std::string_view key) {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (auto it = pending_.find(key); it != pending_.end())
+            pending_.erase(it);
+        settled_.notify_all();
+    }
+    void ForgetAll() {
+        std::lock_guard<std::mutex> lock(mu_);
+        pending_.clear();
+        settled_.notify_all();
+    }
+
+    // Commits whatever every live store has pending; run at process exit.
+    static void FlushAll() {
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        for (WriteBehind* w : Registry()) {
+            if (Status s = w->Flush(); !s) {
+                Log::Warning("key-value store: deferred values were not written at exit: " +
+                             s.error().message);
+            }
+        }
+    }
+
+private:
+    struct Pending {
+        std::string value;
+        uint64_t version = 0;
+    };
+    struct Entry {
+        std::string key;
+        std::string value;
+        uint64_t version = 0;
+    };
+
+    static std::mutex& RegistryMutex() {
+        static auto* m = new std::mutex();
+        return *m;
+    }
+    static std::vector<WriteBehind*>& Registry() {
+        static auto* r = new std::vector<WriteBehind*>();
+        return *r;
+    }
+    static void Register(WriteBehind* w, bool add) {
+        static std::once_flag atExit;
+        std::call_once(atExit, [] { std::atexit(&WriteBehind::FlushAll); });
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        auto& r = Registry();
+        if (add)
+            r.push_back(w);
+        else
+            r.erase(std::remove(r.begin(), r.end(), w), r.end());
+    }
+
+    static int OnCommit(void* self, sqlite3*, const char*, int frames) {
+        static_cast<WriteBehind*>(self)->walFrames_ = frames;
+        return SQLITE_OK;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mu_);
+        for (;;) {
+            idle_ = true;
+            wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+            idle_ = false;
+            if (pending_.empty() && stop_)
+                break;
+            // Coalesce: one commit per interval carries the newest values.
+            wake_.wait_until(lock, nextCommit_, [&] { return stop_ || flushWaiters_ > 0; });
+            lock.unlock();
+            const bool ok = CommitPending();
+            if (ok && walFrames_ >= kWriterCheckpointFrames) {
+                // Passive: never blocks the main connection; frames still
+                // in use are copied by a later checkpoint.
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                          nullptr);
+                walFrames_ = 0;
+            }
+            lock.lock();
+            nextCommit_ = std::chrono::steady_clock::now() +
+                          (ok ? std::chrono::milliseconds(KeyValueStore::kWriteBehindMs)
+                              : std::chrono::duration_cast<std::chrono::milliseconds>(kRetryDelay));
+            settled_.notify_all();
+            if (!ok && stop_)
+                break;  // the destructor reports what could not be written
+        }
+    }
+
+    // One transaction for every pending value. False when it failed; the
+    // values then stay pending.
+    bool CommitPending() {
+        std::lock_guard<std::mutex> commits(commitMu_);
+        size_t n = 0;
+        uint64_t attempt;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            attempt = ++attemptsStarted_;
+            for (const auto& [key, p] : pending_) {
+                if (n == batch_.size())
+                    batch_.emplace_back();
+                Entry& e = batch_[n++];
+                e.key.assign(key);
+                e.value.assign(p.value);
+                e.version = p.version;
+            }
+        }
+        if (n == 0)
+            return true;
+        std::string failure;
+        int rc = Exec(db_.get(), "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK)
+            failure = "cannot store key \"" + batch_[0].key.substr(0, 80) + "\": " + Why(rc);
+        for (size_t i = 0; i < n && failure.empty(); ++i) {
+            sqlite3_stmt* s = upsert_.get();
+            Connection::Use use{s};
+            BindText(s, 1, batch_[i].key);
+            sqlite3_bind_int(s, 2, kText);
+            BindText(s, 3, batch_[i].value);
+            if ((rc = sqlite3_step(s)) != SQLITE_DONE) {
+                failure = "cannot store key \"" + batch_[i].key.substr(0, 80) + "\": " + Why(rc);
+            }
+        }
+        if (failure.empty() && (rc = Exec(db_.get(), "COMMIT")) != SQLITE_OK)
+            failure = "cannot store key \"" + batch_[0].key.substr(0, 80) + "\": " + Why(rc);
+        if (!failure.empty() && !sqlite3_get_autocommit(db_.get()))
+            Exec(db_.get(), "ROLLBACK");
+
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!failure.empty()) {
+            unreported_ = Error{std::move(failure)};
+            lastFailedAttempt_ = attempt;
+            return false;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            auto it = pending_.find(batch_[i].key);
+            if (it != pending_.end() && it->second.version == batch_[i].version)
+                pending_.erase(it);
+        }
+        return true;
+    }
+
+    std::string Why(int rc) const { return Describe(db_.get(), rc); }
+
+    DbPtr db_;
+    StmtPtr upsert_;
+    std::thread thread_;
+
+    // Guards everything below it.
+    mutable std::mutex mu_;
+    std::condition_variable wake_;
+    std::condition_variable settled_;
+    std::map<std::string, Pending, std::less<>> pending_;
+    uint64_t nextVersion_ = 0;
+    uint64_t attemptsStarted_ = 0;
+    uint64_t lastFailedAttempt_ = 0;
+    std::optional<Error> unreported_;
+    int flushWaiters_ = 0;
+    bool stop_ = false;
+    bool idle_ = false;
+    std::chrono::steady_clock::time_point nextCommit_{};
+
+    // Held while the writer thread or a direct write changes the database.
+    std::mutex commitMu_;
+    // Writer thread only.
+    std::vector<Entry> batch_;
+    int walFrames_ = 0;
+};
+
 }  // namespace
 
 struct KeyValueStore::Impl {
     Connection c;
+    // Started by the first deferred write to a file store.
+    std::unique_ptr<WriteBehind> behind;
+    bool behindFailed = false;
+
+    // Held around a direct change of `key` (or every key when null).
+    struct Change {
+        WriteBehind* behind;
+        std::unique_lock<std::mutex> commits;
+    };
+    Change BeginChange() {
+        return behind ? Change{behind.get(), behind->HoldCommits()} : Change{nullptr, {}};
+    }
+
+    template <typename Bind>
+    Status Upsert(std::string_view key, int type, Bind bindValue) {
+        Change change = BeginChange();
+        sqlite3_stmt* s = c.upsert.get();
+        Connection::Use use{s};
+        BindText(s, 1, key);
+        sqlite3_bind_int(s, 2, type);
+        bindValue(s);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            return Error{"cannot store key \"" + std::string(key.substr(0, 80)) +
+                         "\": " + c.Why(rc)};
+        }
+        if (change.behind)
+            change.behind->Forget(key);
+        return Status::Ok();
+    }
 };
 
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl, std::string path, std::string note)
     : impl_(std::move(impl)), path_(std::move(path)), recoveryNote_(std::move(note)) {}
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    // The writer's last commit comes before the main connection closes.
+    impl_->behind.reset();
+}
 
 Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& path) {
     if (path.empty())
@@ -422,6 +738,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenOrFallback(const std::string& 
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
+    if (impl_->behind && impl_->behind->Lookup(key, nullptr))
+        return true;
     sqlite3_stmt* s = impl_->c.get.get();
     Connection::Use use{s};
     BindText(s, 1, key);
@@ -433,25 +751,36 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 Status KeyValueStore::DeleteKey(std::string_view key) {
+    Impl::Change change = impl_->BeginChange();
     sqlite3_stmt* s = impl_->c.remove.get();
     Connection::Use use{s};
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
         return Error{"cannot delete a key: " + impl_->c.Why(rc)};
+    if (change.behind)
+        change.behind->Forget(key);
     return Status::Ok();
 }
 
 Status KeyValueStore::DeleteAll() {
+    Impl::Change change = impl_->BeginChange();
     sqlite3_stmt* s = impl_->c.removeAll.get();
     Connection::Use use{s};
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
         return Error{"cannot delete all keys: " + impl_->c.Why(rc)};
+    if (change.behind)
+        change.behind->ForgetAll();
     return Status::Ok();
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    if (impl_->behind) {
+        std::string pending;
+        if (impl_->behind->Lookup(key, &pending))
+            return pending;
+    }
     sqlite3_stmt* s = impl_->c.get.get();
     Connection::Use use{s};
     BindText(s, 1, key);
@@ -469,6 +798,8 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t fallback) const {
+    if (impl_->behind && impl_->behind->Lookup(key, nullptr))
+        return fallback;  // pending values are text
     sqlite3_stmt* s = impl_->c.get.get();
     Connection::Use use{s};
     BindText(s, 1, key);
@@ -485,6 +816,8 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t fallback) const {
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    if (impl_->behind && impl_->behind->Lookup(key, nullptr))
+        return fallback;  // pending values are text
     sqlite3_stmt* s = impl_->c.get.get();
     Connection::Use use{s};
     BindText(s, 1, key);
@@ -498,36 +831,17 @@ float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
     return fallback;
 }
 
-namespace {
-
-template <typename Bind>
-Status Upsert(Connection& impl, std::string_view key, int type, Bind bindValue) {
-    sqlite3_stmt* s = impl.upsert.get();
-    Connection::Use use{s};
-    BindText(s, 1, key);
-    sqlite3_bind_int(s, 2, type);
-    bindValue(s);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-        return Error{"cannot store key \"" + std::string(key.substr(0, 80)) +
-                     "\": " + impl.Why(rc)};
-    }
-    return Status::Ok();
-}
-
-}  // namespace
-
 Status KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    return Upsert(impl_->c, key, kText, [&](sqlite3_stmt* s) { BindText(s, 3, value); });
+    return impl_->Upsert(key, kText, [&](sqlite3_stmt* s) { BindText(s, 3, value); });
 }
 
 Status KeyValueStore::SetInt(std::string_view key, int32_t value) {
-    return Upsert(impl_->c, key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    return impl_->Upsert(key, kInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 Status KeyValueStore::SetFloat(std::string_view key, float value) {
-    return Upsert(impl_->c, key, kFloat,
-                  [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
+    return impl_->Upsert(key, kFloat,
+                         [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
 }
 
 std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) const {
@@ -555,7 +869,31 @@ std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) 
     }
     if (rc != SQLITE_DONE)
         Log::Warning("key-value store: cannot list keys: " + impl_->c.Why(rc));
+    if (impl_->behind)
+        impl_->behind->AddKeysWithPrefix(prefix, keys);
     return keys;
+}
+
+Status KeyValueStore::SetStringDeferred(std::string_view key, std::string_view value) {
+    if (!impl_->behind && !impl_->behindFailed && path_ != ":memory:") {
+        impl_->behind = WriteBehind::Start(path_);
+        if (impl_->behind) {
+            Exec(impl_->c.db.get(),
+                 ("PRAGMA wal_autocheckpoint=" + std::to_string(kMainCheckpointFramesWithWriter))
+                     .c_str());
+        } else {
+            impl_->behindFailed = true;
+            Log::Warning("key-value store " + path_ +
+                         ": no writer connection; deferred values are written at once");
+        }
+    }
+    if (!impl_->behind)
+        return SetString(key, value);
+    return impl_->behind->Put(key, value);
+}
+
+Status KeyValueStore::Flush() {
+    return impl_->behind ? impl_->behind->Flush() : Status::Ok();
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ namespace engine {
 // Opening never destroys what is on disk: a damaged file, or an SQLite
 // database that belongs to something else, is renamed aside (with its -wal,
 // -shm and -journal companions) and a fresh store is created in its place;
-// RecoveryNote() then says what happened. Main thread only.
+// RecoveryNote() then says what happened. Main thread only (deferred writes
+// are committed by the store's own writer thread).
 class KeyValueStore {
 public:
     // Opens or creates the store at `path`, creating missing parent folders.
@@ -52,6 +53,21 @@ public:
     Status SetString(std::string_view key, std::string_view value);
     Status SetInt(std::string_view key, int32_t value);
     Status SetFloat(std::string_view key, float value);
+
+    // Like SetString for large values saved often: the value is visible to
+    // every Get, HasKey and KeysWithPrefix at once, but the disk write is left
+    // to the store's writer thread, which commits the newest value of each
+    // such key at most once per kWriteBehindMs. A later Set or Delete of the
+    // key replaces it. Pending values are committed by Flush(), by the
+    // destructor and at process exit; a crash loses at most those of the last
+    // interval, never an older value. Returns Ok, or the failure of an earlier
+    // deferred commit not reported yet (its values stay pending and are
+    // retried). An in-memory store writes at once.
+    Status SetStringDeferred(std::string_view key, std::string_view value);
+    // Waits until every deferred value is committed. Error when a commit
+    // failed since the last report; the values then stay pending.
+    Status Flush();
+    static constexpr int kWriteBehindMs = 100;
 
     // Keys that start with `prefix`, in byte order; every key for "".
     std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;

@@ -1,7 +1,20 @@
 #include "game/state/CoinInfo.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/JsonWriter.h"
 #include "framework/JsonFields.h"
+
+bool CoinInfo::SameStoredForm(const CoinInfo& o) const {
+    auto same = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    };
+    return Index == o.Index && same(PosX, o.PosX) && same(PosY, o.PosY) && same(PosZ, o.PosZ) &&
+           same(RotationX, o.RotationX) && same(RotationY, o.RotationY) &&
+           same(RotationZ, o.RotationZ) && same(Scale, o.Scale) && isCoinRo == o.isCoinRo &&
+           isFriction == o.isFriction && Type == o.Type;
+}
 
 void CoinInfo::Write(engine::JsonWriter& w) const {
     w.BeginObject();

@@ -23,6 +23,9 @@ struct CoinInfo {
     bool isCoinRo = false;
     bool isFriction = false;
 
+    // Whether `other` is written as the same text (floats compared bit for
+    // bit, so 0 and -0 differ).
+    bool SameStoredForm(const CoinInfo& other) const;
     void Write(engine::JsonWriter& w) const;
     void Read(Zorl::JsonFields& fields);
 };

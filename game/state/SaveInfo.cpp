@@ -15,16 +15,21 @@ void SaveInfo::Construct() {
     Load();
 }
 
-const std::string& SaveInfo::ToJson() {
+std::string_view SaveInfo::Serialise() {
     writer_.Clear();
     writer_.BeginObject();
     WriteMembers(writer_);
     writer_.EndObject();
+    return writer_.view();
+}
+
+const std::string& SaveInfo::ToJson() {
+    Serialise();
     return writer_.str();
 }
 
 void SaveInfo::Save() {
-    auto status = engine::Storage::Prefs().SetString(SaveInfo_key, ToJson());
+    auto status = engine::Storage::Prefs().SetStringDeferred(SaveInfo_key, Serialise());
     if (!status)
         engine::Log::Warning("could not save " + SaveInfo_key + ": " + status.error().message);
 }

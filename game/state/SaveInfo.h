@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,8 +20,10 @@ public:
 
     // Lets a derived record change the key before loading.
     virtual void SetKey() = 0;
-    // Serialises the whole record and stores it under the key. A store that
-    // refuses the write is logged; the record in memory stays as it is.
+    // Serialises the whole record and stores it under the key. The store
+    // commits it to disk on its writer thread within a fraction of a second
+    // (KeyValueStore::SetStringDeferred); a commit the store refused is logged
+    // by the next Save, and the record in memory stays as it is.
     virtual void Save();
 
     const std::string& Key() const { return SaveInfo_key; }
@@ -47,6 +50,8 @@ private:
     // A stored text that cannot be read is kept under "<key>.unreadable"
     // (never overwriting an earlier one) before first-run values are used.
     void Load();
+    // The record's text in writer_; valid until the next write.
+    std::string_view Serialise();
     void KeepUnreadable(const std::string& text, const std::string& why);
 
     engine::JsonWriter writer_;

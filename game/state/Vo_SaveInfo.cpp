@@ -62,6 +62,33 @@ void ReadList(Zorl::JsonFields& f, const char* name, std::optional<std::vector<T
     out = std::move(items);
 }
 
+constexpr std::string_view kFrictionMaterial = "Cointriangle";
+
+// The entry of the last save's list for the piece at `cursor`: there, or one
+// further on (a piece was removed) or one back (one was added). Moves the
+// cursor past the match, or one on when there is none (the piece changed).
+// Entries already taken hold older records, which the callers' checks make
+// as good as any other.
+template <typename Entry, typename Same>
+Entry* Match(std::vector<Entry>& previous, size_t& cursor, Same same) {
+    for (size_t at : {cursor, cursor + 1, cursor - 1}) {
+        if (at < previous.size() && same(previous[at])) {
+            cursor = at + 1;
+            return &previous[at];
+        }
+    }
+    ++cursor;
+    return nullptr;
+}
+
+// Whether the object's component list is the one `source` recorded.
+template <typename Source>
+bool SameComponents(const engine::GameObject& go, const Source& source) {
+    const auto& list = go.components();
+    return !list.empty() && list.size() == source.componentCount &&
+           source.lastComponent.Get() == list.back().get();
+}
+
 }  // namespace
 
 Vo_SaveInfo::Vo_SaveInfo() {
@@ -110,37 +137,105 @@ void Vo_SaveInfo::Save() {
     if (!CoinInfos)
         CoinInfos.emplace();
     std::vector<CoinInfo>& pieces = *CoinInfos;
+    std::vector<PieceSource>& next = sourcesSpare_;
     size_t n = 0;
+    size_t cursor = 0;
     if (spawner) {
         for (engine::Transform* child : spawner->transform()->children()) {
             engine::GameObject* go = child->gameObject();
             if (!go->activeInHierarchy())
                 continue;
-            const Vo_Coin* coin = go->GetComponent<Vo_Coin>();
+            PieceSource* was = Match(sources_, cursor, [child](const PieceSource& p) {
+                return p.transform.Get() == child;
+            });
+            const bool known = was && SameComponents(*go, *was);
+            Vo_Coin* coin = known ? was->coin : go->GetComponent<Vo_Coin>();
             if (!coin)
                 continue;
+            if (n == next.size())
+                next.emplace_back();
+            PieceSource& src = next[n];
+            if (was)
+                std::swap(src, *was);
+            else
+                src.transform = engine::Ref<engine::Transform>(child);
+            if (!known) {
+                const auto& list = go->components();
+                src.componentCount = list.size();
+                src.lastComponent = engine::Ref<engine::Component>(list.back().get());
+                src.coin = coin;
+                src.collider = coin->collider();
+                src.className = nullptr;
+            }
+            // The version moves with every change of the transform or an
+            // ancestor, so an unchanged one has the same world pose.
+            const uint64_t version = child->version();
+            if (!was || src.version != version) {
+                src.position = child->position();
+                src.euler = child->eulerAngles();
+                src.version = version;
+            }
+            const engine::Collider* collider = src.collider;
+
             if (n == pieces.size())
                 pieces.emplace_back();
             CoinInfo& e = pieces[n++];
             const std::string& pool = coin->GetPoolStr();
-            e.Type = pool.empty() ? engine::ClassName(typeid(*coin)) : pool;
+            if (pool.empty()) {
+                if (!src.className)
+                    src.className = &engine::ClassName(typeid(*coin));
+                e.Type = *src.className;
+            } else {
+                e.Type = pool;
+            }
             e.Index = coin->Index;
-            const glm::vec3 p = child->position();
-            const glm::vec3 r = child->eulerAngles();
-            e.PosX = p.x;
-            e.PosY = p.y;
-            e.PosZ = p.z;
-            e.RotationX = r.x;
-            e.RotationY = r.y;
-            e.RotationZ = r.z;
+            e.PosX = src.position.x;
+            e.PosY = src.position.y;
+            e.PosZ = src.position.z;
+            e.RotationX = src.euler.x;
+            e.RotationY = src.euler.y;
+            e.RotationZ = src.euler.z;
             e.Scale = child->localScale().x;
             e.isCoinRo = coin->IsLocked();
-            const engine::Collider* c = coin->collider();
-            e.isFriction = c && c->materialName() == "Cointriangle";
+            e.isFriction = collider && collider->materialName() == kFrictionMaterial;
         }
     }
     pieces.resize(n);
+    next.resize(n);
+    std::swap(sources_, sourcesSpare_);
     SaveInfo::Save();
+}
+
+void Vo_SaveInfo::WritePieces(engine::JsonWriter& w) const {
+    w.Key("CoinInfos");
+    if (!CoinInfos) {
+        w.Null();
+        return;
+    }
+    const std::vector<CoinInfo>& list = *CoinInfos;
+    std::vector<PieceText>& next = textsSpare_;
+    next.resize(list.size());
+    size_t cursor = 0;
+    w.BeginArray();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const CoinInfo& c = list[i];
+        PieceText* was =
+            Match(texts_, cursor, [&c](const PieceText& p) { return p.from.SameStoredForm(c); });
+        if (was) {
+            w.Raw(was->text);
+            std::swap(next[i], *was);
+            continue;
+        }
+        const size_t start = w.size();
+        c.Write(w);
+        std::string_view text = w.view(start);
+        if (!text.empty() && text.front() == ',')
+            text.remove_prefix(1);
+        next[i].text.assign(text);
+        next[i].from = c;
+    }
+    w.EndArray();
+    std::swap(texts_, textsSpare_);
 }
 
 void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
@@ -166,7 +261,7 @@ void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
     WriteDate(w, "OnlineTime", OnlineTime);
     WriteDate(w, "CollectTime", CollectTime);
     WriteList(w, "QuestInfos", QuestInfos);
-    WriteList(w, "CoinInfos", CoinInfos);
+    WritePieces(w);
 }
 
 void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {

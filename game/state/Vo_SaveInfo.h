@@ -1,12 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/DateTime.h"
+#include "engine/scene/Ref.h"
 #include "game/state/CoinInfo.h"
 #include "game/state/QuestType.h"
 #include "game/state/SaveInfo.h"
+
+class Vo_Coin;
+namespace engine {
+class Collider;
+class Component;
+class Transform;
+}  // namespace engine
 
 // The one save record of the game: balances, counters, the quest table and the
 // snapshot of every piece on the tray, stored as JSON under "Game_Key_Info".
@@ -50,4 +62,35 @@ protected:
     void ResetMembers() override;
     void WriteMembers(engine::JsonWriter& w) const override;
     void ReadMembers(Zorl::JsonFields& fields) override;
+
+private:
+    void WritePieces(engine::JsonWriter& w) const;
+
+    // Most pieces rest between two saves. Each saved piece keeps the text it
+    // was last written as, with the values it came from, and the scene
+    // objects it was read from with the pose read at the transform's
+    // version; both lists are in saved order and matched with a cursor that
+    // steps over one removed piece.
+    struct PieceText {
+        CoinInfo from;
+        std::string text;
+    };
+    mutable std::vector<PieceText> texts_;
+    mutable std::vector<PieceText> textsSpare_;
+    struct PieceSource {
+        engine::Ref<engine::Transform> transform;
+        // The object's component list as it was: its length and last entry.
+        // Components are only appended or removed, so while both hold the
+        // list is the same and the pointers below are alive.
+        size_t componentCount = 0;
+        engine::Ref<engine::Component> lastComponent;
+        Vo_Coin* coin = nullptr;
+        const engine::Collider* collider = nullptr;
+        uint64_t version = 0;
+        glm::vec3 position{0.f};
+        glm::vec3 euler{0.f};
+        const std::string* className = nullptr;
+    };
+    std::vector<PieceSource> sources_;
+    std::vector<PieceSource> sourcesSpare_;
 };

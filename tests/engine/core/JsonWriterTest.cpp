@@ -284,5 +284,30 @@ TEST(JsonWriterTest, SaveRecordShapeRoundTripsThroughNlohmann) {
     }
 }
 
+// A value cut out of one writer's view and put back with Raw reads as if it
+// had been written in place, commas included.
+TEST(JsonWriterTest, RawPutsBackAPieceOfAnEarlierView) {
+    JsonWriter w;
+    w.BeginArray();
+    w.Int(1);
+    const size_t start = w.size();
+    w.BeginObject().Key("a").Float(0.5f).Key("b").String("x\"y").EndObject();
+    std::string piece(w.view(start));
+    ASSERT_EQ(piece.front(), ',');
+    piece.erase(0, 1);
+    w.EndArray();
+    const std::string direct = w.str();
+
+    JsonWriter again;
+    again.BeginArray().Int(1).Raw(piece).EndArray();
+    EXPECT_EQ(again.str(), direct);
+    EXPECT_EQ(again.view(), direct);
+
+    JsonWriter object;
+    object.BeginObject().Key("first").Raw(piece).Key("second").Raw("[]").EndObject();
+    EXPECT_EQ(object.str(), R"({"first":{"a":0.5,"b":"x\"y"},"second":[]})");
+    EXPECT_TRUE(nlohmann::json::accept(object.str()));
+}
+
 }  // namespace
 }  // namespace engine

@@ -457,5 +457,174 @@ TEST_F(StoreDirTest, MissingParentFoldersAreCreated) {
     EXPECT_TRUE(fs::exists(nested));
 }
 
+// The committed value of `key`, read on a connection of its own.
+std::string OnDisk(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    std::string out = "<missing>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                out.assign(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                           size_t(sqlite3_column_bytes(stmt, 0)));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_P(StoreSemanticsTest, DeferredValuesAreReadAtOnceAsText) {
+    auto store = Make();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("Game_A", 1).ok());
+    const std::string big(100000, 'v');
+    for (int i = 0; i < 50; ++i) {
+        const std::string value = big + std::to_string(i);
+        ASSERT_TRUE(store->SetStringDeferred("Game_Key_Info", value).ok());
+        ASSERT_EQ(store->GetString("Game_Key_Info"), value);
+    }
+    EXPECT_TRUE(store->HasKey("Game_Key_Info"));
+    EXPECT_EQ(store->GetInt("Game_Key_Info", 7), 7);
+    EXPECT_EQ(store->GetFloat("Game_Key_Info", 2.5f), 2.5f);
+    EXPECT_EQ(store->KeysWithPrefix("Game"), (std::vector<std::string>{"Game_A", "Game_Key_Info"}));
+    ASSERT_TRUE(store->Flush().ok());
+    EXPECT_EQ(store->KeysWithPrefix("Game"), (std::vector<std::string>{"Game_A", "Game_Key_Info"}));
+    if (GetParam()) {
+        EXPECT_EQ(OnDisk(path_, "Game_Key_Info"), big + "49");
+    }
+}
+
+// A later direct write or delete wins over a deferred value, on disk too:
+// the writer never commits the older value after it.
+TEST_F(StoreDirTest, DirectWritesAndDeletesReplaceDeferredValues) {
+    {
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetStringDeferred("a", "deferred").ok());
+        ASSERT_TRUE(store->SetString("a", "direct").ok());
+        ASSERT_TRUE(store->SetStringDeferred("b", "deferred").ok());
+        ASSERT_TRUE(store->SetInt("b", 3).ok());
+        ASSERT_TRUE(store->SetStringDeferred("c", "deferred").ok());
+        ASSERT_TRUE(store->DeleteKey("c").ok());
+        EXPECT_EQ(store->GetString("a"), "direct");
+        EXPECT_EQ(store->GetInt("b"), 3);
+        EXPECT_FALSE(store->HasKey("c"));
+        ASSERT_TRUE(store->Flush().ok());
+        EXPECT_EQ(OnDisk(path_, "a"), "direct");
+        EXPECT_EQ(OnDisk(path_, "c"), "<missing>");
+
+        ASSERT_TRUE(store->SetStringDeferred("d", "deferred").ok());
+        ASSERT_TRUE(store->DeleteAll().ok());
+        EXPECT_TRUE(store->KeysWithPrefix("").empty());
+        ASSERT_TRUE(store->SetStringDeferred("e", "late").ok());
+    }
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->KeysWithPrefix(""), std::vector<std::string>{"e"});
+    EXPECT_EQ(store->GetString("e"), "late");
+}
+
+// Closing the store or exiting the process commits what is pending; a
+// process killed before the writer ran leaves the last committed value.
+TEST_F(StoreDirTest, DeferredValuesSurviveCloseAndExit) {
+    {
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetString("Game_Key_Info", "committed").ok());
+        ASSERT_TRUE(store->SetStringDeferred("closed", "at close").ok());
+    }
+    EXPECT_EQ(OnDisk(path_, "closed"), "at close");
+
+    auto runChild = [&](bool crash) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto opened = KeyValueStore::Open(path_);
+            if (!opened.ok())
+                _exit(3);
+            KeyValueStore* store = opened.value().release();
+            for (int i = 0; i < 20; ++i) {
+                if (!store->SetStringDeferred("Game_Key_Info", "v" + std::to_string(i)).ok())
+                    _exit(4);
+            }
+            if (crash)
+                _exit(0);
+            std::exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(runChild(false), 0);
+    EXPECT_EQ(OnDisk(path_, "Game_Key_Info"), "v19");
+
+    ASSERT_EQ(runChild(true), 0);
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty());
+    const std::string left = store->GetString("Game_Key_Info");
+    EXPECT_TRUE(left == "v19" || (left.size() >= 2 && left[0] == 'v')) << left;
+    EXPECT_EQ(store->GetString("closed"), "at close");
+}
+
+// While another connection holds the write lock the writer's commit fails:
+// the failure is reported once, the value stays readable and pending, and it
+// lands once the lock is gone.
+TEST_F(StoreDirTest, AFailedDeferredCommitIsReportedAndRetried) {
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetString("k", "old").ok());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ASSERT_TRUE(store->SetStringDeferred("k", "new").ok());
+    const Status failed = store->Flush();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("cannot store key \"k\""), std::string::npos)
+        << failed.error().message;
+    EXPECT_EQ(store->GetString("k"), "new");
+    EXPECT_EQ(OnDisk(path_, "k"), "old");
+    // Reported once: the next deferred write has nothing new to report.
+    EXPECT_TRUE(store->SetStringDeferred("k", "newer").ok());
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(store->Flush().ok());
+    EXPECT_EQ(OnDisk(path_, "k"), "newer");
+}
+
+// A store as the earlier code left it (schema made by hand here) opens
+// clean, keeps its values and takes deferred writes.
+TEST_F(StoreDirTest, AStoreFromEarlierCodeTakesDeferredWrites) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "PRAGMA application_id=1131374958;PRAGMA user_version=1;"
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                           "NULL, value);"
+                           "INSERT INTO kv VALUES('Game_Key_Info', 1, '{\"Level\":2}');"
+                           "INSERT INTO kv VALUES('coins', 2, 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->RecoveryNote().empty());
+        EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":2}");
+        ASSERT_TRUE(store->SetStringDeferred("Game_Key_Info", "{\"Level\":3}").ok());
+    }
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty());
+    EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":3}");
+    EXPECT_EQ(store->GetInt("coins"), 5);
+}
+
 }  // namespace
 }  // namespace engine
