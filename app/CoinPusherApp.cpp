@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLoop.h"
@@ -148,11 +149,11 @@ int CoinPusherApp::Run() {
             break;
         const auto t0 = std::chrono::steady_clock::now();
         loop_->RunFrame();
-        frameMs_.push_back(
+        frameMs_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
         for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
-            stepMs_.push_back(ms);
+            stepMs_.Add(ms);
     }
     int code = 0;
     if (renderer_ && !options_.screenshot.empty()) {
@@ -250,14 +251,10 @@ std::string CoinPusherApp::StatsJson() const {
     byPool("pieces_lost", BoardStats::LostByPool());
     w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
     w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
-    auto percentiles = [&](const char* key, std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        auto at = [&](double q) {
-            return v.empty() ? 0.0 : v[static_cast<size_t>(q * (v.size() - 1))];
-        };
+    auto percentiles = [&](const char* key, const DurationHistogram& h) {
         w.Key(key).BeginObject();
-        w.Key("median").Double(at(0.5));
-        w.Key("p99").Double(at(0.99));
+        w.Key("median").Double(h.Quantile(0.5));
+        w.Key("p99").Double(h.Quantile(0.99));
         w.EndObject();
     };
     percentiles("physics_step_ms", stepMs_);

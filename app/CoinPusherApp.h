@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-#include <vector>
-
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
+#include "app/DurationHistogram.h"
 
 namespace engine {
 class MainLoop;
@@ -41,6 +40,7 @@ private:
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
     Autoplay autoplay_;
-    std::vector<double> frameMs_;
-    std::vector<double> stepMs_;
+    // Milliseconds of each frame and physics step, for --stats.
+    DurationHistogram frameMs_;
+    DurationHistogram stepMs_;
 };
