@@ -154,7 +154,8 @@ protected:
 
 TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     SeedRecord(50);
-    Start({"--fixed-dt", "0.0166667", "--seconds", "16", "--seed", "4", "--data-dir", dir.string()});
+    Start(
+        {"--fixed-dt", "0.0166667", "--seconds", "16", "--seed", "4", "--data-dir", dir.string()});
     const std::string wid =
         Run("timeout 60 xdotool search --sync --onlyvisible --name 'Coin Pusher' 2>/dev/null "
             "| head -n 1");
@@ -251,6 +252,13 @@ TEST_F(WindowRunTest, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string text = Run(cmd);
     EXPECT_NE(text.find("cannot open the game window"), std::string::npos) << text;
     EXPECT_NE(text.find("exit=1"), std::string::npos) << text;
+    // With no display variable at all SDL would fall back to a driver that
+    // draws off screen; that is no window either.
+    const std::string none =
+        Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(COIN_BINARY_DIR) +
+            "/bin/coinpusher --frames 5 --data-dir " + dir.string() + " 2>&1; echo \"exit=$?\"");
+    EXPECT_NE(none.find("cannot open the game window: no display"), std::string::npos) << none;
+    EXPECT_NE(none.find("exit=1"), std::string::npos) << none;
     EXPECT_NE(Run(std::string(COIN_BINARY_DIR) + "/bin/coinpusher --headless --screenshot x.png "
                                                  "2>&1; echo \"exit=$?\"")
                   .find("exit=2"),
