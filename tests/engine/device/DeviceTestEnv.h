@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 // Restores an environment variable when the test ends.
 class EnvGuard {
 public:
@@ -30,26 +32,4 @@ public:
 private:
     const char* name_;
     std::optional<std::string> saved_;
-};
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("coin-device-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& name = {}) const {
-        return name.empty() ? path_.string() : (path_ / name).string();
-    }
-
-private:
-    std::filesystem::path path_;
 };
