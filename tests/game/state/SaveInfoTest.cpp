@@ -149,6 +149,31 @@ TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), bad[0]);
 }
 
+// A value of another type is kept as it was stored, not as an empty text.
+TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
+    ASSERT_TRUE(Store().SetInt("Game_Key_Info", 42).ok());
+    Vo_SaveInfo info;
+    EXPECT_EQ(info.Level, 1);
+    EXPECT_EQ(Store().GetInt("Game_Key_Info.unreadable"), 42);
+    EXPECT_TRUE(Store().SameValue("Game_Key_Info", "Game_Key_Info.unreadable"));
+}
+
+// Until the next save the unreadable record stays under the key; starting
+// again keeps no second copy of it, but a different text gets its own.
+TEST_F(SaveInfoTest, EachDistinctUnreadableRecordIsKeptOnce) {
+    ASSERT_TRUE(Store().SetString("Game_Key_Info", "first {").ok());
+    for (int start = 0; start < 3; ++start)
+        Vo_SaveInfo info;
+    ASSERT_TRUE(Store().SetString("Game_Key_Info", "second {").ok());
+    for (int start = 0; start < 2; ++start)
+        Vo_SaveInfo info;
+    EXPECT_EQ(Store().KeysWithPrefix("Game_Key_Info."),
+              (std::vector<std::string>{"Game_Key_Info.unreadable", "Game_Key_Info.unreadable.2"}));
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), "first {");
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable.2"), "second {");
+    EXPECT_TRUE(Logged("already kept under Game_Key_Info.unreadable.2", engine::LogLevel::Warning));
+}
+
 TEST_F(SaveInfoTest, OnlineTimeIsTheTimeOfTheLastSave) {
     Vo_SaveInfo info;
     wallOffsetSeconds = 90.0;
