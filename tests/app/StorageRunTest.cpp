@@ -54,7 +54,7 @@ protected:
         if (mounted) {
             ::mount(nullptr, data.c_str(), nullptr, MS_REMOUNT, nullptr);
             ::umount2(data.c_str(), MNT_DETACH);
-        } else if (fs::exists(data)) {
+        } else if (fs::is_directory(data)) {
             fs::permissions(data, fs::perms::owner_all);
         }
         fs::remove_all(dir);
@@ -126,6 +126,16 @@ TEST_F(StorageRunTest, AnEmptiedDatabaseBesideItsLogKeepsThePlayersProgress) {
     const std::string said = "\"Game_Key_Info\" and \"Lox-MusicInfo\" carried over";
     EXPECT_EQ(Count(again.err, said), 1u) << again.err;
     EXPECT_EQ(Count(ReadAll(data / "coinpusher.log"), said), 1u);
+}
+
+TEST_F(StorageRunTest, ADataFolderThatIsAFileIsNamedOnceAndTheGameStillPlays) {
+    std::ofstream(data) << "not a folder";
+    const RunResult run = Play("--seconds 3");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Count(run.err, data.string() + " is a file, not a folder"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "Progress cannot be saved"), 1u) << run.err;
+    EXPECT_EQ(Count(run.err, "settings are kept in memory"), 0u) << run.err;
+    EXPECT_EQ(ReadAll(data), "not a folder");
 }
 
 // A folder that refuses writes even to the superuser (a read-only mount),

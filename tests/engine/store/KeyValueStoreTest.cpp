@@ -422,6 +422,12 @@ TEST_F(StoreDirTest, UnwritableLocationsAreReportedAndFallBackToMemory) {
         if (!path.empty()) {
             EXPECT_NE(opened.error().message.find(path.substr(0, 10)), std::string::npos);
         }
+        if (path.starts_with(regularFile.string())) {
+            EXPECT_NE(
+                opened.error().message.find(regularFile.string() + " is a file, not a folder"),
+                std::string::npos)
+                << opened.error().message;
+        }
 
         std::string note;
         const size_t warningsBefore = warnings_.size();
@@ -431,6 +437,8 @@ TEST_F(StoreDirTest, UnwritableLocationsAreReportedAndFallBackToMemory) {
         EXPECT_FALSE(note.empty());
         EXPECT_EQ(store->RecoveryNote(), note);
         EXPECT_EQ(warnings_.size(), warningsBefore + 1);
+        EXPECT_NE(note.find("nothing is saved"), std::string::npos) << note;
+        EXPECT_FALSE(store->SavingProblem().empty());
         ASSERT_TRUE(store->SetInt("still", 5).ok());
         EXPECT_EQ(store->GetInt("still"), 5);
     }
