@@ -30,13 +30,12 @@ const std::string& SaveInfo::ToJson() {
 
 void SaveInfo::Save() {
     auto status = engine::Storage::Prefs().SetStringDeferred(SaveInfo_key, Serialise());
-    if (status) {
-        saveFailing_ = false;
-        return;
+    // A full disk fails every commit, and may let one through now and then:
+    // each cause is worth one line, not one a save.
+    if (!status && status.error().message != lastFailure_) {
+        lastFailure_ = status.error().message;
+        engine::Log::Warning("could not save " + SaveInfo_key + ": " + lastFailure_);
     }
-    if (!saveFailing_)
-        engine::Log::Warning("could not save " + SaveInfo_key + ": " + status.error().message);
-    saveFailing_ = true;
 }
 
 engine::Status SaveInfo::ReadText(std::string_view text) {

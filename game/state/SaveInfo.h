@@ -24,7 +24,7 @@ public:
     // Serialises the whole record and stores it under the key. The store
     // commits it to disk on its writer thread within a fraction of a second
     // (KeyValueStore::SetStringDeferred); a commit the store refused is logged
-    // by the next Save (once, until saving works again), and the record in
+    // by the next Save (each distinct failure once a run), and the record in
     // memory stays as it is.
     virtual void Save();
 
@@ -63,8 +63,8 @@ private:
     void KeepUnreadable(const std::string& why);
 
     engine::JsonWriter writer_;
-    // A failed save is logged once, until a save succeeds again.
-    bool saveFailing_ = false;
+    // The last failure logged; the same one is not logged again.
+    std::string lastFailure_;
 };
 
 }  // namespace Zorl

@@ -1,7 +1,15 @@
 #include "game/state/Vo_SaveInfo.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -172,6 +180,66 @@ TEST_F(SaveInfoTest, EachDistinctUnreadableRecordIsKeptOnce) {
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), "first {");
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable.2"), "second {");
     EXPECT_TRUE(Logged("already kept under Game_Key_Info.unreadable.2", engine::LogLevel::Warning));
+}
+
+// On a full disk commits fail and are retried; the player's saves go on,
+// and the log names the cause once, not once a save.
+TEST_F(SaveInfoTest, SavesThatKeepFailingLogTheirCauseOnce) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a small mount to fill";
+    char tmpl[] = "/tmp/saveinfo-full-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    if (::mount("tmpfs", tmpl, "tmpfs", 0, "size=1m") != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    auto opened = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+    ASSERT_TRUE(opened.ok());
+    engine::Storage::InstallPrefs(std::move(opened).value());
+    Vo_SaveInfo info;
+    info.Zorl::SaveInfo::Save();
+    ASSERT_TRUE(Store().Flush().ok());
+
+    auto fill = [&] {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()))
+            ;
+    };
+    auto failures = [&] {
+        return std::count_if(logs.begin(), logs.end(), [](const Line& l) {
+            return l.text.find("could not save Game_Key_Info") != std::string::npos;
+        });
+    };
+    // Each save carries a new text too big for what is left.
+    auto saveForAWhile = [&](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            info.CoinAmount += 1;
+            info.CoinInfos = std::vector<CoinInfo>(400);
+            info.Zorl::SaveInfo::Save();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    fill();
+    saveForAWhile(2.5);
+    EXPECT_EQ(failures(), 1);
+    std::filesystem::remove(dir / "filler");
+    saveForAWhile(1.5);
+    // A retry made while the disk was still full may be reported first.
+    engine::Status flushed = Store().Flush();
+    if (!flushed)
+        flushed = Store().Flush();
+    ASSERT_TRUE(flushed.ok());
+    fill();
+    saveForAWhile(2.5);
+    EXPECT_EQ(failures(), 1);
+
+    engine::Storage::Reset();
+    ::umount2(tmpl, MNT_DETACH);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SaveInfoTest, OnlineTimeIsTheTimeOfTheLastSave) {
