@@ -39,9 +39,9 @@ public:
     // True when the copy's first page came from the write-ahead log.
     bool HeaderFromLog() const { return headerFromLog_; }
 
-    // The rows of `keys` (every row when `keys` is null), in key order. A
-    // row that cannot be read is left out; Error when the table cannot be
-    // read at all.
+    // The rows of `keys`, in that order, or every row in key order when
+    // `keys` is null. A row of `keys` that cannot be read is left out; Error
+    // when the table cannot be read at all (or, for every row, any of it).
     Result<std::vector<Row>> ReadRows(const std::vector<std::string>* keys) const;
 
 private:

@@ -746,6 +746,22 @@ TEST_F(StoreDirTest, ALogBesideABadOrMissingDatabaseIsSetAsideAndItsRecordsCarri
     }
 }
 
+// A crash in the middle of a commit leaves its last frames torn: what the
+// log committed before them is still carried over, the torn one is not.
+TEST_F(StoreDirTest, ATornLastCommitInTheLogLeavesTheEarlierCommitsToCarryOver) {
+    const std::string record = "{\"Level\":3,\"pad\":\"" + std::string(9000, 'q') + "\"}";
+    LeaveInLog(path_, {{"Lox-MusicInfo", "not a record"},
+                       {"Game_Key_Info", record},
+                       {"Lox-MusicInfo", "{\"IsShake\":false}"}});
+    fs::resize_file(path_, 0);
+    fs::resize_file(path_ + "-wal", fs::file_size(path_ + "-wal") - 100);
+
+    auto opened = KeyValueStore::Open(path_, GameSalvage());
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_EQ(opened.value()->GetString("Game_Key_Info"), record);
+    EXPECT_FALSE(opened.value()->HasKey("Lox-MusicInfo"));
+}
+
 TEST_F(StoreDirTest, ADamagedStoreWithNothingUsableSaysSo) {
     // Readable, but the check refuses the record.
     LeaveInLog(path_, {{"Game_Key_Info", "[not an object]"}});
