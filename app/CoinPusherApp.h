@@ -6,8 +6,10 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DurationHistogram.h"
+#include "app/SavingNotice.h"
 
 namespace engine {
+class LogFile;
 class MainLoop;
 class Renderer;
 class Window;
@@ -35,6 +37,9 @@ private:
     bool OpenWindow();
 
     AppOptions options_;
+    // Warnings and errors for support, in the data folder.
+    std::unique_ptr<engine::LogFile> logFile_;
+    SavingNotice savingNotice_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::MainLoop> loop_;

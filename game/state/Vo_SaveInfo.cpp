@@ -95,6 +95,11 @@ Vo_SaveInfo::Vo_SaveInfo() {
     Construct();
 }
 
+bool Vo_SaveInfo::Readable(std::string_view text) {
+    Vo_SaveInfo probe{Unloaded{}};
+    return probe.ReadText(text).ok();
+}
+
 void Vo_SaveInfo::Init() {
     Level = 1;
     Xp = 0.f;
