@@ -99,8 +99,10 @@ void Vo_CreateGold::LoadCoin() {
         const std::vector<CoinInfo> snapshot = *infos;
         for (const CoinInfo& info : snapshot)
             RestoreEntry(info);
+        _boardLoaded = true;
         return;
     }
+    _boardLoaded = true;
     if (!CoinPos)
         return;
     for (engine::Transform* marker : CoinPos->children()) {

@@ -65,14 +65,42 @@ TEST_F(HeadlessRunTest, ThirtyOneSecondsFromAFirstRunSaveTheRegeneratedCoin) {
     EXPECT_EQ(record["CoinAmount"], 1);
 }
 
+nlohmann::json StoredRecord(const fs::path& dir) {
+    auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+    if (!store.ok())
+        return nullptr;
+    return nlohmann::json::parse(store.value()->GetString("Game_Key_Info"), nullptr, false);
+}
+
 TEST_F(HeadlessRunTest, StartCoinsAreSetAndSaved) {
     RunResult run = Launch(
         "--headless --fixed-dt 0.05 --seconds 3 --coins 1000 --stats --data-dir " + dir.string());
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(nlohmann::json::parse(run.out)["coins"], 1000);
-    auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
-    ASSERT_TRUE(store.ok());
-    EXPECT_EQ(nlohmann::json::parse(store.value()->GetString("Game_Key_Info"))["CoinAmount"], 1000);
+    EXPECT_EQ(StoredRecord(dir)["CoinAmount"], 1000);
+}
+
+// The balance is set while the preload page shows, before the board is laid
+// again: the stored tray must come through untouched.
+TEST_F(HeadlessRunTest, StartCoinsLeaveTheStoredTrayAsItWas) {
+    ASSERT_EQ(Launch("--headless --fixed-dt 0.0166667 --seconds 12 --seed 3 --autoplay --coins 50 "
+                     "--data-dir " +
+                     dir.string())
+                  .code,
+              0);
+    const nlohmann::json before = StoredRecord(dir);
+    ASSERT_TRUE(before.is_object());
+    ASSERT_GT(before["CoinInfos"].size(), 10u);
+
+    // 1.5 s: the game scene and its preload page, not yet the board.
+    ASSERT_EQ(
+        Launch("--headless --fixed-dt 0.05 --frames 30 --coins 777 --data-dir " + dir.string())
+            .code,
+        0);
+    const nlohmann::json after = StoredRecord(dir);
+    EXPECT_EQ(after["CoinAmount"], 777);
+    EXPECT_TRUE(after["CoinInfos"] == before["CoinInfos"])
+        << "stored " << after["CoinInfos"].size() << " pieces, had " << before["CoinInfos"].size();
 }
 
 TEST_F(HeadlessRunTest, ADamagedDatabaseIsKeptAsideAndTheGameStillStarts) {
