@@ -328,6 +328,9 @@ void Vo_CreateGold::RandomOrientation(engine::Transform* t) {
 
 void Vo_CreateGold::AllVelocity(const glm::vec3& dv) {
     for (engine::Transform* child : transform()->children()) {
+        // Pieces back in their pools are not on the tray.
+        if (!child->gameObject()->activeInHierarchy())
+            continue;
         if (auto* rb = child->gameObject()->GetComponent<engine::Rigidbody>()) {
             rb->WakeUp();
             rb->AddVelocity(dv);

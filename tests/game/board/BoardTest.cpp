@@ -9,6 +9,7 @@
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_PushGoldWall.h"
+#include "game/board/Vo_SlotsCatcher.h"
 
 namespace {
 
@@ -86,10 +87,32 @@ TEST_F(BoardTest, SnapshotSkipsInactivePiecesAndNormalisesAngles) {
     EXPECT_NEAR(saved["CoinInfos"][1]["PosX"].get<float>(), c->transform()->position().x, 1e-4f);
 }
 
+// Once the pools are warm nearly every drop is a piece taken again: it must
+// fall like a new one.
+TEST_F(BoardTest, APieceTakenAgainFromItsPoolGetsTheStartVelocity) {
+    StartGame();
+    for (const char* pool : {"Vo_Coin", "Vo_FeatureCash", "Vo_FeatureBigCoin"}) {
+        SCOPED_TRACE(pool);
+        Vo_Coin* first = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        ASSERT_NE(first, nullptr);
+        Seconds(0.5);  // falling, then tumbling on the pile
+        first->EnqueueSelf();
+        Vo_Coin* again = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        ASSERT_EQ(again, first);
+        EXPECT_EQ(again->rb()->velocity(), glm::vec3(0.f, -5.f, 0.f));
+        EXPECT_EQ(again->rb()->angularVelocity(), glm::vec3(0.f));
+        Frames(1);
+        EXPECT_NEAR(again->rb()->velocity().y, -5.f - 9.81f * dt, 0.05f);
+        again->EnqueueSelf();
+    }
+}
+
 TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     StartGame();
-    // An empty tray, so no win during the taps blurs what they cost.
+    // An empty tray and no slot catcher, so no win during the taps blurs
+    // what they cost.
     ClearBoard();
+    engine::World::Main().FindObjectOfType<Vo_SlotsCatcher>()->gameObject()->SetActive(false);
     mgr->Info->CoinAmount = 200;
     std::vector<std::string> kinds;
     for (int i = 0; i < 45; ++i) {
