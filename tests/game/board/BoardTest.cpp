@@ -107,6 +107,30 @@ TEST_F(BoardTest, APieceTakenAgainFromItsPoolGetsTheStartVelocity) {
     }
 }
 
+TEST_F(BoardTest, ACoinThatLeavesLockedComesBackLoose) {
+    StartGame();
+    Vo_Coin* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
+    spawner->CoinAddRota(coin);
+    ASSERT_TRUE(coin->IsLocked());
+    ASSERT_EQ(coin->collider()->materialName(), "Cointriangle");
+    coin->EnqueueSelf();  // it fell off the board still locked
+
+    Vo_Coin* again = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
+    ASSERT_EQ(again, coin);
+    EXPECT_FALSE(again->IsLocked());
+    EXPECT_EQ(again->gameObject()->GetComponent<CoinRotation>(), nullptr);
+    EXPECT_EQ(again->rb()->frozenPosition(), glm::bvec3(false));
+    EXPECT_EQ(again->rb()->frozenRotation(), glm::bvec3(false));
+    EXPECT_EQ(again->collider()->materialName(), "Coin");
+    mgr->Info->Save();
+    auto saved = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
+    ASSERT_EQ(saved["CoinInfos"].size(), static_cast<size_t>(Pieces()));
+    for (const auto& piece : saved["CoinInfos"]) {
+        EXPECT_EQ(piece["isCoinRo"], false);
+        EXPECT_EQ(piece["isFriction"], false);
+    }
+}
+
 TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     StartGame();
     // An empty tray and no slot catcher, so no win during the taps blurs
