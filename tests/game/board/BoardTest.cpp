@@ -131,6 +131,25 @@ TEST_F(BoardTest, ACoinThatLeavesLockedComesBackLoose) {
     }
 }
 
+// The big coin drops from y 6.8; it must land on the tray, not on a roof
+// above the slot machine's reels.
+TEST_F(BoardTest, TheBigCoinFallsOntoTheTray) {
+    StartGame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        spawner->CreateFeatureBigCoin();
+        Vo_Coin* big = nullptr;
+        for (auto* c : spawner->transform()->children())
+            if (c->gameObject()->activeInHierarchy() &&
+                c->gameObject()->GetComponent<Vo_Coin>()->GetPoolStr() == "Vo_FeatureBigCoin")
+                big = c->gameObject()->GetComponent<Vo_Coin>();
+        ASSERT_NE(big, nullptr);
+        Seconds(3.0);
+        EXPECT_LT(big->transform()->position().y, 1.0f);
+        big->EnqueueSelf();
+    }
+}
+
 TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     StartGame();
     // An empty tray and no slot catcher, so no win during the taps blurs
