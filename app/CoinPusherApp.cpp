@@ -24,6 +24,7 @@
 #include "engine/device/DeviceLoop.h"
 #include "engine/net/NetLoop.h"
 #include "engine/physics/scene/PhysicsScene.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -105,6 +106,14 @@ void CoinPusherApp::ApplyStartCoins() {
 }
 
 int CoinPusherApp::Run() {
+    // Found out now, not after the whole run.
+    if (!options_.screenshot.empty())
+        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
+            !writable) {
+            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
+                         writable.error().message.c_str());
+            return 2;
+        }
     VrennLog::SetDevelopment(options_.verbose);
     engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
     SetUpStorage();

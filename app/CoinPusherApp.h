@@ -22,7 +22,8 @@ public:
     ~CoinPusherApp();
 
     // Runs until the player closes the game or the frame/second limit is
-    // reached; returns the process exit code.
+    // reached; returns the process exit code (2 when --screenshot names a
+    // file that cannot be written, before anything starts).
     int Run();
 
     // The --stats object (valid after Run).
