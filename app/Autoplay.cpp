@@ -61,12 +61,14 @@ bool Autoplay::PressGuideButton() {
     return true;
 }
 
-void Autoplay::Step() {
+void Autoplay::Step(bool mayPress) {
     if (pressed_) {
         engine::Input::PointerUp(engine::Input::mousePosition());
         Zorl::UIInputRouter::Route();
         pressed_ = false;
     }
+    if (!mayPress)
+        return;
     untilNext_ -= engine::Time::DeltaTime();
     if (untilNext_ > 0.f)
         return;

@@ -7,8 +7,11 @@
 class Autoplay {
 public:
     explicit Autoplay(float interval = 0.35f) : interval_(interval) {}
-    // Called once per frame after input is polled.
-    void Step();
+    // Called once per frame after input is polled. Without `mayPress` it
+    // only finishes its own press (another driver has the pointer).
+    void Step(bool mayPress = true);
+    // A press of the autoplay is down.
+    bool Pressing() const { return pressed_; }
     int Taps() const { return taps_; }
     int GuidePresses() const { return guidePresses_; }
 
