@@ -210,39 +210,40 @@ using engine::ui::UIRect;
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr glm::vec2 kTopRight{1.f, 1.f};
-constexpr glm::vec2 kBubble{190.f, 190.f};
-// Clear of the HUD's right-hand column and of the bottom bar.
-constexpr glm::vec2 kAt{-112.f, -650.f};
+constexpr float kDisc = 160.f;
+constexpr glm::vec2 kNode{190.f, 270.f};
+// Under the HUD's right-hand column; a slide of kSlide takes it off screen.
+constexpr glm::vec2 kAt{-10.f, -660.f};
 
 }  // namespace
 
 void Vo_Looper::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_Looper>(root, ViewTemplates::kLayerMain);
     UIRect* r = UIRect::Of(root);
-    UIRect* holder = Theme::Node("Activity", r, kTopRight, kAt, {kBubble.x, kBubble.y + 70.f});
+    UIRect* holder = Theme::Node("Activity", r, kTopRight, kAt, kNode);
     int i = 0;
     for (const Offer& offer : Offers()) {
-        UIRect* node = Theme::Node("Activity" + std::to_string(i++), holder, kCentre, {0.f, 0.f},
-                                   {kBubble.x, kBubble.y + 70.f});
+        UIRect* node =
+            Theme::Node("Activity" + std::to_string(i++), holder, kCentre, {0.f, 0.f}, kNode);
         auto* button = node->gameObject()->AddComponent<Button>();
-        UIRect* disc = Theme::Node("Disc", node, {0.5f, 1.f}, {0.f, -kBubble.y / 2.f}, kBubble);
-        Theme::Paint(Theme::Fill("Glow", disc), glm::vec4(1.f, 0.8f, 0.3f, 0.45f), Theme::Glow());
-        UIRect* face = Theme::Fill("Face", disc);
-        face->SetSizeDelta({-30.f, -30.f});
-        Theme::Panel(face, Theme::kButton, Theme::kGold, Theme::Circle(), true);
-        Theme::Icon(Theme::Node("Icon", disc, kCentre, {0.f, 8.f}, {120.f, 120.f}), offer.emoji,
-                    82.f);
-        UIRect* label = Theme::Node("Label", disc, kBottom, {0.f, 10.f}, {200.f, 44.f});
-        Text* t = Theme::Label(label, offer.label, Theme::kHeading, 30.f, Theme::kText);
+        UIRect* disc = Theme::Node("Disc", node, {0.5f, 1.f}, {0.f, 0.f}, {kDisc, kDisc});
+        UIRect* glow = Theme::Fill("Glow", disc);
+        glow->SetSizeDelta({50.f, 50.f});
+        Theme::Paint(glow, glm::vec4(1.f, 0.8f, 0.3f, 0.45f), Theme::Glow());
+        Theme::Panel(Theme::Fill("Face", disc), Theme::kButton, Theme::kGold, Theme::Circle(),
+                     true);
+        Theme::Icon(Theme::Node("Icon", disc, kCentre, {0.f, 0.f}, {120.f, 120.f}), offer.emoji,
+                    84.f);
+        UIRect* label = Theme::Node("Label", node, kBottom, {0.f, 62.f}, {190.f, 42.f});
+        Text* t = Theme::Label(label, offer.label, Theme::kHeading, 32.f, Theme::kText);
         t->SetWrap(false);
-        t->SetBestFit(true, 20.f);
         t->SetOutline(Theme::kNumberOutline, 3.f);
-        constexpr glm::vec2 kTag{170.f, 64.f};
+        constexpr glm::vec2 kTag{170.f, 60.f};
         if (offer.cash > 0) {
-            UIRect* cash = Theme::Node("cash", node, kBottom, {0.f, 36.f}, kTag);
+            UIRect* cash = Theme::Node("cash", node, kBottom, {0.f, 0.f}, kTag);
             PopupFrame::CashTag(cash, "bg", kCentre, {0.f, 0.f}, kTag, std::to_string(offer.cash));
         }
-        UIRect* ad = Theme::Node("ad", node, kBottom, {0.f, 36.f}, kTag);
+        UIRect* ad = Theme::Node("ad", node, kBottom, {0.f, 0.f}, kTag);
         Theme::Panel(ad, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
         Text* free = Theme::Label(Theme::Fill("Text", ad), "\u25B6\uFE0E FREE", Theme::kHeading,
                                   32.f, Theme::kText);

@@ -143,15 +143,15 @@ Text* TileBadge(Button* tile, const char* name) {
 
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1240.f}).card;
+    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1180.f}).card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
-        PopupFrame::Tile(card, "btn_Lottery", {-x, 300.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
+        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
     Button* spin =
-        PopupFrame::Tile(card, "btn_SpinWheel", {x, 300.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
+        PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
     Button* prizes =
-        PopupFrame::Tile(card, "btn_Prizes", {-x, -6.f}, kTile, "\U0001F381", "PRIZES");
-    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -6.f}, kTile, "\u2699\uFE0F", "SETTINGS");
+        PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "PRIZES");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "SETTINGS");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
     page->btn_Prizes = Ref<Button>(prizes);
@@ -168,17 +168,17 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
                                             kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 
-    // The guide's pointer at the prizes tile.
-    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {-x, 230.f}, {420.f, 260.f});
-    UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {420.f, 100.f});
+    // The guide's pointer at the prizes tile, its bubble in the gap above.
+    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
+    UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
     Text* say = Theme::Label(Theme::Fill("Text", bubble), "COLLECT YOUR FREE PRIZE!",
-                             Theme::kHeading, 34.f, Theme::kText);
+                             Theme::kHeading, 36.f, Theme::kText);
     say->SetWrap(false);
-    say->SetBestFit(true, 22.f);
     say->SetOutline(Theme::kNumberOutline, 3.f);
-    Theme::Icon(Theme::Node("Hand", tip, kBottom, {0.f, 10.f}, {130.f, 130.f}), "\U0001F447",
-                110.f);
+    Theme::Icon(
+        Theme::Node("Hand", tip, {0.f, 0.f}, {0.5f, 0.5f}, {320.f - x, -30.f}, {120.f, 120.f}),
+        "\U0001F447", 96.f);
     page->CollectTip = Ref<engine::GameObject>(tip->gameObject());
     tip->gameObject()->SetActive(false);
 }

@@ -132,19 +132,19 @@ void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
         UIRect* row = Theme::Node(look.name, card, kCentre, {0.f, y}, {840.f, kRow});
         *fields[i] = Ref<Button>(
             Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f)));
-        UIRect* well = Theme::Node("Icon", row, kLeft, {94.f, 0.f}, {132.f, 132.f});
+        UIRect* well = Theme::Node("Icon", row, kLeft, {26.f, 0.f}, {132.f, 132.f});
         Theme::Paint(well, Theme::kWell, Theme::Circle());
         Theme::Icon(Theme::Fill("Emoji", well), look.emoji, 76.f);
         Text* title =
-            Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {182.f, 28.f}, {420.f, 64.f}),
+            Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {184.f, 28.f}, {410.f, 64.f}),
                          look.title, Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
         title->SetWrap(false);
         title->SetOutline(Theme::kNumberOutline, 3.f);
         Text* line =
-            Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {182.f, -34.f}, {430.f, 52.f}),
+            Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {184.f, -34.f}, {410.f, 52.f}),
                          look.line, Theme::kBody, 30.f, Theme::kTextDim, TextAnchor::MiddleLeft);
         line->SetBestFit(true, 22.f);
-        PopupFrame::CashTag(row, "Price", kRight, {-120.f, 0.f}, {196.f, 84.f},
+        PopupFrame::CashTag(row, "Price", kRight, {-28.f, 0.f}, {196.f, 84.f},
                             std::to_string(Boosts()[i].price));
         y -= kRow + kGap;
     }

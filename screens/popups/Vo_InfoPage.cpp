@@ -20,7 +20,7 @@ void Vo_InfoPage::Build(engine::GameObject& root, Vo_InfoPage& page, const Conte
     constexpr float kRowHeight = 150.f;
     constexpr float kRowGap = 24.f;
     const float rows = static_cast<float>(content.lines.size());
-    const float height = 330.f + 260.f + rows * (kRowHeight + kRowGap);
+    const float height = 330.f + 300.f + rows * (kRowHeight + kRowGap);
     engine::ui::UIRect* card = PopupFrame::Build(root, content.title, {900.f, height}).card;
     const float top = height / 2.f;
     PopupFrame::RewardIcon(card, "Art", {0.5f, 0.5f}, {0.f, top - 250.f}, 240.f, content.icon,

@@ -81,8 +81,8 @@ constexpr glm::vec2 kBottom{0.5f, 0.f};
 Button* Row(UIRect* card, const char* name, float y, const char* emoji, const char* label) {
     UIRect* row = Theme::Node(name, card, kCentre, {0.f, y}, {720.f, 140.f});
     Button* b = Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f));
-    Theme::Icon(Theme::Node("Icon", row, kLeft, {80.f, 0.f}, {100.f, 100.f}), emoji, 64.f);
-    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {150.f, 0.f}, {470.f, 90.f}),
+    Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), emoji, 64.f);
+    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {460.f, 90.f}),
                            label, Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
     t->SetWrap(false);
     t->SetBestFit(true, 30.f);
@@ -96,12 +96,12 @@ Button* Row(UIRect* card, const char* name, float y, const char* emoji, const ch
 
 void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_RevuVararSettingPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 1060.f}).card;
-    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 300.f, "\U0001F3B5", "SOUND"));
-    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 136.f, "\u2709\uFE0F", "CONTACT US"));
-    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -28.f, "\U0001F44D", "LIKE US"));
+    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 940.f}).card;
+    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 240.f, "\U0001F3B5", "SOUND"));
+    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 76.f, "\u2709\uFE0F", "CONTACT US"));
+    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -88.f, "\U0001F44D", "LIKE US"));
     page->btn_Privacy =
-        Ref<Button>(Row(card, "btn_Privacy", -192.f, "\U0001F512", "PRIVACY POLICY"));
+        Ref<Button>(Row(card, "btn_Privacy", -252.f, "\U0001F512", "PRIVACY POLICY"));
     page->txt_version = Ref<Text>(
         Theme::Label(Theme::Node("txt_version", card, kBottom, {0.f, 70.f}, {600.f, 60.f}), "v",
                      Theme::kBody, 34.f, Theme::kTextDim));
