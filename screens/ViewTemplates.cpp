@@ -21,6 +21,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
@@ -143,6 +144,8 @@ void BuildUIRoot(GameObject& root) {
         Theme::Fill(layer, mgr);
     Go(mgr)->AddComponent<Zorl::ViewMgr>();
     root.AddComponent<Vo_BackKey>();
+    // Above every page, below the services overlay.
+    Vo_AdBanner::BuildUnder(UIRect::Of(root));
 }
 
 void BuildOverlay(GameObject& root) {

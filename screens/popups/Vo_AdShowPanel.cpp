@@ -12,6 +12,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "screens/PopupFrame.h"
+#include "screens/popups/Vo_AdBanner.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ public:
         }
         page->Present(ad, std::move(callbacks));
     }
+    void ShowBanner(const engine::AdInfo& info) override { Vo_AdBanner::ShowBanner(info.adId); }
+    void HideBanner() override { Vo_AdBanner::HideBanner(); }
 };
 
 }  // namespace
