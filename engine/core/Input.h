@@ -16,6 +16,9 @@ public:
     static bool GetMouseButton() { return held_; }
     // Keys by their lower-case letter ('e').
     static bool GetKey(char key);
+    // True during the frame in which the back key went down: Escape on a
+    // desktop, the system back key on a phone.
+    static bool GetBackDown() { return back_; }
 
     static glm::vec2 screenSize() { return screen_; }
     static void SetScreenSize(glm::vec2 size) { screen_ = size; }
@@ -25,11 +28,13 @@ public:
     static void PointerDown(glm::vec2 p);
     static void PointerUp(glm::vec2 p);
     static void SetKey(char key, bool held);
+    static void PressBack() { back_ = true; }
 
     // Clears the per-frame flags; the main loop calls it at the end of a frame.
     static void EndFrame() {
         down_ = false;
         up_ = false;
+        back_ = false;
     }
     static void Reset();
 
@@ -39,6 +44,7 @@ private:
     static inline bool down_ = false;
     static inline bool up_ = false;
     static inline bool held_ = false;
+    static inline bool back_ = false;
     static inline bool keys_[26] = {};
 };
 
