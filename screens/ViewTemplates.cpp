@@ -17,8 +17,12 @@
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -181,6 +185,10 @@ void ViewTemplates::RegisterAll() {
     Page("MainUIPanel", Vo_MainUIPanel::BuildTemplate);
     Page("Vo_PreloadPanel", Vo_PreloadPanel::BuildTemplate);
     Page("Vo_ReceiveCoinPanel", Vo_ReceiveCoinPanel::BuildTemplate);
+    Page("Vo_BonusCoinPanel", Vo_BonusCoinPanel::BuildTemplate);
+    Page("Vo_LevelUpPanel", Vo_LevelUpPanel::BuildTemplate);
+    Page("Vo_GetFreePowerUpPanel", Vo_GetFreePowerUpPanel::BuildTemplate);
+    Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

@@ -19,6 +19,8 @@
 #include "game/state/Vo_LevelManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "services/analytics/VLevelTotal.h"
@@ -59,8 +61,7 @@ void Vo_GameMgr::StartGame() {
 void Vo_GameMgr::CheckOfflineBonus() {
     const double minutes = (engine::DateTime::Now() - Info->OnlineTime).TotalMinutes();
     if (Info->CoinAmount < 60 && minutes >= 5.0) {
-        // TODO(Vo_BonusCoinPanel): show the offline-bonus page with SetMinutes(minutes).
-        engine::Log::Debug("offline bonus due after " + std::to_string(minutes) + " minutes");
+        Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>()->SetMinutes(minutes);
     }
 }
 
@@ -258,7 +259,7 @@ void Vo_GameMgr::AddXP(float value) {
         VrennAnalytics::GameEnd("level", Info->Level, 1);
         Info->Level += 1;
         Info->Xp = 0.f;
-        // TODO(Vo_LevelUpPanel): show the level-up page.
+        Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
     }
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();
     Info->Save();

@@ -19,6 +19,7 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
 namespace {
@@ -116,9 +117,8 @@ void Vo_MainUIPanel::OnMenu() {
 }
 
 void Vo_MainUIPanel::OnSkill() {
-    if (!Vo_GameMgr::Instance()->UseProp(false)) {
-        // TODO(Vo_GetFreePowerUpPanel): open the free power-up page.
-    }
+    if (!Vo_GameMgr::Instance()->UseProp(false))
+        Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>();
 }
 
 void Vo_MainUIPanel::OnBigCoin() {
