@@ -6,6 +6,9 @@
 
 namespace {
 
+// A century either way: further than any save's dates need.
+constexpr double kMaxClockOffsetHours = 876000.0;
+
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     if (text.empty())
@@ -29,7 +32,14 @@ std::string AppOptions::Usage() {
            "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
            "  --seed N           seed the random generator\n"
            "  --coins N          set the coin balance at start and save it\n"
-           "  --autoplay         tap the tray at a steady rate, as a player would\n"
+           "  --autoplay         tap the tray at a steady rate and answer every page that\n"
+           "                     opens over the board, as a player would\n"
+           "  --script FILE      run the commands of FILE, one a line: wait SECONDS,\n"
+           "                     press NAME, press X Y (1080x1920 frame), screenshot FILE,\n"
+           "                     dump FILE, quit; a line that cannot be carried out ends\n"
+           "                     the run with exit code 2\n"
+           "  --clock-offset H   shift the local date and time the game sees by H hours\n"
+           "                     (may be negative or fractional)\n"
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
            "  --version          print the version\n"
@@ -105,6 +115,22 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             if (!value(v) || !ParseNumber(v, n) || n < 0)
                 return engine::Error{"--coins needs a whole number of 0 or more, got '" + v + "'"};
             o.coins = n;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty())
+                return engine::Error{"--script needs a file"};
+            o.script = v;
+        } else if (a == "--clock-offset") {
+            double h = 0;
+            const bool given = value(v);
+            // A leading '+' reads as a player would mean it.
+            const std::string number = !v.empty() && v[0] == '+' ? v.substr(1) : v;
+            if (!given || !ParseNumber(number, h) || !std::isfinite(h) ||
+                std::fabs(h) > kMaxClockOffsetHours)
+                return engine::Error{
+                    "--clock-offset needs hours between -" +
+                    std::to_string(static_cast<int>(kMaxClockOffsetHours)) + " and " +
+                    std::to_string(static_cast<int>(kMaxClockOffsetHours)) + ", got '" + v + "'"};
+            o.clockOffsetHours = h;
         } else {
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         }

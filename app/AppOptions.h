@@ -22,6 +22,10 @@ struct AppOptions {
     float fixedDt = 0.f;
     std::optional<uint64_t> seed;
     std::optional<int> coins;
+    // Commands to run, one a line (see ScriptDriver).
+    std::string script;
+    // Hours added to the local date and time the game sees.
+    double clockOffsetHours = 0.0;
     bool stats = false;
     bool autoplay = false;
     bool verbose = false;

@@ -12,6 +12,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SoundFolder.h"
 #include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
@@ -92,9 +93,33 @@ void CoinPusherApp::ApplyStartCoins() {
     coinsApplied_ = true;
 }
 
+void CoinPusherApp::DriveInput() {
+    if (options_.autoplay)
+        autoplay_.Step(!script_ || !script_->Pressing());
+    if (script_)
+        script_->Step(options_.autoplay && autoplay_.Pressing());
+}
+
 int CoinPusherApp::Run() {
+    // A bad script fails before anything opens, so a typo costs no run.
+    if (!options_.script.empty()) {
+        auto script = ScriptDriver::Load(options_.script, !options_.headless);
+        if (!script) {
+            std::fprintf(stderr, "coinpusher: %s\n", script.error().message.c_str());
+            return 2;
+        }
+        script_ = std::move(script).value();
+    }
+    if (options_.clockOffsetHours != 0.0) {
+        const double hours = options_.clockOffsetHours;
+        engine::DateTime::SetNowOverride(
+            [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
+    }
     VrennLog::SetDevelopment(options_.verbose);
-    engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
+    const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    // Its own sequence, so that answering pages never shifts the game's draws.
+    autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     SetUpStorage();
     SetUpSettings();
     {
@@ -123,8 +148,11 @@ int CoinPusherApp::Run() {
     engine::InstallDevicePhases(*loop_);
     engine::InstallScenePhases(*loop_);
     engine::InstallPhysicsPhases(*loop_);
-    if (options_.autoplay)
-        loop_->AddStep(engine::FramePhase::Input, [this] { autoplay_.Step(); });
+    if (options_.autoplay || script_)
+        loop_->AddStep(engine::FramePhase::Input, [this] { DriveInput(); });
+    if (script_ && renderer_)
+        script_->SetScreenshot(
+            [this](const std::string& file) { return renderer_->SaveScreenshot(file); });
     Zorl::UIInputRouter::Install(*loop_);
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
 
@@ -141,7 +169,13 @@ int CoinPusherApp::Run() {
     std::signal(SIGTERM, OnSignal);
     const int64_t startFrames = loop_->FramesRun();
     const double startTime = engine::Time::GameTime();
+    int code = 0;
     while (!engine::Application::QuitRequested()) {
+        if (script_ && script_->Failed()) {
+            std::fprintf(stderr, "coinpusher: %s\n", script_->Failure().c_str());
+            code = 2;
+            break;
+        }
         if (options_.frames > 0 && loop_->FramesRun() - startFrames >= options_.frames)
             break;
         if (options_.seconds > 0.0 &&
@@ -155,7 +189,6 @@ int CoinPusherApp::Run() {
         for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
             stepMs_.Add(ms);
     }
-    int code = 0;
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
             std::fprintf(stderr, "coinpusher: %s\n", shot.error().message.c_str());
@@ -165,6 +198,8 @@ int CoinPusherApp::Run() {
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
+    if (options_.clockOffsetHours != 0.0)
+        engine::DateTime::SetNowOverride({});
     return code;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DurationHistogram.h"
+#include "app/ScriptDriver.h"
 
 namespace engine {
 class MainLoop;
@@ -30,6 +32,8 @@ private:
     void SetUpStorage();
     void SetUpSettings();
     void ApplyStartCoins();
+    // The autoplay and the script, in that order, sharing the pointer.
+    void DriveInput();
     // Opens the window and its renderer; false (with the reason on stderr)
     // when there is no usable display or GL.
     bool OpenWindow();
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
     Autoplay autoplay_;
+    std::optional<ScriptDriver> script_;
     // Milliseconds of each frame and physics step, for --stats.
     DurationHistogram frameMs_;
     DurationHistogram stepMs_;

@@ -177,6 +177,10 @@ DateTime::TimeSpan DateTime::TimeSpan::FromSeconds(double seconds) {
 DateTime DateTime::Now() {
     if (const auto& now = NowOverride())
         return now();
+    return SystemNow();
+}
+
+DateTime DateTime::SystemNow() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>;
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return FromUnixTimeTicks(std::chrono::floor<Ticks>(since).count());

@@ -62,6 +62,9 @@ public:
     // Replaces the clock behind Now() (tests, manual clocks); an empty function
     // restores the system clock.
     static void SetNowOverride(std::function<DateTime()> now);
+    // The system's local wall time, whatever override is set (for an
+    // override that shifts the real clock).
+    static DateTime SystemNow();
 
     // A local time from its components. Precondition: IsValid(...) holds for
     // them; otherwise MinValue() is returned.

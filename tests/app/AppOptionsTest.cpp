@@ -22,6 +22,19 @@ TEST(AppOptionsTest, ParsesEveryFlag) {
     EXPECT_TRUE(o.verbose);
 }
 
+TEST(AppOptionsTest, TakesAScriptAndASignedFractionalClockOffset) {
+    struct Case {
+        const char* offset;
+        double hours;
+    };
+    for (const Case c : {Case{"-36.5", -36.5}, Case{"+24", 24.0}, Case{"0.25", 0.25}}) {
+        auto r = AppOptions::Parse({"--script", "steps.txt", "--clock-offset", c.offset});
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r.value().script, "steps.txt");
+        EXPECT_DOUBLE_EQ(r.value().clockOffsetHours, c.hours) << c.offset;
+    }
+}
+
 TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +52,13 @@ TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
         {{"--coins", "-5"}, "--coins"},
         {{"--coins", "99999999999"}, "--coins"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--script"}, "--script"},
+        {{"--clock-offset"}, "--clock-offset"},
+        {{"--clock-offset", "tomorrow"}, "--clock-offset"},
+        {{"--clock-offset", "nan"}, "--clock-offset"},
+        {{"--clock-offset", "inf"}, "--clock-offset"},
+        {{"--clock-offset", "1e7"}, "--clock-offset"},
+        {{"--clock-offset", "3h"}, "--clock-offset"},
     };
     for (const Case& c : cases) {
         auto r = AppOptions::Parse(c.args);

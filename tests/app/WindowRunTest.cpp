@@ -251,6 +251,49 @@ TEST_F(WindowRunTest, TheScreenshotShowsTheBoardAndTheHudCountersWhereTheLayoutP
     }
 }
 
+TEST_F(WindowRunTest, AScriptPressesInTheWindowAndItsScreenshotMatchesItsDump) {
+    const fs::path shot = dir / "page.png";
+    const fs::path ui = dir / "ui.json";
+    std::ofstream(dir / "s.txt") << "wait 4\npress btn_go\nwait 1.5\nscreenshot " << shot.string()
+                                 << "\ndump " << ui.string() << "\nquit\n";
+    Start({"--fixed-dt", "0.0166667", "--seconds", "100", "--seed", "2", "--stats", "--script",
+           (dir / "s.txt").string(), "--data-dir", dir.string()});
+    ASSERT_EQ(Wait(180), 0) << Stderr();
+    auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << Stdout();
+    EXPECT_LT(stats["sim_seconds"].get<double>(), 10.0) << "quit ends the run";
+
+    auto png = engine::PngFile::Read(shot.string());
+    ASSERT_TRUE(png.ok()) << png.error().message;
+    const engine::text::Image& img = png.value();
+    ASSERT_EQ(img.Width(), 540);
+    std::ifstream in(ui);
+    auto dump = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    // The received-coins page opened by the press: its green collect button
+    // is where the dump puts it, in reference units at twice the window's.
+    bool found = false;
+    for (const auto& e : dump["elements"]) {
+        if (e["name"] != "BtnCollect")
+            continue;
+        found = true;
+        EXPECT_TRUE(e["interactable"].get<bool>());
+        const auto& r = e["rect"];
+        int green = 0, all = 0;
+        for (int y = int(r[1].get<double>() / 2 + 8);
+             y < int((r[1].get<double>() + r[3].get<double>()) / 2 - 8); ++y)
+            for (int x = int(r[0].get<double>() / 2 + 8);
+                 x < int((r[0].get<double>() + r[2].get<double>()) / 2 - 8); ++x) {
+                const auto c = img.At(x, y);
+                green += c.g > 120 && c.g > c.r + 40 && c.g > c.b + 30;
+                ++all;
+            }
+        ASSERT_GT(all, 100);
+        EXPECT_GT(green, all / 3) << "the button is not drawn where the dump says";
+    }
+    EXPECT_TRUE(found) << "the press opened no received-coins page";
+}
+
 TEST_F(WindowRunTest, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string cmd = "SDL_VIDEODRIVER=x11 DISPLAY=:9999 " + std::string(COIN_BINARY_DIR) +
                             "/bin/coinpusher --frames 5 --data-dir " + dir.string() +

@@ -262,6 +262,8 @@ TEST(DateTimeTest, NowFollowsTheOverrideAndTheLocalZone) {
     const DateTime fixed = DateTime::FromLocal(2024, 5, 6, 7, 8, 9);
     DateTime::SetNowOverride([&] { return fixed; });
     EXPECT_EQ(DateTime::Now(), fixed);
+    // The system clock stays reachable under an override, for one that shifts it.
+    EXPECT_GT(DateTime::SystemNow(), DateTime::FromLocal(2026, 1, 1));
     DateTime::SetNowOverride({});
 
     ZoneGuard zone("Asia/Shanghai");
