@@ -13,6 +13,7 @@
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
@@ -189,6 +190,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_LevelUpPanel", Vo_LevelUpPanel::BuildTemplate);
     Page("Vo_GetFreePowerUpPanel", Vo_GetFreePowerUpPanel::BuildTemplate);
     Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
+    Page("Vo_DailyAttendancePanel", Vo_DailyAttendancePanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

@@ -16,6 +16,7 @@
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_btn_Skill.h"
@@ -103,8 +104,7 @@ void Vo_MainUIPanel::Start() {
     Click(btn_Jackpot, nullptr);
     // TODO(Vo_BoostPanel): open the boost page.
     Click(btn_Boost, nullptr);
-    // TODO(Vo_DailyAttendancePanel): open the daily attendance page.
-    Click(btn_Daily, nullptr);
+    Click(btn_Daily, [] { Zorl::ViewMgr::ShowViewPage<Vo_DailyAttendancePanel>(); });
     Click(btn_BigCoin, call(&Vo_MainUIPanel::OnBigCoin), false);
     if (engine::ui::Button* go = btn_goButton.Get())
         go->onClick.AddListener(call(&Vo_MainUIPanel::btn_go));
