@@ -82,8 +82,8 @@ Tween StateAnimation::MakeTween(const Track& track, bool realTime) {
     Ref<GameObject> go(gameObject());
     const Property property = track.property;
     // A rotation is tweened as Euler angles kept here, so a full turn (0 to
-    // 360) is not folded back to nothing by the quaternion.
-    auto euler = std::make_shared<glm::vec4>(Read(*gameObject(), property));
+    // 360) or a swing through 0 is not folded by the quaternion.
+    std::shared_ptr<glm::vec4> euler = euler_;
     auto get = [go, property, euler] {
         if (property == Property::Rotation)
             return *euler;
@@ -109,8 +109,15 @@ bool StateAnimation::Play(const std::string& name) {
     current_ = name;
     const State& state = it->second;
     for (const Track& track : state.tracks)
-        if (track.from)
+        if (!rest_.count(track.property))
+            rest_[track.property] = Read(*gameObject(), track.property);
+    euler_ = std::make_shared<glm::vec4>(Read(*gameObject(), Property::Rotation));
+    for (const Track& track : state.tracks)
+        if (track.from) {
             Apply(*gameObject(), track.property, *track.from);
+            if (track.property == Property::Rotation)
+                *euler_ = *track.from;
+        }
     Tween seq = Tweens().Sequence();
     for (const Track& track : state.tracks)
         seq.Insert(track.delay, MakeTween(track, state.realTime));
@@ -155,6 +162,9 @@ void StateAnimation::OnEnable() {
 
 void StateAnimation::OnDisable() {
     Stop();
+    for (const auto& [property, value] : rest_)
+        Apply(*gameObject(), property, value);
+    rest_.clear();
 }
 
 void StateAnimation::OnDestroy() {

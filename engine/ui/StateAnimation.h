@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace engine::ui {
 // that object's local position, rotation (Euler degrees), scale, colour (its
 // Graphic) or alpha (its CanvasGroup, else its Graphic). Playing a state stops
 // the one before where it stands; a state ends after its loops, or never when
-// it loops without end. While the component is disabled nothing plays;
+// it loops without end. While the component is disabled nothing plays and
+// what its states moved is back where it stood before the first of them;
 // enabling it plays its default state again.
 class StateAnimation : public Component {
 public:
@@ -73,6 +75,9 @@ private:
     Tween MakeTween(const Track& track, bool realTime);
 
     std::map<std::string, State> states_;
+    // What the states moved, as it stood before the first played.
+    std::map<Property, glm::vec4> rest_;
+    std::shared_ptr<glm::vec4> euler_ = std::make_shared<glm::vec4>(0.f);
     std::string current_;
     Tween running_;
 };

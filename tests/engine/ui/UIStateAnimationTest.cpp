@@ -103,6 +103,32 @@ TEST_F(UIStateAnimationTest, AnEndlessLoopNeverEndsAndARotationMakesWholeTurns) 
     EXPECT_TRUE(ended.empty()) << "an endless loop is stopped, not ended";
 }
 
+TEST_F(UIStateAnimationTest, ARotationFromANegativeAngleRocksTheShortWay) {
+    StateAnimation::State rock;
+    rock.tracks = {{Property::Rotation, glm::vec4(0.f, 0.f, 4.f, 0.f), 0.5f, engine::Ease::Linear,
+                    0.f, glm::vec4(0.f, 0.f, -4.f, 0.f)}};
+    rock.loops = -1;
+    rock.loopType = engine::LoopType::Yoyo;
+    anim->AddState("rotate", rock);
+    anim->Play("rotate");
+    for (int i = 0; i < 12; ++i) {
+        Run(0.1f);
+        const float z = T()->localEulerAngles().z;
+        EXPECT_LE(std::min(std::abs(z), std::abs(z - 360.f)), 4.01f) << i;
+    }
+}
+
+TEST_F(UIStateAnimationTest, DisablingPutsBackWhatTheStateMoved) {
+    T()->SetLocalScale(glm::vec3(0.8f));
+    anim->AddState(
+        "pulse",
+        {{{Property::Scale, glm::vec4(2.f), 1.f, engine::Ease::Linear, 0.f, glm::vec4(1.f)}}, -1});
+    anim->Play("pulse");
+    Run(0.5f);
+    anim->SetEnabled(false);
+    EXPECT_FLOAT_EQ(T()->localScale().x, 0.8f);
+}
+
 TEST_F(UIStateAnimationTest, AYoyoLoopComesBackAndAFromValueIsSetAtOnce) {
     StateAnimation::State pulse;
     pulse.tracks.push_back(
