@@ -24,6 +24,7 @@
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_SlotAgainPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -191,6 +192,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_GetFreePowerUpPanel", Vo_GetFreePowerUpPanel::BuildTemplate);
     Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
     Page("Vo_DailyAttendancePanel", Vo_DailyAttendancePanel::BuildTemplate);
+    Page("Vo_ShopPanel", Vo_ShopPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

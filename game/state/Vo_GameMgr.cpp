@@ -23,6 +23,7 @@
 #include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 #include "services/analytics/VLevelTotal.h"
 #include "services/analytics/VrennAnalytics.h"
 
@@ -289,13 +290,16 @@ void Vo_GameMgr::PowerUp() {
 void Vo_GameMgr::RefreshAllCoinUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->RefreshCoinUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    // The first refresh creates the shop, whose tick drives the HUD's dot.
+    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
     // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCoinUI on each.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
     // TODO(Vo_ReceiveCashPanel), TODO(Vo_QuestPanel),
     // TODO(Vo_CardPanel): RefreshCashUI on each.
 }

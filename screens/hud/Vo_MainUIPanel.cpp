@@ -22,6 +22,7 @@
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 
 namespace {
 
@@ -93,10 +94,10 @@ void Vo_MainUIPanel::Start() {
         };
     };
     Click(btn_MenuBtn, call(&Vo_MainUIPanel::OnMenu));
-    // TODO(Vo_ShopPanel): open the shop page.
-    Click(btn_CoinOpen, nullptr);
-    Click(btn_CashOpen, nullptr);
-    Click(btn_ShopBtn, nullptr);
+    auto shop = [] { Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>(); };
+    Click(btn_CoinOpen, shop);
+    Click(btn_CashOpen, shop);
+    Click(btn_ShopBtn, shop);
     Click(btn_Skill, call(&Vo_MainUIPanel::OnSkill));
     // TODO(Vo_TournamentPanel): open the tournament page.
     Click(btn_Tournament, nullptr);
