@@ -64,8 +64,9 @@ Button* PopupFrame::VideoButton(UIRect* parent, const std::string& label, glm::v
     Text* play = Theme::Label(Theme::Fill("Mark", disc), kPlayMark, Theme::kBody, mark * 0.5f,
                               Theme::kGoldDeep, TextAnchor::MiddleCenter);
     play->SetWrap(false);
-    UIRect* text = Theme::Node("Label", node, {0.5f, 0.5f}, {size.y * 0.3f, 0.f},
-                               {size.x - size.y * 1.1f, size.y * 0.8f});
+    // The label starts clear of the play mark.
+    UIRect* text = Theme::Node("Label", node, {0.5f, 0.5f}, {size.y * 0.4f, 0.f},
+                               {size.x - size.y * 1.3f, size.y * 0.8f});
     Text* t = Theme::Label(text, label, Theme::kHeading, 54.f, Theme::kText);
     t->SetWrap(false);
     t->SetBestFit(true, 30.f);

@@ -145,15 +145,21 @@ void Vo_DailyAttendancePanel::InitDailyBtns(int i, bool isDaily) {
     TriggerEvent(i, false);
     if (engine::ui::StateAnimation* a = Anim(i))
         a->Play(isDaily ? kOld : kNew);
-    if (engine::ui::Button* b = DailyBtns[static_cast<size_t>(i)].Get())
+    if (engine::ui::Button* b = DailyBtns[static_cast<size_t>(i)].Get()) {
         if (engine::Transform* done = b->transform()->Find("Done"))
             done->gameObject()->SetActive(isDaily);
+        if (engine::Transform* today = b->transform()->Find("Today"))
+            today->gameObject()->SetActive(false);
+    }
 }
 
 void Vo_DailyAttendancePanel::CanSign(int i) {
     DailyPanel::CanSign(i);
     if (engine::ui::StateAnimation* a = Anim(i))
         a->Play(kCan);
+    if (engine::ui::Button* b = DailyBtns[static_cast<size_t>(i)].Get())
+        if (engine::Transform* today = b->transform()->Find("Today"))
+            today->gameObject()->SetActive(true);
 }
 
 void Vo_DailyAttendancePanel::OnClickDaily(int i) {
@@ -322,7 +328,7 @@ using Property = StateAnimation::Property;
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
-constexpr glm::vec2 kSlot{212.f, 250.f};
+constexpr glm::vec2 kSlot{212.f, 235.f};
 constexpr float kSlotGap = 20.f;
 constexpr int kColumns = 4;
 constexpr glm::vec4 kBigSlot{0.420f, 0.200f, 0.520f, 1.f};
@@ -356,28 +362,33 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
     UIRect* node =
         Theme::Node("Day" + std::to_string(i + 1), grid, {0.f, 1.f}, {0.f, 1.f}, pos, size);
     node->gameObject()->AddComponent<engine::ui::CanvasGroup>();
+    // Today's slot glows in gold behind its tile.
+    UIRect* today = Theme::Fill("Today", node);
+    today->SetSizeDelta({22.f, 22.f});
+    Theme::Paint(today, Theme::kGold, Theme::Rounded(34.f));
+    today->gameObject()->SetActive(false);
     auto* b = Theme::MakeButton(node, big ? kBigSlot : Theme::kButton,
                                 big ? Theme::kGold : Theme::kButtonRim, Theme::Rounded(28.f));
-    Text* day = Theme::Label(Theme::Node("Day", node, kTop, {0.f, -34.f}, {size.x - 20.f, 44.f}),
+    Text* day = Theme::Label(Theme::Node("Day", node, kTop, {0.f, -28.f}, {size.x - 20.f, 40.f}),
                              "DAY " + std::to_string(i + 1), Theme::kHeading, 32.f, Theme::kText);
     day->SetWrap(false);
     day->SetOutline(Theme::kNumberOutline, 3.f);
-    const float iconY = 8.f;
+    const float iconY = 2.f;
     auto amount = [&](const char* name, float x) {
-        Text* t = Theme::Number(Theme::Node(name, node, kBottom, {x, 40.f}, {size.x * 0.5f, 56.f}),
+        Text* t = Theme::Number(Theme::Node(name, node, kBottom, {x, 22.f}, {size.x * 0.5f, 52.f}),
                                 "", 42.f, Theme::kGold, TextAnchor::MiddleCenter);
         t->SetWrap(false);
         t->SetBestFit(true, 24.f);
     };
     if (big) {
         const float dx = size.x * 0.25f;
-        Theme::Icon(Theme::Node("Icon", node, kCentre, {-dx, iconY}, {100.f, 100.f}), kCoin, 80.f);
-        Theme::Icon(Theme::Node("Icon2", node, kCentre, {dx, iconY}, {100.f, 100.f}), kCash, 80.f);
+        Theme::Icon(Theme::Node("Icon", node, kCentre, {-dx, iconY}, {90.f, 90.f}), kCoin, 72.f);
+        Theme::Icon(Theme::Node("Icon2", node, kCentre, {dx, iconY}, {90.f, 90.f}), kCash, 72.f);
         amount("amount", -dx);
         amount("amount2", dx);
     } else {
-        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, iconY}, {110.f, 110.f}), IconOf(k),
-                    86.f);
+        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, iconY}, {90.f, 90.f}), IconOf(k),
+                    74.f);
         amount("amount", 0.f);
     }
     UIRect* done = Theme::Node("Done", node, {1.f, 1.f}, kCentre, {-22.f, -22.f}, {64.f, 64.f});
@@ -392,13 +403,13 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
 
 void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_DailyAttendancePanel>(root, ViewTemplates::kLayerPopup);
-    const glm::vec2 cardSize{1000.f, 1470.f};
+    const glm::vec2 cardSize{1000.f, 1500.f};
     UIRect* card = PopupFrame::Build(root, "DAILY BONUS", cardSize, {0.f, 20.f}).card;
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
-    PopupFrame::Body(card, "Note", {0.f, cardSize.y * 0.5f - 120.f}, {880.f, 60.f},
+    PopupFrame::Body(card, "Note", {0.f, cardSize.y * 0.5f - 175.f}, {880.f, 60.f},
                      "Sign in every day for a new reward!");
     const float gridWidth = kColumns * kSlot.x + (kColumns - 1) * kSlotGap;
-    UIRect* grid = Theme::Node("Slots", card, kTop, {0.f, -180.f}, {gridWidth, 1100.f});
+    UIRect* grid = Theme::Node("Slots", card, kTop, {0.f, -230.f}, {gridWidth, 1000.f});
     for (int i = 0; i < Zorl::Qm_DailyInfo::kSlots; ++i) {
         const int row = i / kColumns;
         const int col = i % kColumns;

@@ -115,10 +115,10 @@ void Vo_BonusCoinPanel::BuildTemplate(engine::GameObject& root) {
     body->SetRichText(true);
     page->text = Ref<Text>(body);
     page->btn_Video =
-        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "COLLECT x2", kBottom, {0.f, 220.f}));
+        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "DOUBLE", kBottom, {0.f, 220.f}));
     page->btn_Close =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
-    UIRect* tip = Theme::Node("btn_tip", card, {0.f, 1.f}, kCentre, {70.f, -70.f}, {90.f, 90.f});
+    UIRect* tip = Theme::Node("btn_tip", card, {0.f, 1.f}, kCentre, {70.f, -150.f}, {90.f, 90.f});
     page->btn_tip = Ref<engine::ui::Button>(
         Theme::MakeButton(tip, Theme::kButton, Theme::kButtonRim, Theme::Circle()));
     Theme::Label(Theme::Fill("Label", tip), "?", Theme::kHeading, 54.f, Theme::kText);

@@ -43,7 +43,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr const char* kBomb = "\U0001F4A3";
 constexpr const char* kHammer = "\U0001F528";
-constexpr const char* kShake = "\U0001F4A5";
+constexpr const char* kShake = "\U0001FAE8";
 
 }  // namespace
 
