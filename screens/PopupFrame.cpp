@@ -66,13 +66,34 @@ Button* PopupFrame::VideoButton(UIRect* parent, const std::string& label, glm::v
     Text* play = Theme::Label(Theme::Fill("Mark", disc), kPlayMark, Theme::kBody, mark * 0.5f,
                               Theme::kGoldDeep, TextAnchor::MiddleCenter);
     play->SetWrap(false);
-    UIRect* text = Theme::Node("Label", node, {0.5f, 0.5f}, {size.y * 0.3f, 0.f},
-                               {size.x - size.y * 1.1f, size.y * 0.8f});
+    // The label starts clear of the play mark.
+    UIRect* text = Theme::Node("Label", node, {0.5f, 0.5f}, {size.y * 0.4f, 0.f},
+                               {size.x - size.y * 1.3f, size.y * 0.8f});
     Text* t = Theme::Label(text, label, Theme::kHeading, 54.f, Theme::kText);
     t->SetWrap(false);
     t->SetBestFit(true, 30.f);
     t->SetOutline(Theme::kNumberOutline, 4.f);
     return b;
+}
+
+engine::ui::Toggle* PopupFrame::VideoToggle(UIRect* parent, const std::string& label,
+                                            glm::vec2 anchor, glm::vec2 pos,
+                                            const std::string& name) {
+    UIRect* row = Theme::Node(name, parent, anchor, pos, {560.f, 96.f});
+    Theme::Paint(row, Theme::kWell, Theme::Capsule(), true);
+    auto* toggle = row->gameObject()->AddComponent<engine::ui::Toggle>();
+    UIRect* box = Theme::Node("Box", row, {0.f, 0.5f}, {56.f, 0.f}, {64.f, 64.f});
+    Theme::Paint(box, Theme::kText, Theme::Rounded(14.f));
+    UIRect* tick = Theme::Fill("Check", box);
+    Text* mark = Theme::Label(tick, "\u2714\uFE0E", Theme::kBody, 48.f, Theme::kGo);
+    mark->SetWrap(false);
+    toggle->SetGraphic(tick->gameObject());
+    UIRect* text = Theme::Node("Label", row, {0.f, 0.5f}, {0.f, 0.5f}, {108.f, 0.f}, {430.f, 70.f});
+    Text* t = Theme::Label(text, std::string(kPlayMark) + " " + label, Theme::kHeading, 40.f,
+                           Theme::kGold, TextAnchor::MiddleLeft);
+    t->SetWrap(false);
+    t->SetBestFit(true, 24.f);
+    return toggle;
 }
 
 Button* PopupFrame::CloseButton(UIRect* card) {

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ public:
                                            glm::vec2 anchor, glm::vec2 pos,
                                            glm::vec2 size = kButtonSize,
                                            const std::string& name = kVideo);
+    // A switch row: a tick box and a label after a play mark, for a reward
+    // that a video doubles when the switch is on (it starts off).
+    static engine::ui::Toggle* VideoToggle(engine::ui::UIRect* parent, const std::string& label,
+                                           glm::vec2 anchor, glm::vec2 pos,
+                                           const std::string& name = "Video");
     // A round "X" in the card's top-right corner.
     static engine::ui::Button* CloseButton(engine::ui::UIRect* card);
 

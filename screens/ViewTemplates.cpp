@@ -16,6 +16,7 @@
 #include "framework/ViewMgr.h"
 #include "screens/PopupFrame.h"
 #include "screens/Vo_BackKey.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
@@ -23,15 +24,20 @@
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_CoinRegenerationPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -198,6 +204,12 @@ void ViewTemplates::RegisterAll() {
     Page("MainUIPanel", Vo_MainUIPanel::BuildTemplate);
     Page("Vo_PreloadPanel", Vo_PreloadPanel::BuildTemplate);
     Page("Vo_ReceiveCoinPanel", Vo_ReceiveCoinPanel::BuildTemplate);
+    Page("Vo_BonusCoinPanel", Vo_BonusCoinPanel::BuildTemplate);
+    Page("Vo_LevelUpPanel", Vo_LevelUpPanel::BuildTemplate);
+    Page("Vo_GetFreePowerUpPanel", Vo_GetFreePowerUpPanel::BuildTemplate);
+    Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
+    Page("Vo_DailyAttendancePanel", Vo_DailyAttendancePanel::BuildTemplate);
+    Page("Vo_ShopPanel", Vo_ShopPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

@@ -7,7 +7,9 @@
 #include "engine/scene/GameObject.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
 
 namespace {
 
@@ -132,7 +134,7 @@ void Vo_BoardSlots::RewardEnd() {
         _isIdle = true;
         StartCoroutine(StartIdle());
         if (!_isPrize) {
-            // TODO(Vo_SlotAgainPanel): show the slot-again page here.
+            Zorl::ViewMgr::ShowViewPage<Vo_SlotAgainPanel>();
             _slotAgainDue = true;
             if (OnSlotAgainDue)
                 OnSlotAgainDue();

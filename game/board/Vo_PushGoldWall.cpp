@@ -6,6 +6,7 @@
 #include "engine/scene/TransformTweens.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 
 using engine::TransformTweens;
 
@@ -55,12 +56,18 @@ void Vo_PushGoldWall::EndOfStroke() {
     _dis = _targetDis;
     if (_callBack)
         _callBack();
-    // TODO(Vo_LevelUpPanel): its static IsCoinMask also asks for the desk and
-    // a stacked shape (CoinDeckUI with a random shape 0 to 4) here.
-    if (isDeskCoin) {
-        if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+    // A level-up's second push lays a fresh layer and a formation.
+    const bool mask = Vo_LevelUpPanel::IsCoinMask;
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (isDeskCoin || mask) {
+        if (spawner)
             spawner->DeskCoinUI();
         isDeskCoin = false;
+    }
+    if (mask) {
+        if (spawner)
+            spawner->CoinDeckUI(engine::Random::Range(0, 5));
+        Vo_LevelUpPanel::IsCoinMask = false;
     }
 }
 

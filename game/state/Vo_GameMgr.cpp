@@ -20,10 +20,13 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 #include "services/analytics/VLevelTotal.h"
 #include "services/analytics/VrennAnalytics.h"
 
@@ -62,8 +65,7 @@ void Vo_GameMgr::StartGame() {
 void Vo_GameMgr::CheckOfflineBonus() {
     const double minutes = (engine::DateTime::Now() - Info->OnlineTime).TotalMinutes();
     if (Info->CoinAmount < 60 && minutes >= 5.0) {
-        // TODO(Vo_BonusCoinPanel): show the offline-bonus page with SetMinutes(minutes).
-        engine::Log::Debug("offline bonus due after " + std::to_string(minutes) + " minutes");
+        Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>()->SetMinutes(minutes);
     }
 }
 
@@ -261,7 +263,7 @@ void Vo_GameMgr::AddXP(float value) {
         VrennAnalytics::GameEnd("level", Info->Level, 1);
         Info->Level += 1;
         Info->Xp = 0.f;
-        // TODO(Vo_LevelUpPanel): show the level-up page.
+        Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
     }
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();
     Info->Save();
@@ -291,14 +293,17 @@ void Vo_GameMgr::PowerUp() {
 void Vo_GameMgr::RefreshAllCoinUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->RefreshCoinUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    // The first refresh creates the shop, whose tick drives the HUD's dot.
+    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
     // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCoinUI on each.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
+    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
     // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCashUI on each.
 }
 

@@ -16,14 +16,17 @@
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/popups/Vo_BoostPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 
 namespace {
 
@@ -95,16 +98,15 @@ void Vo_MainUIPanel::Start() {
         };
     };
     Click(btn_MenuBtn, call(&Vo_MainUIPanel::OnMenu));
-    // TODO(Vo_ShopPanel): open the shop page.
-    Click(btn_CoinOpen, nullptr);
-    Click(btn_CashOpen, nullptr);
-    Click(btn_ShopBtn, nullptr);
+    auto shop = [] { Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>(); };
+    Click(btn_CoinOpen, shop);
+    Click(btn_CashOpen, shop);
+    Click(btn_ShopBtn, shop);
     Click(btn_Skill, call(&Vo_MainUIPanel::OnSkill));
     Click(btn_Tournament, [] { Zorl::ViewMgr::ShowViewPage<Vo_TournamentPanel>(); });
     Click(btn_Jackpot, [] { Zorl::ViewMgr::ShowViewPage<Vo_JackpotTipPanel>(); });
     Click(btn_Boost, [] { Zorl::ViewMgr::ShowViewPage<Vo_BoostPanel>(); });
-    // TODO(Vo_DailyAttendancePanel): open the daily attendance page.
-    Click(btn_Daily, nullptr);
+    Click(btn_Daily, [] { Zorl::ViewMgr::ShowViewPage<Vo_DailyAttendancePanel>(); });
     Click(btn_BigCoin, call(&Vo_MainUIPanel::OnBigCoin), false);
     if (engine::ui::Button* go = btn_goButton.Get())
         go->onClick.AddListener(call(&Vo_MainUIPanel::btn_go));
@@ -117,9 +119,8 @@ void Vo_MainUIPanel::OnMenu() {
 }
 
 void Vo_MainUIPanel::OnSkill() {
-    if (!Vo_GameMgr::Instance()->UseProp(false)) {
-        // TODO(Vo_GetFreePowerUpPanel): open the free power-up page.
-    }
+    if (!Vo_GameMgr::Instance()->UseProp(false))
+        Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>();
 }
 
 void Vo_MainUIPanel::OnBigCoin() {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../engine/render/XvfbServer.h"
+#include "engine/core/DateTime.h"
 #include "engine/render/PngFile.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -122,7 +123,12 @@ protected:
                                 {"PosY", -0.2},      {"PosZ", -6.0},       {"RotationX", 0.0},
                                 {"RotationY", 0.0},  {"RotationZ", 0.0},   {"Scale", 1.0},
                                 {"isCoinRo", false}, {"isFriction", false}};
-        nlohmann::json record = {{"GuideIndex", 5}, {"CoinAmount", coins}, {"Level", 1}};
+        // Saved just now: a player coming straight back has no offline coins
+        // to collect first.
+        nlohmann::json record = {{"GuideIndex", 5},
+                                 {"CoinAmount", coins},
+                                 {"Level", 1},
+                                 {"OnlineTime", engine::DateTime::Now().ToRoundTripString()}};
         if (lone)
             record["CoinInfos"] = nlohmann::json::array({piece});
         ASSERT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()).ok());

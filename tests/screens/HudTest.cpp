@@ -3,6 +3,7 @@
 #include "game/board/CoinChipAnim.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/ScreenFixture.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Vo_btn_Skill.h"
 
@@ -193,6 +194,9 @@ TEST_F(HudTest, TheInterfaceBlocksBoardTapsAndTheBoardGetsTheRest) {
     Press(onButton);
     EXPECT_EQ(spawner->DroppedCount(), 0) << "a press on a button drops nothing";
     EXPECT_EQ(mgr->Info->CoinAmount, 20);
+    // The button's calendar covers the tray until it closes.
+    Zorl::ViewMgr::HideViewPage<Vo_DailyAttendancePanel>();
+    Seconds(0.6);
     Press(TrayPoint());
     EXPECT_EQ(spawner->DroppedCount(), 1);
     EXPECT_EQ(mgr->Info->CoinAmount, 19);

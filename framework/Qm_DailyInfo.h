@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Result.h"
+
+namespace Zorl {
+
+// The sign-in state of a 14-slot calendar, in the key-value store: the date
+// of the last sign ("yyyy-MM-dd", local time) and the slots signed in the
+// current cycle. Days are compared by calendar date, so a sign at 23:59
+// allows the next at 00:00. A signed slot whose reward has not been paid yet
+// is kept too, so that it can be offered again until it is paid.
+class Qm_DailyInfo {
+public:
+    static constexpr const char* kTag = "Qm_DailyInfo";
+    static constexpr int kSlots = 14;
+
+    // Reads the stored date, or stores today's when there is none. A stored
+    // text that is not a date is copied to its key + ".unreadable", logged,
+    // and counts as long ago (a sign is allowed today).
+    explicit Qm_DailyInfo(std::string tag = kTag);
+
+    // The sign date becomes today.
+    void Init();
+    // Shifts "today" by whole hours, for trying the calendar across days.
+    void SetTestHours(int hours);
+    // Whether a calendar day has begun since the last sign; on such a day a
+    // finished cycle (14 slots) starts again at 0.
+    bool IsDaily();
+    // Slots signed in this cycle, 0 to 14. A stored count outside that range
+    // is copied aside, logged, and read as the nearest end of it.
+    int GetDay();
+    // Signs the next slot today.
+    void Daily();
+
+    // The slot (1 to 14) signed but not yet paid, or 0. Only the slot of the
+    // latest sign counts: a record of any other slot is stale.
+    int OwedDay();
+    // Records slot `day` (1 to 14) as owed; call before Daily(), so that a
+    // sign never lands without it.
+    void SetOwed(int day);
+    void ClearOwed();
+
+    // "yyyy-MM-dd" to the local midnight of that date; anything else is an
+    // Error saying why.
+    static engine::Result<engine::DateTime> ParseDate(const std::string& text);
+    static std::string FormatDate(engine::DateTime date);
+
+    std::string Tag;
+    engine::DateTime _nowTime;
+    engine::DateTime::TimeSpan _valueTime;
+    engine::DateTime::TimeSpan _testDay;
+
+private:
+    std::string NowKey() const { return Tag + "DateTime_Now"; }
+    std::string DayKey() const { return Tag + "DateTime_Day"; }
+    std::string OwedKey() const { return Tag + "Unpaid_Day"; }
+    // Copies a bad stored value aside once and logs why.
+    void SetAside(const std::string& key, const std::string& value, const std::string& why);
+};
+
+}  // namespace Zorl

@@ -1,0 +1,125 @@
+#include "screens/popups/Vo_BonusCoinPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "framework/MusicUtil.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+
+namespace {
+
+void Click() {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+}  // namespace
+
+void Vo_BonusCoinPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_BonusCoinPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::ui::Button>& b, void (Vo_BonusCoinPanel::*fn)()) {
+        if (engine::ui::Button* button = b.Get())
+            button->onClick.AddListener([self, fn] {
+                if (Vo_BonusCoinPanel* p = self.Get())
+                    (p->*fn)();
+            });
+    };
+    wire(btn_Close, &Vo_BonusCoinPanel::OnCollect);
+    wire(btn_Video, &Vo_BonusCoinPanel::OnVideo);
+    wire(btn_tip, &Vo_BonusCoinPanel::OnTip);
+}
+
+void Vo_BonusCoinPanel::Show() {
+    ViewPage::Show();
+    _paid = false;
+}
+
+int Vo_BonusCoinPanel::StoredCoins(double minutes, int balance) {
+    if (!std::isfinite(minutes))
+        return 0;
+    const double whole = std::trunc(std::clamp(minutes, -1e9, 1e9));
+    const int byTime = static_cast<int>(whole) / kMinutesPerCoin;
+    if (byTime < 0)
+        return 0;
+    return std::max(0, std::min(byTime, kBalanceCap - balance));
+}
+
+void Vo_BonusCoinPanel::SetMinutes(double minutes) {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    const int balance = mgr && mgr->Info ? mgr->Info->CoinAmount : 0;
+    _coin = StoredCoins(minutes, balance);
+    const std::string n = std::to_string(_coin);
+    if (engine::ui::Text* t = maxTxt.Get())
+        t->SetText(n);
+    if (engine::ui::Text* t = text.Get())
+        t->SetText("Nimsy has stored <color=#ffff4c>" + n +
+                   "</color> coins for you while you were away.");
+}
+
+void Vo_BonusCoinPanel::Pay(int coins) {
+    if (_paid)
+        return;
+    _paid = true;
+    Vo_GameMgr::Instance()->AddCoin(
+        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()));
+    Hide();
+}
+
+void Vo_BonusCoinPanel::OnCollect() {
+    isShowInt = true;
+    Pay(_coin);
+    Click();
+}
+
+void Vo_BonusCoinPanel::OnVideo() {
+    isShowInt = false;
+    Click();
+    if (_paid)
+        return;
+    engine::Ref<Vo_BonusCoinPanel> self(this);
+    Vo_GameMgr::Instance()->LookVideo("BonusCoinPanel", "DoubleCoin", [self](bool ok) {
+        if (Vo_BonusCoinPanel* p = self.Get(); p && ok)
+            p->Pay(p->_coin * 2);
+    });
+}
+
+void Vo_BonusCoinPanel::OnTip() {
+    // TODO(Vo_CoinRegenerationPanel): open the coin-regeneration page.
+    Click();
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr const char* kCoin = "\U0001FA99";
+
+}  // namespace
+
+void Vo_BonusCoinPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_BonusCoinPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "WELCOME BACK", {860.f, 1000.f}).card;
+    PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 250.f}, 300.f, kCoin,
+                           glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
+    page->maxTxt = Ref<Text>(PopupFrame::Amount(card, "maxTxt", {0.f, 60.f}, "0"));
+    Text* body = PopupFrame::Body(card, "text", {0.f, -70.f}, {740.f, 130.f}, "");
+    body->SetRichText(true);
+    page->text = Ref<Text>(body);
+    page->btn_Video =
+        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "DOUBLE", kBottom, {0.f, 220.f}));
+    page->btn_Close =
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+    UIRect* tip = Theme::Node("btn_tip", card, {0.f, 1.f}, kCentre, {70.f, -150.f}, {90.f, 90.f});
+    page->btn_tip = Ref<engine::ui::Button>(
+        Theme::MakeButton(tip, Theme::kButton, Theme::kButtonRim, Theme::Circle()));
+    Theme::Label(Theme::Fill("Label", tip), "?", Theme::kHeading, 54.f, Theme::kText);
+}

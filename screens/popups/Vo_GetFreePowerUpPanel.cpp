@@ -1,0 +1,64 @@
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
+
+#include "framework/MusicUtil.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+
+void Vo_GetFreePowerUpPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_GetFreePowerUpPanel> self(this);
+    if (engine::ui::Button* b = FreeBtn.Get())
+        b->onClick.AddListener([self] {
+            if (Vo_GetFreePowerUpPanel* p = self.Get())
+                p->OnFree();
+        });
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            if (Vo_GetFreePowerUpPanel* p = self.Get())
+                p->Hide();
+            Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+        });
+}
+
+void Vo_GetFreePowerUpPanel::Start() {
+    isShowInt = true;
+}
+
+void Vo_GetFreePowerUpPanel::OnFree() {
+    isShowInt = false;
+    // Hidden before the video, so a failed one leaves the board in view.
+    Hide();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+    Vo_GameMgr::Instance()->LookVideo("Vo_GetFreePowerUpPanel", "FreeBtn", [](bool ok) {
+        if (Vo_GameMgr* mgr = Vo_GameMgr::Existing(); mgr && ok)
+            mgr->RanFreeProp();
+    });
+}
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr const char* kBomb = "\U0001F4A3";
+constexpr const char* kHammer = "\U0001F528";
+constexpr const char* kShake = "\U0001FAE8";
+
+}  // namespace
+
+void Vo_GetFreePowerUpPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_GetFreePowerUpPanel>(root, ViewTemplates::kLayerPopup);
+    engine::ui::UIRect* card = PopupFrame::Build(root, "FREE POWER-UP", {860.f, 860.f}).card;
+    PopupFrame::RewardIcon(card, "Bomb", kCentre, {-230.f, 170.f}, 200.f, kBomb,
+                           glm::vec4(1.f, 0.4f, 0.3f, 0.45f));
+    PopupFrame::RewardIcon(card, "Hammer", kCentre, {0.f, 200.f}, 240.f, kHammer,
+                           glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
+    PopupFrame::RewardIcon(card, "Shake", kCentre, {230.f, 170.f}, 200.f, kShake,
+                           glm::vec4(0.3f, 0.8f, 1.f, 0.45f));
+    PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f},
+                     "Watch a video and a random power-up strikes the board at once!");
+    page->FreeBtn = engine::Ref<engine::ui::Button>(
+        PopupFrame::VideoButton(card, "FREE", kBottom, {0.f, 70.f}));
+    page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
+}

@@ -1,0 +1,128 @@
+#include "screens/popups/Vo_LevelUpPanel.h"
+
+#include <string>
+
+#include "framework/DoTweenTimerTool.h"
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "game/state/Vo_LevelManager.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+
+namespace {
+
+// Where the bonus coins fly from: the middle of the tray.
+constexpr glm::vec3 kBoardOrigin{-14.f, 0.f, -5.f};
+
+void Sound(const char* clip) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
+}
+
+Vo_PushGoldWall* Pusher() {
+    return Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+}
+
+}  // namespace
+
+void Vo_LevelUpPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    if (engine::ui::Button* b = btn_Collect.Get()) {
+        engine::Ref<Vo_LevelUpPanel> self(this);
+        b->onClick.AddListener([self] {
+            if (Vo_LevelUpPanel* p = self.Get())
+                p->OnCollect();
+        });
+    }
+}
+
+void Vo_LevelUpPanel::Show() {
+    ViewPage::Show();
+    _paid = false;
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    _level = mgr && mgr->Info ? mgr->Info->Level : 1;
+    _coin = Vo_LevelManager::instance().GetLevelUpCoin(_level);
+    if (engine::ui::Text* t = LevelText.Get())
+        t->SetText(std::to_string(_level));
+    if (engine::ui::Text* t = CoinText.Get())
+        t->SetText(std::to_string(_coin) + " COINS");
+    Sound("levelup");
+}
+
+bool Vo_LevelUpPanel::PushesAt(int level) {
+    return level >= 21 || (level < 20 && level % 3 == 0);
+}
+
+void Vo_LevelUpPanel::Pay(int coins) {
+    if (_paid)
+        return;
+    _paid = true;
+    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin);
+    Hide();
+}
+
+void Vo_LevelUpPanel::OnCollect() {
+    const engine::ui::Toggle* video = Video.Get();
+    if (video && video->isOn()) {
+        isShowInt = false;
+        Sound("button_click");
+        engine::Ref<Vo_LevelUpPanel> self(this);
+        const int coins = _coin * 2;
+        Vo_GameMgr::Instance()->LookVideo("LevelUpPanel", "DoubleCoin", [self, coins](bool ok) {
+            if (Vo_LevelUpPanel* p = self.Get(); p && ok)
+                p->Pay(coins);
+        });
+    } else {
+        isShowInt = true;
+        Pay(_coin);
+        Sound("button_click");
+    }
+    PushBoard();
+}
+
+void Vo_LevelUpPanel::PushBoard() {
+    if (!PushesAt(_level))
+        return;
+    if (Vo_PushGoldWall* pusher = Pusher())
+        pusher->StartBoardWidePush();
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        kSecondPushDelay,
+        [] {
+            IsCoinMask = true;
+            if (Vo_PushGoldWall* pusher = Pusher())
+                pusher->StartBoardWidePush();
+        },
+        0);
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr const char* kStar = "\u2B50";
+
+}  // namespace
+
+void Vo_LevelUpPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_LevelUpPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "LEVEL UP!", {860.f, 1000.f}).card;
+    Text* star = PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 240.f}, 320.f, kStar,
+                                        glm::vec4(0.3f, 0.8f, 1.f, 0.5f));
+    // The level stands on the star.
+    UIRect* level = Theme::Node("LevelText", UIRect::Of(*star->gameObject()), kCentre, {0.f, -6.f},
+                                {200.f, 120.f});
+    page->LevelText = Ref<Text>(
+        Theme::Number(level, "1", 84.f, Theme::kText, engine::ui::TextAnchor::MiddleCenter));
+    page->CoinText = Ref<Text>(PopupFrame::Amount(card, "CoinText", {0.f, 40.f}, "20 COINS"));
+    PopupFrame::Body(card, "Note", {0.f, -60.f}, {740.f, 70.f}, "Your level-up bonus");
+    page->Video = Ref<engine::ui::Toggle>(
+        PopupFrame::VideoToggle(card, "WATCH A VIDEO: x2", kBottom, {0.f, 236.f}));
+    page->btn_Collect =
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+}

@@ -1,0 +1,69 @@
+#include "screens/popups/Vo_SlotAgainPanel.h"
+
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_BoardSlots.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+
+namespace {
+
+void Click() {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+}  // namespace
+
+void Vo_SlotAgainPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    isShowInt = true;
+    engine::Ref<Vo_SlotAgainPanel> self(this);
+    if (engine::ui::Button* b = btn_Claim.Get())
+        b->onClick.AddListener([self] {
+            if (Vo_SlotAgainPanel* p = self.Get())
+                p->OnClaim();
+        });
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            if (Vo_SlotAgainPanel* p = self.Get())
+                p->Hide();
+            Click();
+        });
+}
+
+void Vo_SlotAgainPanel::OnClaim() {
+    isShowInt = false;
+    Click();
+    engine::Ref<Vo_SlotAgainPanel> self(this);
+    Vo_GameMgr::Instance()->LookVideo("Vo_SlotAgainPanel", "btn_Claim", [self](bool ok) {
+        Vo_SlotAgainPanel* p = self.Get();
+        if (!p || !ok)
+            return;
+        p->Hide();
+        if (auto* slots = dynamic_cast<Vo_BoardSlots*>(
+                Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false)))
+            slots->StartSlots(true);
+    });
+}
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr const char* kSlot = "\U0001F3B0";
+
+}  // namespace
+
+void Vo_SlotAgainPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_SlotAgainPanel>(root, ViewTemplates::kLayerPopup);
+    engine::ui::UIRect* card = PopupFrame::Build(root, "SPIN AGAIN", {860.f, 820.f}).card;
+    PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 180.f}, 300.f, kSlot,
+                           glm::vec4(1.f, 0.4f, 0.7f, 0.5f));
+    PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f},
+                     "So close! Watch a video for one more spin that is sure to win.");
+    page->btn_Claim = engine::Ref<engine::ui::Button>(
+        PopupFrame::VideoButton(card, "SPIN", kBottom, {0.f, 70.f}));
+    page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
+}

@@ -1,0 +1,329 @@
+#include "screens/shop/Vo_ShopPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "services/core/VrennManager.h"
+
+namespace {
+
+using engine::DateTime;
+
+constexpr float kWaitingAlpha = 0.6f;
+constexpr int64_t kWaitTicks = Vo_ShopPanel::kGiftMinutes * DateTime::kTicksPerMinute;
+
+void Click() {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+}  // namespace
+
+void Vo_ShopPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_ShopPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::ui::Button>& b, void (Vo_ShopPanel::*fn)()) {
+        if (engine::ui::Button* button = b.Get())
+            button->onClick.AddListener([self, fn] {
+                if (Vo_ShopPanel* p = self.Get())
+                    (p->*fn)();
+            });
+    };
+    wire(btn_FreeCoin, &Vo_ShopPanel::OnFreeCoin);
+    wire(btn_FreeCash, &Vo_ShopPanel::OnFreeCash);
+    wire(btn_FreeProp, &Vo_ShopPanel::OnFreeProp);
+    wire(btn_Collect, &Vo_ShopPanel::OnCollect);
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            if (Vo_ShopPanel* p = self.Get())
+                p->Hide();
+            Click();
+        });
+    CountDown();
+    // Wall-clock based, so the tick's own clock only sets the pace.
+    engine::Scheduler::Main().ScheduleRepeating(
+        1.f, 1.f,
+        [self] {
+            if (Vo_ShopPanel* p = self.Get())
+                p->CountDown();
+        },
+        engine::TimeBase::Real, this, "CountDown");
+}
+
+void Vo_ShopPanel::Show() {
+    ViewPage::Show();
+    isShowInt = true;
+    RefreshCoinUI();
+    RefreshCashUI();
+    if (Vo_SaveInfo* info = Record()) {
+        if (engine::ui::Text* t = HammerCount.Get())
+            t->SetText("X" + std::to_string(info->HammerCount));
+        if (engine::ui::Text* t = BombCount.Get())
+            t->SetText("X" + std::to_string(info->BombCount));
+        if (engine::ui::Text* t = ShakeCount.Get())
+            t->SetText("X" + std::to_string(info->ShakeCount));
+    }
+}
+
+void Vo_ShopPanel::RefreshCoinUI() {
+    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && Record())
+        t->SetText(Vo_MainUIPanel::FormatCoins(Record()->CoinAmount));
+}
+
+void Vo_ShopPanel::RefreshCashUI() {
+    if (engine::ui::Text* t = CashText.Get(); t && Record())
+        t->SetText(Vo_MainUIPanel::FormatCash(Record()->CashAmount));
+}
+
+bool Vo_ShopPanel::IsReady() const {
+    const engine::ui::StateAnimation* a = _collectTimeAnim.Get();
+    return a && a->enabled();
+}
+
+void Vo_ShopPanel::SetReady(bool ready) {
+    if (engine::ui::StateAnimation* a = _collectTimeAnim.Get())
+        a->SetEnabled(ready);
+    if (engine::ui::Button* b = btn_Collect.Get()) {
+        b->SetInteractable(ready);
+        // Waiting, the button is dimmed under its countdown.
+        if (auto* group = b->gameObject()->GetComponent<engine::ui::CanvasGroup>())
+            group->SetAlpha(ready ? 1.f : kWaitingAlpha);
+    }
+    if (engine::GameObject* dot = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->ShopBtnpoint.Get())
+        dot->SetActive(ready);
+}
+
+std::string Vo_ShopPanel::FormatLeft(DateTime::TimeSpan left) {
+    // Whole seconds rounded up, so the last second reads 00:01, never 00:00.
+    const int64_t seconds = std::max<int64_t>(
+        0, (left.Ticks() + DateTime::kTicksPerSecond - 1) / DateTime::kTicksPerSecond);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return buf;
+}
+
+void Vo_ShopPanel::CountDown() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    const DateTime now = DateTime::Now();
+    DateTime::TimeSpan left = info->CollectTime - now;
+    // A gift time further off than one wait was set under a clock that has
+    // since gone back; the player waits one wait from now, not the gap.
+    if (left.Ticks() > kWaitTicks) {
+        engine::Log::Warning("shop gift was due " + FormatLeft(left) +
+                             " from now (the clock went back); it is due in " +
+                             FormatLeft(DateTime::TimeSpan(kWaitTicks)) + " instead");
+        info->CollectTime = now.AddTicks(kWaitTicks);
+        info->Save();
+        left = DateTime::TimeSpan(kWaitTicks);
+    }
+    if (left.Ticks() > 0) {
+        if (IsReady())
+            SetReady(false);
+        if (engine::ui::Text* t = CollectTime.Get())
+            t->SetText(FormatLeft(left));
+    } else {
+        if (!IsReady())
+            SetReady(true);
+        if (engine::ui::Text* t = CollectTime.Get())
+            t->SetText("COLLECT");
+    }
+    if (engine::ui::Image* ring = wheelslider.Get())
+        ring->SetFillAmount(
+            std::clamp(1.f - static_cast<float>(left.TotalSeconds() / 900.0), 0.f, 1.f));
+}
+
+void Vo_ShopPanel::OnFreeCoin() {
+    Click();
+    Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCoin", [](bool ok) {
+        if (ok)
+            Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins);
+    });
+}
+
+void Vo_ShopPanel::OnFreeCash() {
+    Click();
+    Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCash", [](bool) {
+        // TODO(Vo_ReceiveCashPanel): on success open the receive-cash page with kFreeCash.
+    });
+}
+
+void Vo_ShopPanel::OnFreeProp() {
+    Click();
+    engine::Ref<Vo_ShopPanel> self(this);
+    Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeProp", [self](bool ok) {
+        if (!ok)
+            return;
+        Vo_GameMgr::Instance()->AddPropCount(engine::Random::Range(0, 3), 1);
+        if (Vo_ShopPanel* p = self.Get())
+            p->Hide();
+    });
+}
+
+void Vo_ShopPanel::OnCollect() {
+    Click();
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    if (engine::ui::Button* b = btn_Collect.Get())
+        b->SetInteractable(false);
+    Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+    mgr->AddCoinUI(kGiftCoins,
+                   HudFrame::WorldOf(btn_Collect ? btn_Collect->rectTransform() : nullptr),
+                   HudFrame::WorldOf(coinPos.Get()), transform(), nullptr);
+    Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
+    info->CollectTime = DateTime::Now().AddTicks(kWaitTicks);
+    info->Save();
+    VrennManager::Instance().ShowInters("ShopPanel", "FreeCoin", [] {});
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::StateAnimation;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.f};
+constexpr glm::vec2 kLeft{0.f, 0.5f};
+constexpr const char* kCoin = "\U0001FA99";
+constexpr const char* kCash = "\U0001F4B5";
+constexpr const char* kHammer = "\U0001F528";
+constexpr const char* kBomb = "\U0001F4A3";
+constexpr const char* kShake = "\U0001FAE8";
+constexpr const char* kGift = "\U0001F381";
+constexpr const char* kDice = "\U0001F3B2";
+
+// A balance pill: icon at the left, the number after it; returns the number.
+Text* Balance(UIRect* parent, const char* name, glm::vec2 pos, const char* icon, glm::vec4 color,
+              Ref<UIRect>& anchor) {
+    UIRect* pill = Theme::Node(name, parent, kTop, pos, {380.f, 84.f});
+    Theme::Panel(pill, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    UIRect* ic = Theme::Node("Icon", pill, kLeft, kCentre, {50.f, 0.f}, {70.f, 70.f});
+    Theme::Icon(ic, icon, 52.f);
+    anchor = Ref<UIRect>(ic);
+    Text* n = Theme::Number(Theme::Node("Amount", pill, kLeft, kLeft, {92.f, 0.f}, {270.f, 70.f}),
+                            "0", 48.f, color);
+    n->SetWrap(false);
+    n->SetBestFit(true, 28.f);
+    return n;
+}
+
+// One prop of the stock: icon and "X" count.
+Text* Stock(UIRect* parent, const char* name, float x, const char* icon) {
+    UIRect* node = Theme::Node(name, parent, kCentre, {x, 0.f}, {240.f, 100.f});
+    Theme::Icon(Theme::Node("Icon", node, kLeft, kCentre, {50.f, 0.f}, {90.f, 90.f}), icon, 70.f);
+    return Theme::Number(Theme::Node("Count", node, kLeft, kLeft, {104.f, 0.f}, {130.f, 80.f}),
+                         "X0", 48.f, Theme::kText);
+}
+
+// A video offer: a tile with its icon, what it gives, and a FREE button with
+// a play mark (object `name`).
+engine::ui::Button* Offer(UIRect* parent, const std::string& name, float x, const char* icon,
+                          glm::vec4 glow, const std::string& what) {
+    UIRect* tile = Theme::Node(name + "Tile", parent, kCentre, {x, 0.f}, {290.f, 400.f});
+    UIRect* body =
+        Theme::Panel(tile, Theme::kButton, Theme::kButtonRim, Theme::Rounded(32.f), false);
+    PopupFrame::RewardIcon(body, "Icon", kTop, {0.f, -16.f}, 170.f, icon, glow);
+    Text* t = Theme::Label(Theme::Node("What", body, kCentre, {0.f, -50.f}, {260.f, 50.f}), what,
+                           Theme::kHeading, 40.f, Theme::kGold);
+    t->SetWrap(false);
+    t->SetBestFit(true, 24.f);
+    t->SetOutline(Theme::kNumberOutline, 3.f);
+    return PopupFrame::VideoButton(body, "FREE", {0.5f, 0.f}, {0.f, 18.f}, {264.f, 96.f}, name);
+}
+
+}  // namespace
+
+void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_ShopPanel>(root, ViewTemplates::kLayerPopup);
+    const glm::vec2 size{1000.f, 1300.f};
+    UIRect* card = PopupFrame::Build(root, "SHOP", size, {0.f, 20.f}).card;
+    page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
+
+    page->CoinAmountTxt =
+        Ref<Text>(Balance(card, "Coins", {-200.f, -150.f}, kCoin, Theme::kGold, page->coinPos));
+    page->CashText =
+        Ref<Text>(Balance(card, "Cash", {200.f, -150.f}, kCash, Theme::kCash, page->cashPos));
+
+    UIRect* stock = Theme::Node("Props", card, kTop, {0.f, -260.f}, {900.f, 120.f});
+    Theme::Panel(stock, Theme::kWell, Theme::kPanelRim, Theme::Rounded(30.f), false);
+    page->HammerCount = Ref<Text>(Stock(stock, "Hammer", -290.f, kHammer));
+    page->BombCount = Ref<Text>(Stock(stock, "Bomb", 0.f, kBomb));
+    page->ShakeCount = Ref<Text>(Stock(stock, "Shake", 290.f, kShake));
+
+    // The timed gift: a ring filling over the wait around the gift, the
+    // countdown or "COLLECT" under it.
+    UIRect* gift = Theme::Node("Gift", card, kTop, {0.f, -410.f}, {900.f, 380.f});
+    UIRect* giftBody = Theme::Panel(gift, glm::vec4(0.30f, 0.16f, 0.42f, 1.f), Theme::kGold,
+                                    Theme::Rounded(36.f), false);
+    UIRect* ringNode = Theme::Node("Ring", giftBody, kLeft, {40.f, 0.f}, {300.f, 300.f});
+    Theme::Paint(ringNode, glm::vec4(0.f, 0.f, 0.f, 0.35f), Theme::Ring(26.f));
+    UIRect* fill = Theme::Fill("wheelslider", ringNode);
+    engine::ui::Image* ring = Theme::Paint(fill, Theme::kGold, Theme::Ring(26.f));
+    ring->SetFillMethod(engine::ui::FillMethod::Radial360);
+    ring->SetFillAmount(1.f);
+    page->wheelslider = Ref<engine::ui::Image>(ring);
+    Theme::Icon(Theme::Node("Icon", ringNode, kCentre, {0.f, 0.f}, {180.f, 180.f}), kGift, 140.f);
+    Text* free = Theme::Label(
+        Theme::Node("Title", giftBody, kCentre, {170.f, 110.f}, {480.f, 70.f}),
+        std::to_string(kGiftCoins) + " FREE COINS", Theme::kHeading, 50.f, Theme::kGold);
+    free->SetWrap(false);
+    free->SetOutline(Theme::kNumberOutline, 4.f);
+    PopupFrame::Body(giftBody, "Every", {170.f, 50.f}, {480.f, 50.f},
+                     "every " + std::to_string(kGiftMinutes) + " minutes");
+    UIRect* collect =
+        Theme::Node(PopupFrame::kCollect, giftBody, kCentre, {170.f, -80.f}, {420.f, 130.f});
+    auto* button = Theme::MakeButton(collect, Theme::kGo, Theme::kGoRim, Theme::Rounded(46.f));
+    button->SetInteractable(false);
+    collect->gameObject()->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(kWaitingAlpha);
+    page->btn_Collect = Ref<engine::ui::Button>(button);
+    UIRect* label = Theme::Fill("CollectTime", collect);
+    Text* time = Theme::Number(label, "COLLECT", 58.f, Theme::kText, TextAnchor::MiddleCenter);
+    time->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 4.f);
+    page->CollectTime = Ref<Text>(time);
+    // Ready: the label rocks gently. The page starts not ready; the first
+    // tick decides.
+    auto* anim = label->gameObject()->AddComponent<StateAnimation>();
+    StateAnimation::State rotate;
+    rotate.tracks = {{StateAnimation::Property::Rotation, glm::vec4(0.f, 0.f, 4.f, 0.f), 0.45f,
+                      engine::Ease::InOutSine, 0.f, glm::vec4(0.f, 0.f, -4.f, 0.f)}};
+    rotate.loops = -1;
+    rotate.loopType = engine::LoopType::Yoyo;
+    anim->AddState("rotate", rotate);
+    anim->defaultState = "rotate";
+    anim->SetEnabled(false);
+    page->_collectTimeAnim = Ref<StateAnimation>(anim);
+
+    UIRect* offers = Theme::Node("Offers", card, kTop, {0.f, -830.f}, {940.f, 400.f});
+    page->btn_FreeCoin = Ref<engine::ui::Button>(
+        Offer(offers, "btn_FreeCoin", -310.f, kCoin, glm::vec4(1.f, 0.8f, 0.3f, 0.45f),
+              "+" + std::to_string(kFreeCoins) + " COINS"));
+    page->btn_FreeCash = Ref<engine::ui::Button>(Offer(offers, "btn_FreeCash", 0.f, kCash,
+                                                       glm::vec4(0.4f, 1.f, 0.5f, 0.4f),
+                                                       "+" + std::to_string(kFreeCash) + " CASH"));
+    page->btn_FreeProp = Ref<engine::ui::Button>(Offer(
+        offers, "btn_FreeProp", 310.f, kDice, glm::vec4(0.4f, 0.7f, 1.f, 0.4f), "+1 POWER-UP"));
+}

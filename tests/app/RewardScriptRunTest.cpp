@@ -1,0 +1,128 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real executable, headless on a manual clock, run again and again on
+// one data folder as a player closing and reopening the game, with the clock
+// moved between runs.
+class RewardScriptRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("coinpusher-rewards-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = dir / "data";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `lines` as a script (then quit); returns the exit code.
+    int Play(const std::string& lines, const std::string& args = "") {
+        const fs::path script = dir / "script.txt";
+        std::ofstream(script) << lines << "quit\n";
+        const std::string cmd = std::string(COIN_BINARY_DIR) +
+                                "/bin/coinpusher --headless --fixed-dt 0.0166667 --seed 5 " +
+                                "--seconds 120 --data-dir " + data.string() + " " + args +
+                                " --script " + script.string() + " >" + (dir / "out.txt").string() +
+                                " 2>" + (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        err = Read(dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    nlohmann::json Record() {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        if (!store.ok())
+            return {};
+        return nlohmann::json::parse(store.value()->GetString("Game_Key_Info"), nullptr, false);
+    }
+    int StoredInt(const std::string& key) {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        return store.ok() ? store.value()->GetInt(key, -1) : -1;
+    }
+    bool Stored(const std::string& key) {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        return store.ok() && store.value()->HasKey(key);
+    }
+    // Past the welcome tip and its 100 coins.
+    static constexpr const char* kWelcome =
+        "wait 4\npress FirstEnterTip/btn_go\nwait 1\npress Vo_ReceiveCoinPanel/BtnCollect\n"
+        "wait 3\n";
+
+    fs::path dir;
+    fs::path data;
+    std::string err;
+};
+
+TEST_F(RewardScriptRunTest, AwayForAnHourTheOfflinePagePaysOneCoinPerFiveMinutes) {
+    ASSERT_EQ(Play("wait 3\n", "--coins 10"), 0) << err;
+    ASSERT_EQ(Record()["CoinAmount"], 10);
+
+    // Back after an hour: 12 coins stored.
+    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 4\n", "--clock-offset 1"), 0)
+        << err;
+    EXPECT_EQ(Record()["CoinAmount"], 22);
+
+    // Straight back again: nothing is stored, so there is no page to press.
+    EXPECT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\n", "--clock-offset 1"), 2);
+    EXPECT_NE(err.find("Vo_BonusCoinPanel/BtnCollect"), std::string::npos) << err;
+}
+
+TEST_F(RewardScriptRunTest, TheCalendarSignsOnceADayAcrossRestarts) {
+    const std::string sign =
+        "press btn_Daily\nwait 1\npress Vo_DailyAttendancePanel/BtnCollect\nwait 2\n"
+        "press LuckyYouPanel/BtnCollect\nwait 4\n";
+    ASSERT_EQ(Play(std::string(kWelcome) + sign), 0) << err;
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+    EXPECT_EQ(Record()["CoinAmount"], 120) << "100 welcome coins and slot 1's 20";
+    EXPECT_FALSE(Stored("Qm_DailyInfoUnpaid_Day"));
+
+    // The same day: the claim button does not take presses.
+    EXPECT_EQ(Play("wait 4\n" + sign), 2);
+    EXPECT_NE(err.find("not interactable"), std::string::npos) << err;
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+
+    // A day later: slot 2 and its 2 cash.
+    ASSERT_EQ(Play("wait 4\n" + sign, "--clock-offset 24"), 0) << err;
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 2);
+    EXPECT_FLOAT_EQ(Record()["CashAmount"].get<float>(), 2.f);
+}
+
+TEST_F(RewardScriptRunTest, AGameClosedWithTheRewardOpenPaysItAtTheNextOpening) {
+    ASSERT_EQ(Play(std::string(kWelcome) +
+                   "press btn_Daily\nwait 1\npress Vo_DailyAttendancePanel/BtnCollect\nwait 2\n"),
+              0)
+        << err;
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+    EXPECT_EQ(StoredInt("Qm_DailyInfoUnpaid_Day"), 1);
+    EXPECT_EQ(Record()["CoinAmount"], 100);
+
+    ASSERT_EQ(Play("wait 4\npress btn_Daily\nwait 2.5\npress LuckyYouPanel/BtnCollect\nwait 4\n"),
+              0)
+        << err;
+    EXPECT_EQ(Record()["CoinAmount"], 120);
+    EXPECT_FALSE(Stored("Qm_DailyInfoUnpaid_Day"));
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1) << "no second sign that day";
+}
+
+}  // namespace

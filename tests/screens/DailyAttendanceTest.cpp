@@ -1,0 +1,295 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/Qm_DailyInfo.h"
+#include "screens/PageFixture.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/daily/Vo_RewardsData.h"
+
+namespace {
+
+using engine::DateTime;
+
+constexpr const char* kNow = "Qm_DailyInfoDateTime_Now";
+constexpr const char* kDay = "Qm_DailyInfoDateTime_Day";
+constexpr const char* kOwed = "Qm_DailyInfoUnpaid_Day";
+
+class DailyAttendanceTest : public PageFixture {
+protected:
+    Vo_DailyAttendancePanel* Open() {
+        PressButton(Hud()->btn_Daily);
+        Seconds(0.6);
+        return Page<Vo_DailyAttendancePanel>();
+    }
+    // Signed `count` slots, the last on the day before the wall clock's.
+    void SignedYesterday(int count) {
+        Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-1)));
+        Store().SetInt(kDay, count);
+    }
+    std::string Anim(Vo_DailyAttendancePanel* page, int i) {
+        return page->DailyBtns[static_cast<size_t>(i)]
+            ->gameObject()
+            ->GetComponent<engine::ui::StateAnimation>()
+            ->current();
+    }
+    std::string Label(Vo_DailyAttendancePanel* page, int i, const char* name) {
+        engine::Transform* t = page->DailyBtns[static_cast<size_t>(i)]->transform()->Find(name);
+        return t ? t->gameObject()->GetComponent<engine::ui::Text>()->text() : "(none)";
+    }
+    bool PopupUp(Vo_DailyAttendancePanel* page) { return Active(page->LuckyYouPanel); }
+    // Waits for the pop-up's collect button and presses it.
+    void Collect(Vo_DailyAttendancePanel* page) {
+        Seconds(Vo_DailyAttendancePanel::kGrowSeconds + Vo_DailyAttendancePanel::kCloseBonusDelay +
+                0.1);
+        ASSERT_TRUE(page->btn_CloseBonus->gameObject()->activeInHierarchy());
+        PressButton(page->btn_CloseBonus);
+        Seconds(2.5);
+    }
+    const Vo_RewardData& Reward(int slot) {
+        return Vo_RewardsData::Shipped()->rewards[static_cast<size_t>(slot - 1)];
+    }
+};
+
+TEST_F(DailyAttendanceTest, AFirstLaunchSignsSlotOneAndTheSameDayOffersNoMore) {
+    StartPlaying();
+    auto* page = Open();
+    ASSERT_TRUE(Shown(page));
+    EXPECT_EQ(page->SignableSlot(), 0);
+    EXPECT_EQ(Anim(page, 0), "can");
+    EXPECT_EQ(Anim(page, 1), "new");
+    EXPECT_EQ(Label(page, 0, "amount"), std::to_string(Reward(1).coin));
+    EXPECT_EQ(Label(page, 1, "amount"), std::to_string(Reward(2).cash));
+    EXPECT_EQ(Label(page, 6, "amount2"), std::to_string(Reward(7).cash));
+    EXPECT_FALSE(PopupUp(page));
+
+    const int coins = mgr->Info->CoinAmount;
+    PressButton(page->ClaimBtn);
+    EXPECT_EQ(Store().GetInt(kDay), 1) << "the sign is stored at once";
+    EXPECT_EQ(Store().GetString(kNow), "2026-12-23");
+    EXPECT_EQ(Store().GetInt(kOwed), 1) << "and the reward it owes";
+    EXPECT_TRUE(PopupUp(page));
+    EXPECT_EQ(Anim(page, 0), "claim");
+    EXPECT_FALSE(page->btn_CloseBonus->gameObject()->activeSelf()) << "shown after the reveal";
+    EXPECT_EQ(page->ReceiveAmount->text(), "x" + std::to_string(Reward(1).coin));
+    Collect(page);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + Reward(1).coin);
+    EXPECT_FALSE(Store().HasKey(kOwed));
+    EXPECT_FALSE(page->gameObject()->activeSelf());
+
+    now = now.AddHours(11.9);  // 21:54 the same day
+    page = Open();
+    EXPECT_EQ(page->SignableSlot(), -1);
+    EXPECT_EQ(Anim(page, 0), "old");
+    EXPECT_FALSE(page->ClaimBtn->IsInteractable());
+    EXPECT_FALSE(PopupUp(page));
+    PressButton(page->DailyBtns[1]);
+    EXPECT_EQ(Store().GetInt(kDay), 1);
+    PressButton(page->btn_Close);
+    Seconds(0.6);
+    EXPECT_FALSE(page->gameObject()->activeSelf());
+}
+
+struct DayCase {
+    const char* name;
+    const char* storedDate;  // empty: none stored
+    int storedCount;
+    DateTime now;
+    int signable;
+};
+
+class CalendarDayTest : public DailyAttendanceTest,
+                        public ::testing::WithParamInterface<DayCase> {};
+
+TEST_P(CalendarDayTest, TheNextSlotIsSignableOnANewCalendarDay) {
+    const DayCase& c = GetParam();
+    StartPlaying();
+    if (*c.storedDate) {
+        Store().SetString(kNow, c.storedDate);
+        Store().SetInt(kDay, c.storedCount);
+    }
+    now = c.now;
+    auto* page = Open();
+    EXPECT_EQ(page->SignableSlot(), c.signable);
+    for (int i = 0; i < Zorl::Qm_DailyInfo::kSlots; ++i) {
+        const char* expected =
+            i == c.signable ? "can" : (Store().GetInt(kDay) - 1 >= i ? "old" : "new");
+        EXPECT_EQ(Anim(page, i), expected) << "slot " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, CalendarDayTest,
+    ::testing::Values(
+        DayCase{"ThreeDaysSkipped", "2024-05-01", 1, DateTime::FromLocal(2024, 5, 5, 9, 0, 0), 1},
+        DayCase{"AfterSlot14", "2024-05-01", 14, DateTime::FromLocal(2024, 5, 2, 9, 0, 0), 0},
+        DayCase{"Slot14SameDay", "2024-05-01", 14, DateTime::FromLocal(2024, 5, 1, 23, 0, 0), -1},
+        DayCase{"JustAfterMidnight", "2024-05-01", 3, DateTime::FromLocal(2024, 5, 2, 0, 0, 1), 3},
+        DayCase{"JustBeforeMidnight", "2024-05-01", 3, DateTime::FromLocal(2024, 5, 1, 23, 59, 59),
+                -1},
+        DayCase{"ClockSetBack", "2024-05-01", 3, DateTime::FromLocal(2024, 4, 20, 9, 0, 0), -1},
+        DayCase{"NotADate", "someday", 3, DateTime::FromLocal(2024, 5, 1, 9, 0, 0), 3}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DailyAttendanceTest, SlotSevenWithTheVideoPaysItsCoinsAndCashThenThirtyCoins) {
+    StartPlaying();
+    SignedYesterday(6);
+    auto* page = Open();
+    ASSERT_EQ(page->SignableSlot(), 6);
+    const int coins = mgr->Info->CoinAmount;
+    const float cash = mgr->Info->CashAmount;
+    PressButton(page->DailyBtns[6]);
+    ASSERT_TRUE(PopupUp(page));
+    EXPECT_EQ(page->ReceiveAmount->text(), "x" + std::to_string(Reward(7).coin));
+    EXPECT_EQ(page->ReceiveAmount2->text(), "x" + std::to_string(Reward(7).cash));
+    Seconds(0.6);
+    Presenter().SkipNext(0.1f);
+    PressButton(page->btn_Support);
+    WatchVideo();
+    EXPECT_TRUE(PopupUp(page)) << "a skipped video pays nothing and leaves the pop-up";
+    EXPECT_EQ(mgr->Info->CoinAmount, coins);
+    PressButton(page->btn_Support);
+    EXPECT_FALSE(page->IsShowInt());
+    WatchVideo();
+    Seconds(2.5);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + Reward(7).coin + Vo_DailyAttendancePanel::kVideoCoins);
+    EXPECT_FLOAT_EQ(mgr->Info->CashAmount, cash + static_cast<float>(Reward(7).cash));
+    EXPECT_FALSE(Store().HasKey(kOwed));
+    EXPECT_EQ(Store().GetInt(kDay), 7);
+}
+
+TEST_F(DailyAttendanceTest, PropSlotsAddToTheStock) {
+    StartPlaying();
+    struct Case {
+        int slot;
+        int Vo_SaveInfo::*count;
+        int amount;
+    };
+    for (const Case c : {Case{3, &Vo_SaveInfo::ShakeCount, Reward(3).prop3_Shake},
+                         Case{5, &Vo_SaveInfo::HammerCount, Reward(5).prop1_Hammer},
+                         Case{8, &Vo_SaveInfo::BombCount, Reward(8).prop2_Bomb}}) {
+        // The page keeps the sign date it read; each case is a day later.
+        SignedYesterday(c.slot - 1);
+        now = now.AddDays(1);
+        const int before = mgr->Info.get()->*c.count;
+        auto* page = Open();
+        ASSERT_EQ(page->SignableSlot(), c.slot - 1);
+        PressButton(page->ClaimBtn);
+        Collect(page);
+        EXPECT_EQ(mgr->Info.get()->*c.count, before + c.amount) << "slot " << c.slot;
+    }
+}
+
+// The game closed or killed with the reward pop-up open: the sign is kept,
+// and so is its reward, offered at the next opening until it is paid.
+TEST_F(DailyAttendanceTest, ARewardNotCollectedIsOfferedAgainAtTheNextOpening) {
+    StartPlaying();
+    SignedYesterday(1);
+    auto* page = Open();
+    PressButton(page->ClaimBtn);
+    ASSERT_TRUE(PopupUp(page));
+    const int coins = mgr->Info->CoinAmount;
+    const float cash = mgr->Info->CashAmount;
+    page->Hide();
+    Seconds(0.6);
+    EXPECT_EQ(mgr->Info->CashAmount, cash);
+    EXPECT_EQ(Store().GetInt(kDay), 2);
+    EXPECT_EQ(Zorl::Qm_DailyInfo().OwedDay(), 2) << "as a restarted game reads it";
+
+    now = now.AddDays(1);
+    page = Open();
+    ASSERT_TRUE(PopupUp(page)) << "the owed reward first";
+    EXPECT_EQ(page->ReceiveAmount->text(), "x" + std::to_string(Reward(2).cash));
+    EXPECT_FALSE(page->ClaimBtn->IsInteractable()) << "one pop-up at a time";
+    Collect(page);
+    EXPECT_FLOAT_EQ(mgr->Info->CashAmount, cash + static_cast<float>(Reward(2).cash));
+    EXPECT_EQ(mgr->Info->CoinAmount, coins);
+    EXPECT_EQ(Store().GetInt(kDay), 2) << "no sign came with it";
+
+    page = Open();
+    EXPECT_FALSE(PopupUp(page));
+    EXPECT_EQ(page->SignableSlot(), 2) << "today's sign is still there";
+}
+
+TEST_F(DailyAttendanceTest, WithoutARewardTableTheCalendarShowsAndPaysNothingAndKeepsTheDebt) {
+    StartPlaying();
+    auto* page = Zorl::ViewMgr::GetViewPage<Vo_DailyAttendancePanel>();
+    page->vo_RewardsData = nullptr;
+    page = Open();
+    EXPECT_EQ(Label(page, 0, "amount"), "");
+    const int coins = mgr->Info->CoinAmount;
+    PressButton(page->ClaimBtn);
+    Collect(page);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins);
+    EXPECT_EQ(Store().GetInt(kOwed), 1) << "paid by a game that can read its table";
+}
+
+struct BadTable {
+    const char* name;
+    std::string text;
+    const char* says;
+};
+
+std::string Slots(int n, const std::string& slot) {
+    std::string s = R"({"rewards":[)";
+    for (int i = 0; i < n; ++i)
+        s += (i ? "," : "") + slot;
+    return s + "]}";
+}
+
+const std::string kGood = R"({"coin":1,"cash":0,"prop1_Hammer":0,"prop2_Bomb":0,"prop3_Shake":0})";
+
+// Fourteen good slots with slot `n` (from 1) replaced.
+std::string WithSlot(int n, const std::string& slot) {
+    std::string s = R"({"rewards":[)";
+    for (int i = 1; i <= 14; ++i)
+        s += (i > 1 ? "," : "") + (i == n ? slot : kGood);
+    return s + "]}";
+}
+
+class RewardTableTest : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(RewardTableTest, AMalformedTableNamesTheSlotAndTheField) {
+    auto parsed = Vo_RewardsData::Parse(GetParam().text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_NE(parsed.error().message.find(GetParam().says), std::string::npos)
+        << parsed.error().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RewardTableTest,
+    ::testing::Values(
+        BadTable{"NotJson", "{rewards", "not a JSON document"},
+        BadTable{"NoList", R"({"slots":[]})", "no \"rewards\" list"},
+        BadTable{"ThirteenSlots", Slots(13, kGood), "14 slots needed, 13 given"},
+        BadTable{"MissingField",
+                 WithSlot(2, R"({"coin":1,"cash":0,"prop1_Hammer":0,"prop3_Shake":0})"),
+                 "slot 2: \"prop2_Bomb\" is missing"},
+        BadTable{
+            "Negative",
+            WithSlot(14, R"({"coin":-5,"cash":0,"prop1_Hammer":0,"prop2_Bomb":0,"prop3_Shake":0})"),
+            "slot 14: \"coin\" is -5"},
+        BadTable{"NotAnObject", WithSlot(5, "[1,2]"), "slot 5 is not an object"},
+        BadTable{
+            "Fraction",
+            Slots(14, R"({"coin":1,"cash":2.5,"prop1_Hammer":0,"prop2_Bomb":0,"prop3_Shake":0})"),
+            "slot 1: \"cash\" is 2.5"},
+        BadTable{
+            "Text",
+            Slots(14, R"({"coin":"20","cash":0,"prop1_Hammer":0,"prop2_Bomb":0,"prop3_Shake":0})"),
+            "slot 1: \"coin\" is \"20\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ShippedRewardTableTest, TheRepositorysTableParsesAndPaysEverySlotSomething) {
+    std::ifstream in(std::string(COIN_SOURCE_DIR) + "/data/daily_rewards.json");
+    ASSERT_TRUE(in) << "data/daily_rewards.json is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = Vo_RewardsData::Parse(text.str());
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+    ASSERT_NE(Vo_RewardsData::Shipped(), nullptr) << "the built-in copy";
+    for (const Vo_RewardData& r : parsed.value().rewards)
+        EXPECT_GT(r.coin + r.cash + r.prop1_Hammer + r.prop2_Bomb + r.prop3_Shake, 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/sdk/ad/HeadlessAdPresenter.h"
+#include "engine/sdk/ad/SimulatedAdNetwork.h"
+#include "game/state/Vo_SaveInfo.h"
+#include "screens/ScreenFixture.h"
+#include "services/ads/VAdStandIns.h"
+#include "services/core/GameSettings.h"
+#include "services/core/VrennManager.h"
+
+// A running game whose rewarded videos come from the simulated network:
+// always filled and watched to the end unless a test says otherwise.
+class PageFixture : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        auto settings = GameSettings::FromText(
+            R"({"ad_sim_fill_rate":1.0,"ad_sim_load_latency_seconds":0.2,"ad_sim_show_duration_seconds":0.5})",
+            nullptr);
+        ASSERT_TRUE(settings.ok());
+        GameSettings::Install(settings.value());
+        network = VAdStandIns::Install(GameSettings::Current());
+        ASSERT_NE(network, nullptr);
+        VrennManager::ResetInstance();
+        now = wallStart;
+        engine::DateTime::SetNowOverride([this] { return now; });
+    }
+    void TearDown() override {
+        VrennManager::ResetInstance();
+        GameSettings::Install(GameSettings::Defaults());
+        ScreenFixture::TearDown();
+    }
+    // Starts the game and the ad layer; a player past the first-run guide
+    // with 200 coins unless a record was seeded.
+    void StartPlaying() {
+        if (!Store().HasKey("Game_Key_Info"))
+            SeedRecord(200, 0.0);
+        BootAndStart();
+        VrennManager::Instance().Init();
+        Seconds(2.0);
+    }
+    // A record with `coins`, saved `secondsAgo` before the wall clock.
+    void SeedRecord(int coins, double secondsAgo) {
+        const engine::DateTime back = now;
+        now = now.AddSeconds(-secondsAgo);
+        Vo_SaveInfo info;
+        info.CoinAmount = coins;
+        info.GuideIndex = 5;
+        info.Save();
+        now = back;
+    }
+    engine::HeadlessAdPresenter& Presenter() {
+        return dynamic_cast<engine::HeadlessAdPresenter&>(network->Presenter());
+    }
+    // Waits for a rewarded video asked for just now to be watched.
+    void WatchVideo() { Seconds(2.0); }
+
+    template <typename T>
+    static T* Page() {
+        return dynamic_cast<T*>(Zorl::ViewMgr::Find(engine::ClassNameOf<T>()));
+    }
+    template <typename T>
+    static bool Shown(T* page) {
+        return page && page->gameObject()->activeInHierarchy() && page->canvasGroup() &&
+               page->canvasGroup()->blocksRaycasts();
+    }
+
+    std::shared_ptr<engine::SimulatedAdNetwork> network;
+    // The local wall time the game sees; it moves only when a test moves it.
+    engine::DateTime now;
+};
