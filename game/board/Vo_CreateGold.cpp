@@ -16,8 +16,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/Storage.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
@@ -29,6 +27,7 @@
 #include "game/board/Vo_Item.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
+#include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
@@ -158,28 +157,13 @@ void Vo_CreateGold::Update() {
 int Vo_CreateGold::DrawSpecial() {
     const int count = static_cast<int>(OnClickCoins.size());
     int c = engine::Random::Range(0, count);
-    int n = 1;
-    auto& store = engine::Storage::Prefs();
-    char key[32];
-    for (; n <= 10; ++n) {
-        std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
-        if (!store.HasKey(key))
-            break;
-    }
-    int chance, minLevel;
-    if (n > 10) {
-        chance = 110;
-        minLevel = 1;
-    } else {
-        chance = std::max(5, 110 - 20 * n);
-        minLevel = 6;
-    }
+    const int stage = PuzzleStage::Current();
     const int roll = engine::Random::Range(0, 100);
     if (c != 10)
         return c;
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     const int level = mgr && mgr->Info ? mgr->Info->Level : 1;
-    if (roll < chance && level >= minLevel)
+    if (PuzzleStage::PrizeStands(stage, level, roll))
         return 10;
     for (int draws = 1; draws < 50 && c == 10; ++draws)
         c = engine::Random::Range(0, count);
