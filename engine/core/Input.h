@@ -14,6 +14,9 @@ public:
     static bool GetMouseButtonDown() { return down_; }
     static bool GetMouseButtonUp() { return up_; }
     static bool GetMouseButton() { return held_; }
+    // Mouse wheel movement during this frame, in notches (y > 0: away from
+    // the player, that is up; x > 0: right).
+    static glm::vec2 mouseScrollDelta() { return scroll_; }
     // Keys by their lower-case letter ('e').
     static bool GetKey(char key);
 
@@ -25,17 +28,21 @@ public:
     static void PointerDown(glm::vec2 p);
     static void PointerUp(glm::vec2 p);
     static void SetKey(char key, bool held);
+    // Adds to this frame's wheel movement.
+    static void Scroll(glm::vec2 notches) { scroll_ += notches; }
 
     // Clears the per-frame flags; the main loop calls it at the end of a frame.
     static void EndFrame() {
         down_ = false;
         up_ = false;
+        scroll_ = glm::vec2(0.f);
     }
     static void Reset();
 
 private:
     static inline glm::vec2 position_{0.f};
     static inline glm::vec2 screen_{1080.f, 1920.f};
+    static inline glm::vec2 scroll_{0.f};
     static inline bool down_ = false;
     static inline bool up_ = false;
     static inline bool held_ = false;
