@@ -19,6 +19,9 @@
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/progression/Vo_QuestItem.h"
+#include "screens/progression/Vo_QuestPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -181,6 +184,9 @@ void ViewTemplates::RegisterAll() {
     Page("MainUIPanel", Vo_MainUIPanel::BuildTemplate);
     Page("Vo_PreloadPanel", Vo_PreloadPanel::BuildTemplate);
     Page("Vo_ReceiveCoinPanel", Vo_ReceiveCoinPanel::BuildTemplate);
+    Page("Vo_QuestPanel", Vo_QuestPanel::BuildTemplate);
+    Page("Vo_QuestItem", Vo_QuestItem::BuildTemplate);
+    Page("Vo_DetailQuestPanel", Vo_DetailQuestPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

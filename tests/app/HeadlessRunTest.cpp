@@ -146,6 +146,7 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
         auto j = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
         j.erase("OnlineTime");
         j.erase("CollectTime");
+        j.erase("QuestTime");
         return j;
     };
     EXPECT_EQ(record(a), record(b));
