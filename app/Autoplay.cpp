@@ -1,80 +1,101 @@
 #include "app/Autoplay.h"
 
-#include "engine/core/ClassName.h"
+#include "app/UiLocator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIRect.h"
-#include "framework/UIInputRouter.h"
 #include "framework/ViewMgr.h"
+#include "framework/ViewPage.h"
 #include "game/board/BoardLayout.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
 #include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
 
 namespace {
 
-// The button's centre on screen, when it is on screen.
-bool ButtonPoint(const engine::ui::Button* button, glm::vec2& point) {
-    if (!button || !button->gameObject()->activeInHierarchy())
-        return false;
-    const engine::ui::UIRect* rect = button->rectTransform();
-    if (!rect)
-        return false;
-    point = rect->ScreenRect().center();
-    return true;
+// The element when a press at its centre reaches it, else null.
+const engine::ui::UIRect* Reachable(const char* name, const engine::ui::UIRect* within) {
+    auto found = UiLocator::FindPressable(name, within);
+    if (!found || !UiLocator::PressPoint(found.value()))
+        return nullptr;
+    return found.value();
 }
 
 }  // namespace
 
-bool Autoplay::PressGuideButton() {
-    glm::vec2 point;
-    bool found = false;
-    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get()) {
-        engine::GameObject* tip = hud->FirstEnterTip.Get();
-        if (tip && tip->activeInHierarchy())
-            found = ButtonPoint(hud->btn_goButton.Get(), point);
-    }
-    if (!found) {
-        // An ad on screen is closed once its close control appears.
-        auto* ad = dynamic_cast<Vo_AdShowPanel*>(
-            Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_AdShowPanel>()));
-        if (ad && ad->IsPresenting()) {
-            if (!ButtonPoint(ad->btn_Close.Get(), point))
-                return true;  // still counting down: wait, do not tap the tray
-            found = true;
+Zorl::ViewPage* Autoplay::TopPage() {
+    for (int layer : {ViewTemplates::kLayerTop, ViewTemplates::kLayerPopup}) {
+        engine::Transform* container = Zorl::ViewMgr::Container(layer);
+        if (!container || !container->gameObject()->activeInHierarchy())
+            continue;
+        const auto& pages = container->children();
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+            engine::GameObject* go = (*it)->gameObject();
+            auto* page = go->GetComponent<Zorl::ViewPage>();
+            const engine::ui::UIRect* rect = go->GetComponent<engine::ui::UIRect>();
+            // A page fading out takes no presses and is gone to the player.
+            if (page && rect && go->activeInHierarchy() &&
+                engine::ui::CanvasGroup::AllowsRaycasts(rect))
+                return page;
         }
     }
-    if (!found) {
-        auto* page = dynamic_cast<Vo_ReceiveCoinPanel*>(
-            Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_ReceiveCoinPanel>()));
-        if (page && !page->Collected())
-            found = ButtonPoint(page->btn_Double.Get(), point);
-    }
-    if (!found)
+    return nullptr;
+}
+
+double Autoplay::Roll() {
+    return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+}
+
+bool Autoplay::AnswerPage() {
+    Zorl::ViewPage* page = TopPage();
+    if (!page) {
+        seen_ = nullptr;
         return false;
-    engine::Input::PointerDown(point);
-    Zorl::UIInputRouter::Route();
-    pressed_ = true;
-    ++guidePresses_;
+    }
+    if (page != seen_) {
+        seen_ = page;
+        think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
+    }
+    think_ -= engine::Time::DeltaTime();
+    if (think_ > 0.f)
+        return true;
+    const engine::ui::UIRect* root = page->gameObject()->GetComponent<engine::ui::UIRect>();
+    const engine::ui::UIRect* collect = Reachable(PopupFrame::kCollect, root);
+    const engine::ui::UIRect* video = Reachable(PopupFrame::kVideo, root);
+    const engine::ui::UIRect* close = Reachable(PopupFrame::kClose, root);
+    const engine::ui::UIRect* chosen = collect ? collect : close ? close : video;
+    if (video && chosen != video && Roll() < kVideoChance)
+        chosen = video;
+    if (!chosen)
+        return true;
+    press_.Begin(chosen->ScreenRect().center());
+    ++pagePresses_;
+    videoPresses_ += chosen == video;
+    // The same page may stay up (a second step, a refused spend): think again.
+    think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
     return true;
 }
 
-void Autoplay::Step(bool mayPress) {
-    if (pressed_) {
-        engine::Input::PointerUp(engine::Input::mousePosition());
-        Zorl::UIInputRouter::Route();
-        pressed_ = false;
+bool Autoplay::PressGuideTip() {
+    Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+    engine::GameObject* tip = hud ? hud->FirstEnterTip.Get() : nullptr;
+    if (!tip || !tip->activeInHierarchy())
+        return false;
+    const engine::ui::Button* go = hud->btn_goButton.Get();
+    const engine::ui::UIRect* rect = go ? go->rectTransform() : nullptr;
+    if (rect && UiLocator::Visible(rect) && UiLocator::Interactable(rect) &&
+        UiLocator::PressPoint(rect)) {
+        press_.Begin(rect->ScreenRect().center());
+        ++pagePresses_;
     }
-    if (!mayPress)
-        return;
-    untilNext_ -= engine::Time::DeltaTime();
-    if (untilNext_ > 0.f)
-        return;
-    untilNext_ = interval_;
-    if (PressGuideButton())
-        return;
+    return true;
+}
+
+void Autoplay::TapTray() {
     engine::Camera* cam = engine::Camera::Main();
     if (!cam)
         return;
@@ -85,8 +106,21 @@ void Autoplay::Step(bool mayPress) {
     const float z = -9.f + static_cast<float>((taps_ / 9) % 3) * 1.5f;
     const glm::vec3 s =
         cam->WorldToScreenPoint({x, BoardLayout::kFloorTopY, z}, engine::Input::screenSize());
-    engine::Input::PointerDown({s.x, s.y});
-    Zorl::UIInputRouter::Route();
-    pressed_ = true;
+    press_.Begin({s.x, s.y});
     ++taps_;
+}
+
+void Autoplay::Step(bool mayPress) {
+    press_.Step();
+    if (!mayPress || press_.Active())
+        return;
+    if (AnswerPage())
+        return;
+    untilNext_ -= engine::Time::DeltaTime();
+    if (untilNext_ > 0.f)
+        return;
+    untilNext_ = interval_;
+    if (PressGuideTip())
+        return;
+    TapTray();
 }

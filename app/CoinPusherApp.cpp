@@ -116,7 +116,10 @@ int CoinPusherApp::Run() {
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }
     VrennLog::SetDevelopment(options_.verbose);
-    engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
+    const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    // Its own sequence, so that answering pages never shifts the game's draws.
+    autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     SetUpStorage();
     SetUpSettings();
     {

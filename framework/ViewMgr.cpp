@@ -1,11 +1,13 @@
 #include "framework/ViewMgr.h"
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIRect.h"
 
 namespace Zorl {
 
@@ -13,6 +15,26 @@ void ViewMgr::Awake() {
     AllView.clear();
     for (engine::Transform* child : transform()->children())
         AllView.emplace_back(child);
+    ApplyInset();
+}
+
+void ViewMgr::SetBottomInset(float units) {
+    bottomInset_ = std::isfinite(units) && units > 0.f ? units : 0.f;
+    ApplyInset();
+}
+
+void ViewMgr::ApplyInset() {
+    for (const auto& layer : AllView) {
+        engine::Transform* t = layer.Get();
+        auto* rect = t ? t->gameObject()->GetComponent<engine::ui::UIRect>() : nullptr;
+        if (!rect)
+            continue;
+        // Stretched with a centred pivot: the rect loses the inset at the
+        // bottom and its centre moves up by half of it.
+        rect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        rect->SetSizeDelta({0.f, -bottomInset_});
+        rect->SetAnchoredPosition({0.f, bottomInset_ * 0.5f});
+    }
 }
 
 ViewPage* ViewMgr::Find(const std::string& name) {
@@ -64,6 +86,7 @@ void ViewMgr::Adopt(const std::string& name, ViewPage* page) {
 }
 
 void ViewMgr::Reset() {
+    bottomInset_ = 0.f;
     AllView.clear();
     _allView.clear();
     _viewPageName.clear();

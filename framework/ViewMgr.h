@@ -70,6 +70,12 @@ public:
     // the page class `name`; 0 when none is registered.
     static int TemplateLayout(const std::string& name);
     static size_t LayerCount();
+    // Lifts the bottom edge of every layer container by `units` (canvas
+    // units; negative or non-finite counts as 0), so stretched pages and
+    // their bottom-anchored controls clear a strip along the screen's bottom
+    // edge, such as a banner ad. Layers captured later take it too.
+    static void SetBottomInset(float units);
+    static float BottomInset() { return bottomInset_; }
     // Forgets the layers and every page (for tests and a fresh run).
     static void Reset();
 
@@ -98,6 +104,8 @@ private:
     static inline std::vector<engine::Ref<engine::Transform>> AllView;
     static inline std::map<std::string, engine::Ref<ViewPage>> _allView;
     static inline std::string _viewPageName;
+    static inline float bottomInset_ = 0.f;
+    static void ApplyInset();
 };
 
 }  // namespace Zorl

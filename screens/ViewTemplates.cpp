@@ -16,6 +16,7 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
@@ -132,6 +133,8 @@ void BuildUIRoot(GameObject& root) {
     for (const char* layer : {"Main", "Popup", "Top", "Tips"})
         Theme::Fill(layer, mgr);
     Go(mgr)->AddComponent<Zorl::ViewMgr>();
+    // Above every page, below the services overlay.
+    Vo_AdBanner::BuildUnder(UIRect::Of(root));
 }
 
 void BuildOverlay(GameObject& root) {

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/popups/Vo_AdBanner.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ public:
         }
         page->Present(ad, std::move(callbacks));
     }
+    void ShowBanner(const engine::AdInfo& info) override { Vo_AdBanner::ShowBanner(info.adId); }
+    void HideBanner() override { Vo_AdBanner::HideBanner(); }
 };
 
 }  // namespace
@@ -148,7 +152,7 @@ void Vo_AdShowPanel::BuildTemplate(GameObject& root) {
         Ref<Text>(Theme::Label(Theme::Node("Countdown", r, kCentre, {0.f, -330.f}, {800.f, 80.f}),
                                "", Theme::kHeading, 52.f, Theme::kTextDim));
     UIRect* close =
-        Theme::Node("btn_Close", r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
+        Theme::Node(PopupFrame::kClose, r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
     page->btn_Close =
         Ref<Button>(Theme::MakeButton(close, Theme::kButton, Theme::kButtonRim, Theme::Circle()));
     Theme::Label(Theme::Fill("Label", close), "X", Theme::kHeading, 70.f, Theme::kText);

@@ -72,7 +72,7 @@ TEST_F(ScriptRunTest, AScriptPlaysTheFirstRunGuideByPressesAndQuits) {
                                      "wait 4\n"
                                      "press FirstEnterTip/btn_go\n"
                                      "wait 1\n"
-                                     "press Vo_ReceiveCoinPanel/btn_Double\n"
+                                     "press Vo_ReceiveCoinPanel/BtnCollect\n"
                                      "wait 4\n"
                                      "dump " +
                                          ui +

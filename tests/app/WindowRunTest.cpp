@@ -268,7 +268,7 @@ TEST_F(WindowRunTest, AScriptPressesInTheWindowAndItsScreenshotMatchesItsDump) {
     // is where the dump puts it, in reference units at twice the window's.
     bool found = false;
     for (const auto& e : dump["elements"]) {
-        if (e["name"] != "btn_Double")
+        if (e["name"] != "BtnCollect")
             continue;
         found = true;
         EXPECT_TRUE(e["interactable"].get<bool>());

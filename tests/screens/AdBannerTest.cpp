@@ -1,0 +1,111 @@
+#include "screens/popups/Vo_AdBanner.h"
+
+#include <string>
+#include <vector>
+
+#include "app/UiLocator.h"
+#include "engine/sdk/ad/AdPresenter.h"
+#include "screens/ScreenFixture.h"
+#include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+
+namespace {
+
+using engine::ui::Rect;
+using engine::ui::UIRect;
+
+class AdBannerTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        Vo_AdBanner::Reset();
+        ScreenFixture::SetUp();
+    }
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        Vo_AdBanner::Reset();
+    }
+    // Every visible control on screen but the banner's own.
+    static std::vector<const UIRect*> Controls() {
+        std::vector<const UIRect*> out;
+        for (const UIRect* r : UiLocator::VisibleElements())
+            if (UiLocator::Interactable(r) &&
+                UiLocator::PathOf(r).find("AdBanner") == std::string::npos)
+                out.push_back(r);
+        return out;
+    }
+    static std::vector<std::string> UnderStrip(const Rect& strip) {
+        std::vector<std::string> under;
+        for (const UIRect* r : Controls())
+            if (r->ScreenRect().Overlaps(strip))
+                under.push_back(UiLocator::PathOf(r));
+        return under;
+    }
+    static const Rect kStrip;
+};
+
+// The bottom edge of the 1080 x 1920 screen, a 320 x 50 banner's height.
+const Rect AdBannerTest::kStrip{0.f, 1920.f - Vo_AdBanner::kHeight, 1080.f, Vo_AdBanner::kHeight};
+
+TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
+    BootAndStart();
+    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>();
+    Seconds(0.6);
+    const Rect menuBefore = Hud()->btn_MenuBtn->rectTransform()->ScreenRect();
+    const Rect collectBefore = Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()
+                                   ->btn_Double->rectTransform()
+                                   ->ScreenRect();
+    Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(UiLocator::Visible(banner->Strip.Get()));
+    // Without a banner the HUD's bottom row reaches into the strip, so the
+    // check below has something to catch.
+    EXPECT_FALSE(UnderStrip(kStrip).empty());
+
+    // The ad network's banner reaches the game through its presenter.
+    auto presenter = Vo_AdShowPanel::MakePresenter();
+    engine::AdInfo info;
+    info.adId = "banner-1";
+    presenter->ShowBanner(info);
+    Frames(1);
+    ASSERT_TRUE(UiLocator::Visible(banner->Strip.Get()));
+    EXPECT_EQ(banner->Strip->ScreenRect(), kStrip);
+    EXPECT_FALSE(banner->Line->text().empty());
+    const std::vector<std::string> under = UnderStrip(kStrip);
+    EXPECT_TRUE(under.empty()) << under.front();
+    // Everything moved up by the banner's height, nothing else changed.
+    const Rect menu = Hud()->btn_MenuBtn->rectTransform()->ScreenRect();
+    EXPECT_NEAR(menu.y, menuBefore.y - Vo_AdBanner::kHeight, 0.01f);
+    EXPECT_EQ(menu.size(), menuBefore.size());
+    // A tap on the banner drops no coin: it is on the masked interface.
+    Zorl::ViewMgr::HideViewPage<Vo_ReceiveCoinPanel>();
+    Hud()->FirstEnterTip->SetActive(false);
+    mgr->Info->CoinAmount = 10;
+    Seconds(0.6);
+    Press(kStrip.center());
+    EXPECT_EQ(mgr->Info->CoinAmount, 10);
+    Press(TrayPoint());
+    EXPECT_EQ(mgr->Info->CoinAmount, 9) << "a tap on the tray above it does";
+
+    presenter->HideBanner();
+    Frames(1);
+    EXPECT_FALSE(UiLocator::Visible(banner->Strip.Get()));
+    EXPECT_EQ(Hud()->btn_MenuBtn->rectTransform()->ScreenRect(), menuBefore);
+    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()
+                  ->btn_Double->rectTransform()
+                  ->ScreenRect(),
+              collectBefore);
+    EXPECT_EQ(Zorl::ViewMgr::BottomInset(), 0.f);
+}
+
+TEST_F(AdBannerTest, ABannerThatLoadsBeforeTheInterfaceIsBuiltShowsWhenItIs) {
+    Vo_AdBanner::ShowBanner("early");
+    BootAndStart();
+    Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(UiLocator::Visible(banner->Strip.Get()));
+    EXPECT_EQ(Zorl::ViewMgr::BottomInset(), Vo_AdBanner::kHeight);
+    const std::vector<std::string> under = UnderStrip(kStrip);
+    EXPECT_TRUE(under.empty()) << under.front();
+}
+
+}  // namespace
