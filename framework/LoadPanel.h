@@ -18,6 +18,8 @@ public:
     // Does nothing when the page has no text element.
     void SetLoadText(const std::string& text);
     void Update() override;
+    // A request is under way: the back key is taken and the page stays.
+    bool OnBack() override { return true; }
 
     float LoadingZ() const { return _loadingZ; }
     static constexpr float kDegreesPerSecond = 100.f;

@@ -16,6 +16,8 @@ public:
     void Show() override {}
     void Hide() override {}
     void SetCanvasGroup() override {}
+    // Toasts never stand in the way of the back key.
+    bool OnBack() override { return false; }
 
     // A new rising toast with `tips`; several may rise at once. Null when the
     // toast template is not registered.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
@@ -46,6 +47,22 @@ ViewPage* ViewMgr::Find(const std::string& name) {
     // The page's object was destroyed (a scene change): create it afresh.
     _allView.erase(it);
     return nullptr;
+}
+
+bool ViewMgr::Back() {
+    for (auto layer = AllView.rbegin(); layer != AllView.rend(); ++layer) {
+        engine::Transform* container = layer->Get();
+        if (!container)
+            continue;
+        // Copied: a page that closes may reorder its siblings.
+        const std::vector<engine::Transform*> pages = container->children();
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
+            auto* page = (*it)->gameObject()->GetComponent<ViewPage>();
+            if (page && page->IsOnScreen() && page->OnBack())
+                return true;
+        }
+    }
+    return false;
 }
 
 engine::Transform* ViewMgr::Container(int layout) {

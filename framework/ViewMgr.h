@@ -61,6 +61,11 @@ public:
         return page;
     }
 
+    // Hands the back key to the pages on screen, top first (later layers,
+    // then later siblings), until one takes it. False when none did: only the
+    // board and the pages that let it through are on screen.
+    static bool Back();
+
     // The page already created for `name`, or null.
     static ViewPage* Find(const std::string& name);
     // The layer container `layout`; null when there is no UI root or no such

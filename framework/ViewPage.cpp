@@ -46,6 +46,18 @@ void ViewPage::Show() {
                 .SetLink(group->LifeToken());
 }
 
+bool ViewPage::OnBack() {
+    Hide();
+    return true;
+}
+
+bool ViewPage::IsOnScreen() const {
+    if (!gameObject()->activeInHierarchy())
+        return false;
+    const engine::ui::CanvasGroup* group = _canvasGroup.Get();
+    return !group || group->blocksRaycasts();
+}
+
 void ViewPage::SetAsLastSibling() {
     transform()->SetAsLastSibling();
 }

@@ -29,6 +29,13 @@ public:
     virtual void Hide();
     // Takes the fading group of the page's object, adding one if missing.
     virtual void SetCanvasGroup();
+    // The back key reached this page, the top one on screen. True when the
+    // page took it; by default it closes. Pages that stay under the others
+    // (the HUD, the toasts) return false to let it through, pages that must
+    // not be dismissed (loading) take it and stay.
+    virtual bool OnBack();
+    // Active and not on its way out.
+    bool IsOnScreen() const;
 
     engine::ui::CanvasGroup* canvasGroup() const { return _canvasGroup.Get(); }
     bool IsShowInt() const { return isShowInt; }

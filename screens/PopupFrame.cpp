@@ -1,5 +1,7 @@
 #include "screens/PopupFrame.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "screens/PopupOpen.h"
 #include "screens/hud/Theme.h"
@@ -100,6 +102,50 @@ Text* PopupFrame::Amount(UIRect* parent, const std::string& name, glm::vec2 pos,
     UIRect* node =
         Theme::Node(name, parent, kCentre, pos, {parent->sizeDelta().x - 80.f, size * 1.3f});
     return Theme::Number(node, initial, size, color, TextAnchor::MiddleCenter);
+}
+
+Text* PopupFrame::InfoRow(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                          const std::string& emoji, const std::string& text) {
+    UIRect* row = Theme::Node(name, parent, kCentre, pos, size);
+    const float well = std::min(size.y, 120.f);
+    UIRect* icon = Theme::Node("Icon", row, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {well, well});
+    Theme::Paint(icon, Theme::kWell, Theme::Circle());
+    Theme::Icon(Theme::Fill("Emoji", icon), emoji, well * 0.56f);
+    UIRect* body = Theme::Node("Text", row, {0.f, 0.5f}, {0.f, 0.5f}, {well + 28.f, 0.f},
+                               {size.x - well - 28.f, size.y});
+    Text* t = Theme::Label(body, text, Theme::kBody, 36.f, Theme::kText, TextAnchor::MiddleLeft);
+    t->SetBestFit(true, 26.f);
+    return t;
+}
+
+Button* PopupFrame::Tile(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                         const std::string& emoji, const std::string& caption) {
+    UIRect* node = Theme::Node(name, parent, kCentre, pos, size);
+    Button* b = Theme::MakeButton(node, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f));
+    Theme::Icon(
+        Theme::Node("Icon", node, kCentre, {0.f, size.y * 0.12f}, {size.x * 0.6f, size.y * 0.5f}),
+        emoji, size.y * 0.36f);
+    UIRect* text = Theme::Node("Label", node, {0.5f, 0.f}, {0.f, size.y * 0.16f},
+                               {size.x - 24.f, size.y * 0.22f});
+    Text* t = Theme::Label(text, caption, Theme::kHeading, size.y * 0.15f, Theme::kText);
+    t->SetWrap(false);
+    t->SetBestFit(true, 22.f);
+    t->SetOutline(Theme::kNumberOutline, 3.f);
+    return b;
+}
+
+Text* PopupFrame::CashTag(UIRect* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                          glm::vec2 size, const std::string& amount) {
+    UIRect* tag = Theme::Node(name, parent, anchor, pos, size);
+    Theme::Panel(tag, Theme::kWell, Theme::kCash, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", tag, {0.f, 0.5f}, {size.y * 0.55f, 0.f},
+                            {size.y * 0.8f, size.y * 0.8f}),
+                "\U0001F4B5", size.y * 0.5f);
+    UIRect* text = Theme::Node("Text", tag, {0.f, 0.5f}, {0.f, 0.5f}, {size.y * 1.0f, 0.f},
+                               {size.x - size.y * 1.2f, size.y * 0.9f});
+    Text* t = Theme::Number(text, amount, size.y * 0.56f, Theme::kCash, TextAnchor::MiddleCenter);
+    t->SetWrap(false);
+    return t;
 }
 
 Text* PopupFrame::Body(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,

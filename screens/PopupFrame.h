@@ -68,6 +68,21 @@ public:
                                     glm::vec2 pos, const std::string& initial,
                                     glm::vec4 color = {1.f, 0.824f, 0.247f, 1.f},
                                     float size = 96.f);
+    // One line of an explanation: an emoji in a round well on the left and a
+    // wrapped text beside it, in a row of `size` centred at `pos`.
+    static engine::ui::Text* InfoRow(engine::ui::UIRect* parent, const std::string& name,
+                                     glm::vec2 pos, glm::vec2 size, const std::string& emoji,
+                                     const std::string& text);
+    // A square pressable tile: a big emoji over a bold caption. `name` is its
+    // object name.
+    static engine::ui::Button* Tile(engine::ui::UIRect* parent, const std::string& name,
+                                    glm::vec2 pos, glm::vec2 size, const std::string& emoji,
+                                    const std::string& caption);
+    // A capsule price tag (a banknote and the amount) centred at `pos`;
+    // returns the amount's text.
+    static engine::ui::Text* CashTag(engine::ui::UIRect* parent, const std::string& name,
+                                     glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                                     const std::string& amount);
     // A short body text, centred and wrapped.
     static engine::ui::Text* Body(engine::ui::UIRect* parent, const std::string& name,
                                   glm::vec2 pos, glm::vec2 size, const std::string& text);

@@ -8,21 +8,33 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Slider.h"
 #include "framework/LoadPanel.h"
+#include "framework/MusicUtil.h"
 #include "framework/PausePanel.h"
 #include "framework/Tips.h"
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/Vo_BackKey.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/menu/Vo_Looper.h"
+#include "screens/menu/Vo_MenuPanel.h"
 #include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/Vo_BoostPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_CoinRegenerationPanel.h"
+#include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/Vo_TournamentPanel.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
 #include "screens/progression/Vo_QuestPanel.h"
+#include "screens/settings/Vo_RevuVararSettingPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -87,13 +99,13 @@ void BuildTips(GameObject& root) {
 
 void BuildPausePanel(GameObject& root) {
     auto* page = Theme::PageRoot<Zorl::PausePanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* r = UIRect::Of(root);
-    Theme::Paint(r, Theme::kDim, nullptr, true);
-    UIRect* card = Theme::Node("Card", r, kCentre, {0.f, 0.f}, {780.f, 700.f});
-    Theme::Panel(card, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(48.f), true);
-    Text* title = Theme::Label(Theme::Node("Title", card, kTop, {0.f, -90.f}, {700.f, 110.f}),
-                               "SOUND", Theme::kHeading, Theme::kTitleSize, Theme::kGold);
-    title->SetOutline(Theme::kNumberOutline, 5.f);
+    UIRect* card = PopupFrame::Build(root, "SOUND", {780.f, 720.f}).card;
+    Ref<Zorl::PausePanel> self(page);
+    PopupFrame::CloseButton(card)->onClick.AddListener([self] {
+        if (self)
+            self->Hide();
+        Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+    });
     struct Row {
         const char* name;
         const char* label;
@@ -104,7 +116,7 @@ void BuildPausePanel(GameObject& root) {
         {"BgMusic", "Music", &page->_bgMusicBtn, &page->_bgMusicCheck},
         {"EffectMusic", "Effects", &page->_effectMusicBtn, &page->_effectMusicCheck},
         {"Shake", "Vibration", &page->_shakeBtn, &page->_shakeCheck}};
-    float y = 100.f;
+    float y = 70.f;
     for (const Row& row : rows) {
         UIRect* n = Theme::Node(row.name, card, kCentre, {0.f, y}, {640.f, 120.f});
         *row.button = Ref<Button>(Theme::MakeButton(n, Theme::kButton, Theme::kButtonRim,
@@ -116,6 +128,7 @@ void BuildPausePanel(GameObject& root) {
         UIRect* mark = Theme::Fill("Check", box);
         mark->SetSizeDelta({-14.f, -14.f});
         Theme::Paint(mark, Theme::kGo, Theme::Rounded(16.f));
+        Theme::Label(Theme::Fill("Tick", mark), "\u2714\uFE0E", Theme::kBody, 52.f, Theme::kText);
         *row.check = Ref<GameObject>(Go(mark));
         y -= 150.f;
     }
@@ -133,6 +146,7 @@ void BuildUIRoot(GameObject& root) {
     for (const char* layer : {"Main", "Popup", "Top", "Tips"})
         Theme::Fill(layer, mgr);
     Go(mgr)->AddComponent<Zorl::ViewMgr>();
+    root.AddComponent<Vo_BackKey>();
     // Above every page, below the services overlay.
     Vo_AdBanner::BuildUnder(UIRect::Of(root));
 }
@@ -195,6 +209,15 @@ void ViewTemplates::RegisterAll() {
     Page("TipsPanel", BuildTipsPanel);
     Page("Tips", BuildTips);
     Page("PausePanel", BuildPausePanel);
+    Page("Vo_MenuPanel", Vo_MenuPanel::BuildTemplate);
+    Page("Vo_Looper", Vo_Looper::BuildTemplate);
+    Page("Vo_ReceiveCashPanel", Vo_ReceiveCashPanel::BuildTemplate);
+    Page("Vo_CashBankruptPanel", Vo_CashBankruptPanel::BuildTemplate);
+    Page("Vo_BoostPanel", Vo_BoostPanel::BuildTemplate);
+    Page("Vo_JackpotTipPanel", Vo_JackpotTipPanel::BuildTemplate);
+    Page("Vo_TournamentPanel", Vo_TournamentPanel::BuildTemplate);
+    Page("Vo_CoinRegenerationPanel", Vo_CoinRegenerationPanel::BuildTemplate);
+    Page("Vo_RevuVararSettingPanel", Vo_RevuVararSettingPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);
 }

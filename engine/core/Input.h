@@ -19,6 +19,9 @@ public:
     static glm::vec2 mouseScrollDelta() { return scroll_; }
     // Keys by their lower-case letter ('e').
     static bool GetKey(char key);
+    // True during the frame in which the back key went down: Escape on a
+    // desktop, the system back key on a phone.
+    static bool GetBackDown() { return back_; }
 
     static glm::vec2 screenSize() { return screen_; }
     static void SetScreenSize(glm::vec2 size) { screen_ = size; }
@@ -30,12 +33,14 @@ public:
     static void SetKey(char key, bool held);
     // Adds to this frame's wheel movement.
     static void Scroll(glm::vec2 notches) { scroll_ += notches; }
+    static void PressBack() { back_ = true; }
 
     // Clears the per-frame flags; the main loop calls it at the end of a frame.
     static void EndFrame() {
         down_ = false;
         up_ = false;
         scroll_ = glm::vec2(0.f);
+        back_ = false;
     }
     static void Reset();
 
@@ -46,6 +51,7 @@ private:
     static inline bool down_ = false;
     static inline bool up_ = false;
     static inline bool held_ = false;
+    static inline bool back_ = false;
     static inline bool keys_[26] = {};
 };
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -35,7 +36,16 @@ bool AllowedInUri(unsigned char c) {
     return kAllowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+std::function<Status(const std::string&)>& SystemOpener() {
+    static std::function<Status(const std::string&)> opener;
+    return opener;
+}
+
 }  // namespace
+
+void UrlOpener::SetSystemOpener(std::function<Status(const std::string&)> opener) {
+    SystemOpener() = std::move(opener);
+}
 
 std::string UrlOpener::Encoded(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -82,6 +92,8 @@ Status UrlOpener::Open(std::string_view url) {
     if (Status ok = Check(url); !ok)
         return ok;
     const std::string text = Encoded(url);
+    if (const auto& opener = SystemOpener())
+        return opener(text);
     if (SDL_OpenURL(text.c_str()) != 0)
         return Error{std::string("the system could not open the link: ") + SDL_GetError()};
     return Status::Ok();

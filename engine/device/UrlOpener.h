@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ public:
     static Status Check(std::string_view url);
     // The text Open hands to the system for a link that passes Check.
     static std::string Encoded(std::string_view url);
+    // Puts `opener` in the system's place: it receives the encoded text of
+    // every link that passes Check, and its answer is Open's. Null restores
+    // the system. For tests, which must not start a browser.
+    static void SetSystemOpener(std::function<Status(const std::string&)> opener);
 };
 
 }  // namespace engine

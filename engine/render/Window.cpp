@@ -62,6 +62,8 @@ GameViewport Window::FitPortrait(int w, int h) {
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The back key closes the game's pages instead of leaving the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{std::string("video cannot start: ") + SDL_GetError()};
     // With no display SDL falls back to drivers that show nothing; a window
@@ -250,6 +252,8 @@ void Window::PollEvents() {
                 const SDL_Keycode key = e.key.keysym.sym;
                 if (down && key == SDLK_F11 && !e.key.repeat)
                     SetFullscreen(!fullscreen());
+                if (down && !e.key.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+                    Input::PressBack();
                 if (key >= SDLK_a && key <= SDLK_z)
                     Input::SetKey(static_cast<char>('a' + (key - SDLK_a)), down);
                 break;

@@ -6,6 +6,7 @@
 #include "game/state/InitScenes.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/ViewTemplates.h"
+#include "screens/menu/Vo_Looper.h"
 #include "services/analytics/VrennAdjust.h"
 #include "services/analytics/VrennCheckUpdate.h"
 #include "services/analytics/VrennFirebase.h"
@@ -29,6 +30,7 @@ void GameScenes::RegisterAll() {
         cam->transform()->SetEulerAngles(kCameraEuler);
         cam->AddComponent<engine::Camera>()->fieldOfView = kCameraFov;
         ViewTemplates::CreateSceneUI();
+        Vo_Looper::CreateInScene();
         engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
     });
 }

@@ -20,7 +20,10 @@
 #include "game/state/Vo_LevelManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestPanel.h"
@@ -39,7 +42,7 @@ void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
     RefreshPropProgress();
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
-    // TODO(Vo_MenuPanel): RefreshUI of the menu.
+    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
     // After its 1.5 s bar the preload page hides itself and calls StartGame.
     Zorl::ViewMgr::ShowViewPage<Vo_PreloadPanel>();
     Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
@@ -152,7 +155,7 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
         return true;
     }
     if (Info->CashAmount < -value) {
-        // TODO(Vo_CashBankruptPanel): show the cash-bankrupt page.
+        Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>();
         return false;
     }
     Info->CashAmount += value;
@@ -220,12 +223,12 @@ void Vo_GameMgr::AddFlipCardCount(int value) {
 }
 
 void Vo_GameMgr::RefreshScratchTickets() {
-    // TODO(Vo_MenuPanel): RefreshUI.
+    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
     // TODO(Vo_ScratchCardPanel): RefreshTicketUI.
 }
 
 void Vo_GameMgr::RefreshSpinTickets() {
-    // TODO(Vo_MenuPanel): RefreshUI.
+    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
     // TODO(Vo_SpinWheelPanel): RefreshTicketUI.
 }
 
@@ -307,9 +310,10 @@ void Vo_GameMgr::RefreshAllCoinUI() {
 
 void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
+    Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
     // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_ShopPanel),
-    // TODO(Vo_ReceiveCashPanel), TODO(Vo_CardPanel): RefreshCashUI on each.
+    // TODO(Vo_CardPanel): RefreshCashUI on each.
 }
 
 void Vo_GameMgr::AddPropProgress() {

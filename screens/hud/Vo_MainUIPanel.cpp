@@ -19,7 +19,11 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_BoostPanel.h"
+#include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/Vo_TournamentPanel.h"
 
 namespace {
 
@@ -96,12 +100,9 @@ void Vo_MainUIPanel::Start() {
     Click(btn_CashOpen, nullptr);
     Click(btn_ShopBtn, nullptr);
     Click(btn_Skill, call(&Vo_MainUIPanel::OnSkill));
-    // TODO(Vo_TournamentPanel): open the tournament page.
-    Click(btn_Tournament, nullptr);
-    // TODO(Vo_JackpotTipPanel): open the jackpot page.
-    Click(btn_Jackpot, nullptr);
-    // TODO(Vo_BoostPanel): open the boost page.
-    Click(btn_Boost, nullptr);
+    Click(btn_Tournament, [] { Zorl::ViewMgr::ShowViewPage<Vo_TournamentPanel>(); });
+    Click(btn_Jackpot, [] { Zorl::ViewMgr::ShowViewPage<Vo_JackpotTipPanel>(); });
+    Click(btn_Boost, [] { Zorl::ViewMgr::ShowViewPage<Vo_BoostPanel>(); });
     // TODO(Vo_DailyAttendancePanel): open the daily attendance page.
     Click(btn_Daily, nullptr);
     Click(btn_BigCoin, call(&Vo_MainUIPanel::OnBigCoin), false);
@@ -112,7 +113,7 @@ void Vo_MainUIPanel::Start() {
 void Vo_MainUIPanel::OnMenu() {
     if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2)
         SetActive(CollectTip, false);
-    // TODO(Vo_MenuPanel): open the menu page.
+    Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
 }
 
 void Vo_MainUIPanel::OnSkill() {

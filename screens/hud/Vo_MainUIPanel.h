@@ -48,6 +48,8 @@ public:
     engine::Ref<engine::ui::UIRect> CoinPos, CashPos, MenuPos;
 
     void PoolAwake() override;
+    // The HUD stays under every page: the back key goes past it.
+    bool OnBack() override { return false; }
     // Wires the buttons.
     void Start() override;
 
@@ -96,6 +98,7 @@ public:
     // coin chips fly to the counter place their target there.
     static constexpr float kPillY = -112.f;
     static constexpr glm::vec2 kCoinIconAt{-272.f - 246.f + 60.f, kPillY};
+    static constexpr glm::vec2 kCashIconAt{272.f - 246.f + 60.f, kPillY};
     static constexpr float kBarSeconds = 0.2f;
     static constexpr int kGuideCoins = 100;
 

@@ -110,6 +110,12 @@ void Vo_AdShowPanel::OnClose() {
         closed();
 }
 
+bool Vo_AdShowPanel::OnBack() {
+    if (countdownDone_)
+        OnClose();
+    return true;
+}
+
 std::shared_ptr<engine::AdPresenter> Vo_AdShowPanel::MakePresenter() {
     return std::make_shared<PagePresenter>();
 }

@@ -29,6 +29,9 @@ public:
 
     void PoolAwake() override;
     void Update() override;
+    // Closes the ad once its close control is up; until then the key is
+    // taken and the ad goes on.
+    bool OnBack() override;
 
     // Puts `ad` on screen and reports through `callbacks`.
     void Present(const engine::AdPresentation& ad, engine::AdPresenterCallbacks callbacks);

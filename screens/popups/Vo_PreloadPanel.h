@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::ui::Text> versionTxt;
 
     void Start() override;
+    // The game is loading: the back key is taken and the page stays.
+    bool OnBack() override { return true; }
 
     static constexpr float kFillSeconds = 1.5f;
 };

@@ -31,6 +31,11 @@ void Vo_ReceiveCoinPanel::Show() {
     isShowInt = true;
 }
 
+bool Vo_ReceiveCoinPanel::OnBack() {
+    Collect();
+    return true;
+}
+
 void Vo_ReceiveCoinPanel::SetCoinCount(int count) {
     _count = count;
     if (engine::ui::Text* t = amount.Get())

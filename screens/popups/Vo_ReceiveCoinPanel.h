@@ -22,6 +22,8 @@ public:
     void PoolAwake() override;
     // Plays "trade" and offers an interstitial on the next hide.
     void Show() override;
+    // Back collects, as the page's only control does.
+    bool OnBack() override;
 
     void SetCoinCount(int count);
     // The coin balance with two decimals.

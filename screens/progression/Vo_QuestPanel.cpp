@@ -15,6 +15,7 @@
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/menu/Vo_MenuPanel.h"
 #include "screens/progression/EmojiPicture.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
@@ -172,7 +173,7 @@ void Vo_QuestPanel::RefreshCards() {
 }
 
 void Vo_QuestPanel::RefreshMenuCounts() {
-    // TODO(Vo_MenuPanel): RefreshUI of the menu, whose badge counts GetClaimCount().
+    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
 }
 
 void Vo_QuestPanel::OpenVideoPanel(const std::string& spr, std::function<void()> del) {

@@ -1,0 +1,254 @@
+#include "screens/menu/Vo_Looper.h"
+
+#include <cstdlib>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "framework/DoTweenTimerTool.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PuzzleStage.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+
+const std::vector<Vo_Looper::Offer>& Vo_Looper::Offers() {
+    static const std::vector<Offer> kOffers = {
+        {"", "\U0001FA99", "20 COINS", 0},
+        {"Vo_FeatureWall", "\U0001F9F1", "WALLS", 3},
+        {"Vo_FeatureCoinBag", "\U0001F4B0", "COIN BAG", 2},
+        {"Vo_FeatureBigCoinChip", "\U0001F315", "BIG COIN", 0},
+        {"Vo_FeaturePrize", "\U0001F381", "PRIZE", 5},
+        {"Vo_FeaturePush", "\U0001F69C", "PUSH", 3},
+        {"Vo_ChipSpinWheel", "\U0001F3A1", "SPIN", 0},
+        {"Vo_ChipScratchCard", "\U0001F39F\uFE0F", "SCRATCH", 0},
+        {"Vo_FeaturePowerUp", "\u26A1", "POWER", 4},
+    };
+    return kOffers;
+}
+
+Vo_Looper* Vo_Looper::CreateInScene() {
+    const engine::Template* t = engine::Resources::Load("Prefabs/View/Vo_Looper");
+    engine::Transform* layer = Zorl::ViewMgr::Container(ViewTemplates::kLayerMain);
+    if (!t || !layer)
+        return nullptr;
+    return t->Instantiate(layer)->GetComponent<Vo_Looper>();
+}
+
+void Vo_Looper::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_Looper> self(this);
+    for (size_t i = 0; i < Activity.size(); ++i)
+        if (engine::ui::Button* b = Activity[i].Get()) {
+            b->gameObject()->SetActive(false);
+            b->onClick.AddListener([self, i] {
+                if (self)
+                    self->Press(static_cast<int>(i));
+            });
+        }
+    ScheduleOpen();
+}
+
+void Vo_Looper::ScheduleOpen() {
+    _open.Kill(false);
+    engine::Ref<Vo_Looper> self(this);
+    _open = Zorl::DoTweenTimerTool::DoTweenTimer(
+        _time,
+        [self] {
+            if (self)
+                self->OpenActivity();
+        },
+        0);
+}
+
+int Vo_Looper::DrawOffer(int level) {
+    const int count = static_cast<int>(Offers().size());
+    int index = engine::Random::Range(0, count);
+    if (index != kPrizeOffer)
+        return index;
+    const int roll = engine::Random::Range(0, 100);
+    if (PuzzleStage::PrizeStands(PuzzleStage::Current(), level, roll))
+        return index;
+    for (int draws = 1; draws < 50 && index == kPrizeOffer; ++draws)
+        index = engine::Random::Range(0, count);
+    return index == kPrizeOffer ? kPrizeFallback : index;
+}
+
+void Vo_Looper::OpenActivity() {
+    engine::Ref<Vo_Looper> self(this);
+    _close.Kill(false);
+    _close = Zorl::DoTweenTimerTool::DoTweenTimer(
+        _time,
+        [self] {
+            if (self)
+                self->CloseActivity();
+        },
+        0);
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    ShowOffer(DrawOffer(mgr && mgr->Info ? mgr->Info->Level : 1));
+}
+
+void Vo_Looper::ShowOffer(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= Activity.size() || !Activity[index])
+        return;
+    _index = index;
+    engine::ui::Button* button = Activity[index].Get();
+    engine::GameObject* go = button->gameObject();
+    button->rectTransform()->SetAnchoredPosition({kSlide, 0.f});
+    go->SetActive(true);
+    Slide(index, 0.f, nullptr);
+
+    engine::Transform* cash = go->transform()->Find("cash");
+    if (cash) {
+        _cash = 0;
+        if (engine::Transform* price = go->transform()->Find("cash/bg/Text"))
+            if (auto* text = price->gameObject()->GetComponent<engine::ui::Text>())
+                _cash = std::atoi(text->text().c_str());
+        Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+        const float balance = mgr && mgr->Info ? mgr->Info->CashAmount : 0.f;
+        _isAd = balance < static_cast<float>(_cash);
+        cash->gameObject()->SetActive(!_isAd);
+    } else {
+        _isAd = true;
+    }
+    if (engine::Transform* ad = go->transform()->Find("ad"))
+        ad->gameObject()->SetActive(_isAd);
+}
+
+void Vo_Looper::Slide(int index, float to, std::function<void()> done) {
+    _slide.Kill(false);
+    engine::ui::UIRect* rect = Activity[index]->rectTransform();
+    engine::Ref<engine::ui::UIRect> ref(rect);
+    _slide = engine::Tweens()
+                 .To([ref] { return ref ? ref->anchoredPosition().x : 0.f; },
+                     [ref](float x) {
+                         if (ref)
+                             ref->SetAnchoredPosition({x, ref->anchoredPosition().y});
+                     },
+                     to, kSlideSeconds)
+                 .SetEase(engine::Ease::OutQuad)
+                 .SetTarget(rect)
+                 .SetLink(rect->LifeToken());
+    if (done)
+        _slide.OnComplete(std::move(done));
+}
+
+void Vo_Looper::CloseActivity() {
+    if (_index < 0 || !Activity[_index]) {
+        ScheduleOpen();
+        return;
+    }
+    engine::Ref<Vo_Looper> self(this);
+    const int index = _index;
+    Slide(index, kSlide, [self, index] {
+        if (!self)
+            return;
+        if (engine::ui::Button* b = self->Activity[index].Get())
+            b->gameObject()->SetActive(false);
+        self->_index = -1;
+        self->ScheduleOpen();
+    });
+}
+
+bool Vo_Looper::IsOpen() const {
+    return _index >= 0 && Activity[_index] && Activity[_index]->gameObject()->activeSelf();
+}
+
+void Vo_Looper::Press(int index) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+    if (_isAd) {
+        engine::Ref<Vo_Looper> self(this);
+        Vo_GameMgr::Instance()->LookVideo("Looper", "ActivityBtn", [self, index](bool ok) {
+            if (ok && self)
+                self->OnClick(index);
+        });
+        return;
+    }
+    // The game manager opens the bankrupt page when the balance has dropped.
+    if (Vo_GameMgr::Instance()->AddCash(-static_cast<float>(_cash), glm::vec3(0.f),
+                                        "Vo_CashChipAnim", 1.f))
+        OnClick(index);
+}
+
+void Vo_Looper::OnClick(int index) {
+    Reward(index);
+    _slide.Kill(false);
+    if (_index >= 0 && Activity[_index])
+        Activity[_index]->gameObject()->SetActive(false);
+    _index = -1;
+    _close.Kill(false);
+    ScheduleOpen();
+}
+
+void Vo_Looper::Reward(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= Offers().size())
+        return;
+    const Offer& offer = Offers()[index];
+    if (offer.piece.empty()) {
+        if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
+            page->SetCoinCount(kOfferCoins);
+        return;
+    }
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->CreatePrize(offer.piece);
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr glm::vec2 kTopRight{1.f, 1.f};
+constexpr float kDisc = 160.f;
+constexpr glm::vec2 kNode{190.f, 270.f};
+// Under the HUD's right-hand column; a slide of kSlide takes it off screen.
+constexpr glm::vec2 kAt{-10.f, -660.f};
+
+}  // namespace
+
+void Vo_Looper::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_Looper>(root, ViewTemplates::kLayerMain);
+    UIRect* r = UIRect::Of(root);
+    UIRect* holder = Theme::Node("Activity", r, kTopRight, kAt, kNode);
+    int i = 0;
+    for (const Offer& offer : Offers()) {
+        UIRect* node =
+            Theme::Node("Activity" + std::to_string(i++), holder, kCentre, {0.f, 0.f}, kNode);
+        auto* button = node->gameObject()->AddComponent<Button>();
+        UIRect* disc = Theme::Node("Disc", node, {0.5f, 1.f}, {0.f, 0.f}, {kDisc, kDisc});
+        UIRect* glow = Theme::Fill("Glow", disc);
+        glow->SetSizeDelta({50.f, 50.f});
+        Theme::Paint(glow, glm::vec4(1.f, 0.8f, 0.3f, 0.45f), Theme::Glow());
+        Theme::Panel(Theme::Fill("Face", disc), Theme::kButton, Theme::kGold, Theme::Circle(),
+                     true);
+        Theme::Icon(Theme::Node("Icon", disc, kCentre, {0.f, 0.f}, {120.f, 120.f}), offer.emoji,
+                    84.f);
+        UIRect* label = Theme::Node("Label", node, kBottom, {0.f, 62.f}, {190.f, 42.f});
+        Text* t = Theme::Label(label, offer.label, Theme::kHeading, 32.f, Theme::kText);
+        t->SetWrap(false);
+        t->SetOutline(Theme::kNumberOutline, 3.f);
+        constexpr glm::vec2 kTag{170.f, 60.f};
+        if (offer.cash > 0) {
+            UIRect* cash = Theme::Node("cash", node, kBottom, {0.f, 0.f}, kTag);
+            PopupFrame::CashTag(cash, "bg", kCentre, {0.f, 0.f}, kTag, std::to_string(offer.cash));
+        }
+        UIRect* ad = Theme::Node("ad", node, kBottom, {0.f, 0.f}, kTag);
+        Theme::Panel(ad, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
+        Text* free = Theme::Label(Theme::Fill("Text", ad), "\u25B6\uFE0E FREE", Theme::kHeading,
+                                  32.f, Theme::kText);
+        free->SetWrap(false);
+        free->SetOutline(Theme::kNumberOutline, 3.f);
+        page->Activity.emplace_back(button);
+    }
+}

@@ -1,0 +1,184 @@
+#include "screens/menu/Vo_MenuPanel.h"
+
+#include <string>
+
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/progression/Vo_QuestPanel.h"
+#include "screens/settings/Vo_RevuVararSettingPanel.h"
+
+namespace {
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.Get())
+        g->SetActive(on);
+}
+
+void SetBadge(const engine::Ref<engine::ui::Text>& text, int value) {
+    engine::ui::Text* t = text.Get();
+    if (!t)
+        return;
+    t->SetText(std::to_string(value));
+    if (engine::Transform* badge = t->transform()->parent())
+        badge->gameObject()->SetActive(value > 0);
+}
+
+}  // namespace
+
+void Vo_MenuPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_MenuPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
+                       void (Vo_MenuPanel::*action)()) {
+        if (engine::ui::Button* b = button.Get())
+            b->onClick.AddListener([self, action] {
+                if (Vo_MenuPanel* p = self.Get())
+                    (p->*action)();
+                Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+            });
+    };
+    wire(btn_Lottery, &Vo_MenuPanel::OnLottery);
+    wire(btn_SpinWheel, &Vo_MenuPanel::OnSpinWheel);
+    wire(btn_Set, &Vo_MenuPanel::OnSet);
+    wire(btn_Prizes, &Vo_MenuPanel::OnPrizes);
+    wire(btn_FreeCoin, &Vo_MenuPanel::OnFreeCoin);
+    wire(btn_FreeCash, &Vo_MenuPanel::OnFreeCash);
+    wire(btn_Close, &Vo_MenuPanel::Hide);
+}
+
+void Vo_MenuPanel::Show() {
+    ViewPage::Show();
+    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2)
+        SetActive(CollectTip, true);
+    isShowInt = true;
+}
+
+void Vo_MenuPanel::RefreshUI() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    const int scratch = info->ScratchCardCount;
+    const int spin = info->SpinWheelCount;
+    const int claims = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->GetClaimCount();
+    SetBadge(ScratchCardCountText, scratch);
+    SetBadge(SpinWheelCountText, spin);
+    SetBadge(QuestClaimCountText, claims);
+    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetMenuCountText(scratch + spin + claims);
+}
+
+void Vo_MenuPanel::OnLottery() {
+    // TODO(Vo_ScratchCardPanel): open the scratch-card page.
+    Hide();
+}
+
+void Vo_MenuPanel::OnSpinWheel() {
+    // TODO(Vo_SpinWheelPanel): open the spin wheel.
+    Hide();
+}
+
+void Vo_MenuPanel::OnSet() {
+    Zorl::ViewMgr::ShowViewPage<Vo_RevuVararSettingPanel>();
+    Hide();
+}
+
+void Vo_MenuPanel::OnPrizes() {
+    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2) {
+        info->GuideIndex = 3;
+        info->Save();
+        SetActive(CollectTip, false);
+    }
+    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    Hide();
+}
+
+void Vo_MenuPanel::OnFreeCoin() {
+    isShowInt = false;
+    Vo_GameMgr::Instance()->LookVideo("Vo_MenuPanel", "btn_FreeCoin", [](bool ok) {
+        if (!ok)
+            return;
+        if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
+            page->SetCoinCount(kFreeCoins);
+    });
+}
+
+void Vo_MenuPanel::OnFreeCash() {
+    isShowInt = false;
+    Vo_GameMgr::Instance()->LookVideo("Vo_MenuPanel", "btn_FreeCash", [](bool ok) {
+        if (ok)
+            Vo_ReceiveCashPanel::Open(kFreeCash);
+    });
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr glm::vec2 kTop{0.5f, 1.f};
+constexpr glm::vec2 kTile{340.f, 280.f};
+
+Text* TileBadge(Button* tile, const char* name) {
+    Text* t = Theme::Badge(tile->rectTransform(), name, {-18.f, -18.f});
+    t->transform()->parent()->gameObject()->SetActive(false);
+    return t;
+}
+
+}  // namespace
+
+void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1180.f}).card;
+    const float x = kTile.x / 2.f + 14.f;
+    Button* lottery =
+        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
+    Button* spin =
+        PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
+    Button* prizes =
+        PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "PRIZES");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "SETTINGS");
+    page->btn_Lottery = Ref<Button>(lottery);
+    page->btn_SpinWheel = Ref<Button>(spin);
+    page->btn_Prizes = Ref<Button>(prizes);
+    page->btn_Set = Ref<Button>(set);
+    page->ScratchCardCountText = Ref<Text>(TileBadge(lottery, "ScratchBadge"));
+    page->SpinWheelCountText = Ref<Text>(TileBadge(spin, "SpinBadge"));
+    page->QuestClaimCountText = Ref<Text>(TileBadge(prizes, "QuestBadge"));
+
+    page->btn_FreeCoin =
+        Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCoins) + " COINS",
+                                            kBottom, {0.f, 222.f}, {700.f, 136.f}, "btn_FreeCoin"));
+    page->btn_FreeCash =
+        Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCash) + " CASH",
+                                            kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
+    page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+
+    // The guide's pointer at the prizes tile, its bubble in the gap above.
+    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
+    UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
+    Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
+    Text* say = Theme::Label(Theme::Fill("Text", bubble), "COLLECT YOUR FREE PRIZE!",
+                             Theme::kHeading, 36.f, Theme::kText);
+    say->SetWrap(false);
+    say->SetOutline(Theme::kNumberOutline, 3.f);
+    Theme::Icon(
+        Theme::Node("Hand", tip, {0.f, 0.f}, {0.5f, 0.5f}, {320.f - x, -30.f}, {120.f, 120.f}),
+        "\U0001F447", 96.f);
+    page->CollectTip = Ref<engine::GameObject>(tip->gameObject());
+    tip->gameObject()->SetActive(false);
+}

@@ -1,0 +1,153 @@
+#include "screens/popups/Vo_BoostPanel.h"
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "framework/MusicUtil.h"
+#include "game/board/Vo_CasinoMachine.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_PushGoldWall.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+
+const std::array<Vo_BoostPanel::Boost, 5>& Vo_BoostPanel::Boosts() {
+    static const std::array<Boost, 5> kBoosts = {{
+        {Effect::WidenBox, 10, 4},
+        {Effect::Wall, 4, 3},
+        {Effect::PushAttack, 3, 7},
+        {Effect::CoinShower, 2, 5},
+        {Effect::PowerUp, 4, 8},
+    }};
+    return kBoosts;
+}
+
+void Vo_BoostPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_BoostPanel> self(this);
+    const engine::Ref<engine::ui::Button>* buttons[] = {&widenboxBtn, &wallBtn, &pushattackBtn,
+                                                        &coinshowerBtn, &powerupBtn};
+    for (size_t i = 0; i < Boosts().size(); ++i)
+        if (engine::ui::Button* b = buttons[i]->Get())
+            b->onClick.AddListener([self, effect = Boosts()[i].effect] {
+                if (self)
+                    self->Buy(effect);
+            });
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            if (self)
+                self->Hide();
+            Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+        });
+}
+
+bool Vo_BoostPanel::Buy(Effect effect) {
+    const Boost* boost = nullptr;
+    for (const Boost& b : Boosts())
+        if (b.effect == effect)
+            boost = &b;
+    // The game manager opens the bankrupt page when the cash does not cover it.
+    const bool paid =
+        boost && Vo_GameMgr::Instance()->AddCash(-static_cast<float>(boost->price), glm::vec3(0.f),
+                                                 "Vo_CashChipAnim", 1.f);
+    if (paid) {
+        Apply(effect);
+        Vo_DetailQuestPanel::Count(boost->questKind);
+        Hide();
+    }
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+    return paid;
+}
+
+void Vo_BoostPanel::Apply(Effect effect) {
+    switch (effect) {
+        case Effect::WidenBox:
+            if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))
+                cabinet->WIDENBOX();
+            break;
+        case Effect::Wall:
+            if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))
+                cabinet->WALL();
+            break;
+        case Effect::PushAttack:
+            if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
+                pusher->PushAll(nullptr);
+            break;
+        case Effect::CoinShower:
+            if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+                spawner->CreateCoinBag();
+            break;
+        case Effect::PowerUp: {
+            Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+            mgr->AddPropCount(engine::Random::Range(0, 3), 1);
+            mgr->PowerUp();
+            break;
+        }
+    }
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kLeft{0.f, 0.5f};
+constexpr glm::vec2 kRight{1.f, 0.5f};
+
+struct Look {
+    const char* name;
+    const char* emoji;
+    const char* title;
+    const char* line;
+};
+
+// In the order of Boosts().
+constexpr Look kLooks[] = {
+    {"widenboxBtn", "\u2194\uFE0F", "WIDE BOX", "The winning box spans the gutters"},
+    {"wallBtn", "\U0001F9F1", "SIDE WALLS", "Walls keep coins on the tray"},
+    {"pushattackBtn", "\U0001F69C", "PUSH ATTACK", "One big push, right now"},
+    {"coinshowerBtn", "\U0001F4B0", "COIN SHOWER", "A bag of coins drops in"},
+    {"powerupBtn", "\u26A1", "POWER UP", "A free power-up, ready to use"},
+};
+
+}  // namespace
+
+void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_BoostPanel>(root, ViewTemplates::kLayerPopup);
+    constexpr float kRow = 176.f;
+    constexpr float kGap = 22.f;
+    const float height = PopupFrame::kRibbonHeight + 80.f + 5.f * kRow + 4.f * kGap + 60.f;
+    UIRect* card = PopupFrame::Build(root, "BOOSTS", {940.f, height}).card;
+    Ref<Button>* fields[] = {&page->widenboxBtn, &page->wallBtn, &page->pushattackBtn,
+                             &page->coinshowerBtn, &page->powerupBtn};
+    float y = height / 2.f - PopupFrame::kRibbonHeight - 60.f - kRow / 2.f;
+    for (size_t i = 0; i < Boosts().size(); ++i) {
+        const Look& look = kLooks[i];
+        UIRect* row = Theme::Node(look.name, card, kCentre, {0.f, y}, {840.f, kRow});
+        *fields[i] = Ref<Button>(
+            Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f)));
+        UIRect* well = Theme::Node("Icon", row, kLeft, {26.f, 0.f}, {132.f, 132.f});
+        Theme::Paint(well, Theme::kWell, Theme::Circle());
+        Theme::Icon(Theme::Fill("Emoji", well), look.emoji, 76.f);
+        Text* title =
+            Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {184.f, 28.f}, {410.f, 64.f}),
+                         look.title, Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
+        title->SetWrap(false);
+        title->SetOutline(Theme::kNumberOutline, 3.f);
+        Text* line =
+            Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {184.f, -34.f}, {410.f, 52.f}),
+                         look.line, Theme::kBody, 30.f, Theme::kTextDim, TextAnchor::MiddleLeft);
+        line->SetBestFit(true, 22.f);
+        PopupFrame::CashTag(row, "Price", kRight, {-28.f, 0.f}, {196.f, 84.f},
+                            std::to_string(Boosts()[i].price));
+        y -= kRow + kGap;
+    }
+    page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+}

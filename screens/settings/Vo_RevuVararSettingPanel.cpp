@@ -1,0 +1,109 @@
+#include "screens/settings/Vo_RevuVararSettingPanel.h"
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/UrlOpener.h"
+#include "framework/MusicUtil.h"
+#include "framework/PausePanel.h"
+#include "framework/ViewMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+#include "services/core/GameSettings.h"
+
+void Vo_RevuVararSettingPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_RevuVararSettingPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
+                       void (Vo_RevuVararSettingPanel::*action)()) {
+        if (engine::ui::Button* b = button.Get())
+            b->onClick.AddListener([self, action] {
+                if (Vo_RevuVararSettingPanel* p = self.Get())
+                    (p->*action)();
+                Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+            });
+    };
+    wire(btn_Sound, &Vo_RevuVararSettingPanel::OpenSound);
+    wire(btn_Contact, &Vo_RevuVararSettingPanel::ContactUs);
+    wire(btn_LikeUs, &Vo_RevuVararSettingPanel::likeUs);
+    wire(btn_Privacy, &Vo_RevuVararSettingPanel::showPrivacyPolicy);
+    wire(btn_Close, &Vo_RevuVararSettingPanel::Hide);
+}
+
+void Vo_RevuVararSettingPanel::Show() {
+    ViewPage::Show();
+    if (engine::ui::Text* t = txt_version.Get())
+        t->SetText("v" + engine::Device::Version());
+}
+
+void Vo_RevuVararSettingPanel::OpenSound() {
+    Zorl::ViewMgr::ShowViewPage<Zorl::PausePanel>();
+}
+
+std::string Vo_RevuVararSettingPanel::MailLink(const std::string& address,
+                                               const std::string& product) {
+    return "mailto:" + address + "?subject=" + product;
+}
+
+void Vo_RevuVararSettingPanel::ContactUs() {
+    OpenLink(
+        MailLink(GameSettings::Current().String("support_email"), engine::Device::ProductName()));
+}
+
+void Vo_RevuVararSettingPanel::likeUs() {
+    OpenLink(GameSettings::Current().String("social_page_url"));
+}
+
+void Vo_RevuVararSettingPanel::showPrivacyPolicy() {
+    OpenLink(GameSettings::Current().String("privacy_policy_url"));
+}
+
+void Vo_RevuVararSettingPanel::OpenLink(const std::string& url) {
+    if (engine::Status opened = engine::UrlOpener::Open(url); !opened)
+        engine::Log::Warning("settings: " + opened.error().message);
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kLeft{0.f, 0.5f};
+constexpr glm::vec2 kRight{1.f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+
+Button* Row(UIRect* card, const char* name, float y, const char* emoji, const char* label) {
+    UIRect* row = Theme::Node(name, card, kCentre, {0.f, y}, {720.f, 140.f});
+    Button* b = Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f));
+    Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), emoji, 64.f);
+    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {460.f, 90.f}),
+                           label, Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
+    t->SetWrap(false);
+    t->SetBestFit(true, 30.f);
+    t->SetOutline(Theme::kNumberOutline, 3.f);
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u203A",
+                 Theme::kHeading, 72.f, Theme::kTextDim);
+    return b;
+}
+
+}  // namespace
+
+void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_RevuVararSettingPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 940.f}).card;
+    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 240.f, "\U0001F3B5", "SOUND"));
+    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 76.f, "\u2709\uFE0F", "CONTACT US"));
+    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -88.f, "\U0001F44D", "LIKE US"));
+    page->btn_Privacy =
+        Ref<Button>(Row(card, "btn_Privacy", -252.f, "\U0001F512", "PRIVACY POLICY"));
+    page->txt_version = Ref<Text>(
+        Theme::Label(Theme::Node("txt_version", card, kBottom, {0.f, 70.f}, {600.f, 60.f}), "v",
+                     Theme::kBody, 34.f, Theme::kTextDim));
+    page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+}

@@ -1,0 +1,326 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/device/Device.h"
+#include "engine/device/UrlOpener.h"
+#include "framework/MusicUtil.h"
+#include "framework/PausePanel.h"
+#include "screens/ScreenFixture.h"
+#include "screens/menu/Vo_Looper.h"
+#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_BoostPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_JackpotTipPanel.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
+#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/settings/Vo_RevuVararSettingPanel.h"
+#include "services/core/GameSettings.h"
+
+namespace {
+
+// The game started, past the first-run tip, with the pages of the menu at hand.
+class MenuPagesTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        BootAndStart();
+        mgr->Info->GuideIndex = 4;
+        Hud()->FirstEnterTip->SetActive(false);
+    }
+    template <typename T>
+    T* Open() {
+        T* page = Zorl::ViewMgr::ShowViewPage<T>();
+        Seconds(0.6);
+        return page;
+    }
+    template <typename T>
+    static bool OnScreen() {
+        auto* page = Zorl::ViewMgr::Find(engine::ClassNameOf<T>());
+        return page && page->IsOnScreen();
+    }
+    static bool BadgeShown(const engine::Ref<engine::ui::Text>& text) {
+        return text && text->transform()->parent()->gameObject()->activeInHierarchy();
+    }
+    void SetCash(float cash) {
+        mgr->Info->CashAmount = cash;
+        mgr->RefreshAllCashUI();
+    }
+    void Back() {
+        engine::Input::PressBack();
+        Frames(1);
+    }
+    static void MarkPuzzleStages(int upTo) {
+        char key[32];
+        for (int n = 1; n <= upTo; ++n) {
+            std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
+            engine::Storage::Prefs().SetInt(key, 1);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuPagesTest, MenuBadgesFollowTheTicketsAndFeedTheHudBadge) {
+    PressButton(Hud()->btn_MenuBtn);
+    Seconds(0.6);
+    auto* menu = dynamic_cast<Vo_MenuPanel*>(Zorl::ViewMgr::Find("Vo_MenuPanel"));
+    ASSERT_NE(menu, nullptr) << "the HUD's menu button opens the menu";
+    EXPECT_TRUE(menu->IsOnScreen());
+    EXPECT_FALSE(BadgeShown(menu->ScratchCardCountText));
+    EXPECT_FALSE(BadgeShown(menu->SpinWheelCountText));
+    EXPECT_FALSE(BadgeShown(menu->QuestClaimCountText));
+    EXPECT_FALSE(BadgeShown(Hud()->MenuCountText));
+
+    mgr->AddScratchCardCount(1, glm::vec3(0.f), false);
+    EXPECT_TRUE(BadgeShown(menu->ScratchCardCountText));
+    EXPECT_EQ(menu->ScratchCardCountText->text(), "1");
+    EXPECT_TRUE(BadgeShown(Hud()->MenuCountText));
+    EXPECT_EQ(Hud()->MenuCountText->text(), "1");
+
+    mgr->AddSpinWheelCount(2, glm::vec3(0.f), false);
+    EXPECT_EQ(menu->SpinWheelCountText->text(), "2");
+    EXPECT_EQ(Hud()->MenuCountText->text(), "3") << "the HUD shows the sum";
+
+    mgr->AddScratchCardCount(-1, glm::vec3(0.f), false);
+    mgr->AddSpinWheelCount(-5, glm::vec3(0.f), false);
+    EXPECT_FALSE(BadgeShown(menu->ScratchCardCountText));
+    EXPECT_FALSE(BadgeShown(menu->SpinWheelCountText));
+    EXPECT_FALSE(BadgeShown(Hud()->MenuCountText));
+}
+
+TEST_F(MenuPagesTest, TheMenusCollectTipTakesTheGuideOnAndLeavesTheTray) {
+    mgr->Info->GuideIndex = 2;
+    Hud()->ShowGuide();
+    ASSERT_TRUE(Active(Hud()->CollectTip));
+    PressButton(Hud()->btn_MenuBtn);
+    Seconds(0.6);
+    EXPECT_FALSE(Active(Hud()->CollectTip)) << "the hand over the tray goes";
+    auto* menu = dynamic_cast<Vo_MenuPanel*>(Zorl::ViewMgr::Find("Vo_MenuPanel"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Active(menu->CollectTip));
+    PressButton(menu->btn_Prizes);
+    EXPECT_EQ(mgr->Info->GuideIndex, 3);
+    EXPECT_FALSE(Active(menu->CollectTip));
+    Seconds(0.6);
+    EXPECT_FALSE(menu->gameObject()->activeInHierarchy());
+}
+
+TEST_F(MenuPagesTest, MenuSettingsButtonLeadsToTheSettingsAndTheSoundSwitches) {
+    auto* menu = Open<Vo_MenuPanel>();
+    PressButton(menu->btn_Set);
+    Seconds(0.6);
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
+    EXPECT_FALSE(OnScreen<Vo_MenuPanel>());
+    auto* settings =
+        dynamic_cast<Vo_RevuVararSettingPanel*>(Zorl::ViewMgr::Find("Vo_RevuVararSettingPanel"));
+    PressButton(settings->btn_Sound);
+    Seconds(0.6);
+    ASSERT_TRUE(OnScreen<Zorl::PausePanel>());
+    auto* sound = dynamic_cast<Zorl::PausePanel*>(Zorl::ViewMgr::Find("Zorl.PausePanel"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(Active(sound->_bgMusicCheck));
+    PressButton(sound->_bgMusicBtn);
+    EXPECT_FALSE(Zorl::MusicUtil::Instance()->MusicInfo.IsBgMusic) << "music switched off";
+}
+
+TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
+    engine::Device::SetIdentity("com.example.coinpusher", "1.2.3", "Coin Pusher Deluxe");
+    std::vector<std::string> opened;
+    engine::UrlOpener::SetSystemOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return engine::Status::Ok();
+    });
+    auto* settings = Open<Vo_RevuVararSettingPanel>();
+    EXPECT_EQ(settings->txt_version->text(), "v1.2.3");
+    PressButton(settings->btn_Contact);
+    PressButton(settings->btn_LikeUs);
+    PressButton(settings->btn_Privacy);
+    engine::UrlOpener::SetSystemOpener(nullptr);
+    const GameSettings& s = GameSettings::Current();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(Vo_RevuVararSettingPanel::MailLink("a@b.example", "Coin Pusher Deluxe"),
+              "mailto:a@b.example?subject=Coin Pusher Deluxe")
+        << "the product name goes into the subject as it stands";
+    EXPECT_EQ(opened[0], "mailto:" + s.String("support_email") + "?subject=Coin%20Pusher%20Deluxe")
+        << "the device escapes the space for the mail application";
+    EXPECT_EQ(opened[1], s.String("social_page_url"));
+    EXPECT_EQ(opened[2], s.String("privacy_policy_url"));
+    EXPECT_NE(opened[2].find("private_policy.html"), std::string::npos);
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "links leave the page open";
+}
+
+TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
+    struct Case {
+        engine::Ref<engine::ui::Button> Vo_BoostPanel::*button;
+        int price;
+    };
+    const Case cases[] = {{&Vo_BoostPanel::widenboxBtn, 10},
+                          {&Vo_BoostPanel::wallBtn, 4},
+                          {&Vo_BoostPanel::pushattackBtn, 3},
+                          {&Vo_BoostPanel::coinshowerBtn, 2},
+                          {&Vo_BoostPanel::powerupBtn, 4}};
+    for (const Case& c : cases) {
+        PressButton(Hud()->btn_Boost);
+        Seconds(0.6);
+        auto* boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+        ASSERT_NE(boost, nullptr);
+        ASSERT_TRUE(boost->IsOnScreen());
+        SetCash(static_cast<float>(c.price));
+        const int bombs = mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount;
+        PressButton(boost->*c.button);
+        EXPECT_EQ(Hud()->CashText->text(), "0.00") << "price " << c.price;
+        EXPECT_FALSE(boost->IsOnScreen()) << "a paid boost closes the page";
+        EXPECT_FALSE(OnScreen<Vo_CashBankruptPanel>());
+        if (c.button == &Vo_BoostPanel::powerupBtn) {
+            EXPECT_EQ(mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount,
+                      bombs + 1);
+            EXPECT_TRUE(mgr->IsReadyProp());
+        }
+        Seconds(2.5);
+    }
+}
+
+TEST_F(MenuPagesTest, BoostTheCashCannotCoverOpensTheBankruptPageAndStays) {
+    auto* boost = Open<Vo_BoostPanel>();
+    SetCash(3.99f);
+    PressButton(boost->wallBtn);
+    EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 3.99f) << "nothing spent";
+    Seconds(0.6);
+    EXPECT_TRUE(OnScreen<Vo_CashBankruptPanel>());
+    EXPECT_TRUE(boost->IsOnScreen()) << "the boost page stays under it";
+    auto* broke = dynamic_cast<Vo_CashBankruptPanel*>(Zorl::ViewMgr::Find("Vo_CashBankruptPanel"));
+    PressButton(broke->btn_Close);
+    Seconds(0.6);
+    EXPECT_FALSE(OnScreen<Vo_CashBankruptPanel>());
+    EXPECT_TRUE(boost->IsOnScreen());
+}
+
+TEST_F(MenuPagesTest, ReceiveCashPaysOncePerShowingAndAgainWhenReopened) {
+    SetCash(1.5f);
+    for (int showing = 1; showing <= 2; ++showing) {
+        Vo_ReceiveCashPanel* page = Vo_ReceiveCashPanel::Open(Vo_CashBankruptPanel::kVideoCash);
+        Seconds(0.6);
+        EXPECT_EQ(page->amount->text(), "You've received 4 CASH ");
+        PressButton(page->btn_Double);
+        PressButton(page->btn_Double);
+        EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 1.5f + 4.f * static_cast<float>(showing))
+            << "showing " << showing;
+        Seconds(1.6);
+        EXPECT_FALSE(page->gameObject()->activeInHierarchy());
+        EXPECT_EQ(page->CashText->text(), Vo_MainUIPanel::FormatCash(mgr->Info->CashAmount));
+    }
+    EXPECT_EQ(Hud()->CashText->text(), "9.50");
+}
+
+TEST_F(MenuPagesTest, BackClosesTheTopPageAndOnTheBareBoardOpensTheSettings) {
+    Vo_Looper::CreateInScene();
+    Back();
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "bare board: settings";
+    Seconds(0.6);
+    auto* settings =
+        dynamic_cast<Vo_RevuVararSettingPanel*>(Zorl::ViewMgr::Find("Vo_RevuVararSettingPanel"));
+    PressButton(settings->btn_Sound);
+    Seconds(0.6);
+    Back();
+    EXPECT_FALSE(OnScreen<Zorl::PausePanel>()) << "the top page closes first";
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
+    Seconds(0.6);
+    Back();
+    EXPECT_FALSE(OnScreen<Vo_RevuVararSettingPanel>());
+    Seconds(0.6);
+    EXPECT_TRUE(Hud()->IsOnScreen()) << "the HUD never closes";
+
+    Open<Vo_JackpotTipPanel>();
+    Back();
+    EXPECT_FALSE(OnScreen<Vo_JackpotTipPanel>());
+    EXPECT_FALSE(OnScreen<Vo_RevuVararSettingPanel>()) << "one press, one page";
+
+    // A reward page is closed the way its only control closes it: paid.
+    Seconds(0.6);
+    const int coins = mgr->Info->CoinAmount;
+    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(20);
+    Seconds(0.6);
+    Back();
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + 20);
+}
+
+TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsTheWait) {
+    Vo_Looper* looper = Vo_Looper::CreateInScene();
+    ASSERT_NE(looper, nullptr);
+    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<Vo_Looper>(), looper) << "the scene's bubble is the page";
+    Seconds(14.8);
+    EXPECT_FALSE(looper->IsOpen());
+    Seconds(0.4);
+    ASSERT_TRUE(looper->IsOpen());
+    Seconds(15.6);
+    EXPECT_FALSE(looper->IsOpen()) << "an offer stays 15 s and slides out";
+    Seconds(14.8);
+    ASSERT_TRUE(looper->IsOpen());
+
+    const int coins = mgr->Info->CoinAmount;
+    looper->OnClick(0);
+    EXPECT_FALSE(looper->IsOpen());
+    auto* receive = dynamic_cast<Vo_ReceiveCoinPanel*>(Zorl::ViewMgr::Find("Vo_ReceiveCoinPanel"));
+    ASSERT_NE(receive, nullptr);
+    EXPECT_TRUE(receive->IsOnScreen());
+    EXPECT_EQ(receive->Count(), Vo_Looper::kOfferCoins);
+    PressButton(receive->btn_Double);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + 20);
+    Seconds(14.5);
+    EXPECT_FALSE(looper->IsOpen());
+    Seconds(0.7);
+    EXPECT_TRUE(looper->IsOpen()) << "the next offer comes 15 s after the one taken";
+}
+
+TEST_F(MenuPagesTest, PricedOfferTheCashCannotCoverBecomesAVideoOffer) {
+    Vo_Looper* looper = Vo_Looper::CreateInScene();
+    int three = -1;
+    for (size_t i = 0; i < Vo_Looper::Offers().size(); ++i)
+        if (Vo_Looper::Offers()[i].cash == 3)
+            three = static_cast<int>(i);
+    ASSERT_GE(three, 0) << "an offer priced 3";
+    engine::GameObject* button = looper->Activity[three]->gameObject();
+    const struct {
+        float cash;
+        bool video;
+    } cases[] = {{2.5f, true}, {3.f, false}, {40.f, false}};
+    for (const auto& c : cases) {
+        SetCash(c.cash);
+        looper->ShowOffer(three);
+        EXPECT_EQ(looper->Cash(), 3);
+        EXPECT_EQ(looper->IsAd(), c.video) << c.cash;
+        EXPECT_EQ(button->transform()->Find("cash")->gameObject()->activeSelf(), !c.video);
+        EXPECT_EQ(button->transform()->Find("ad")->gameObject()->activeSelf(), c.video);
+    }
+    // Paid with cash: the price is spent and the piece goes on the tray.
+    SetCash(3.f);
+    looper->ShowOffer(three);
+    Seconds(0.6);
+    PressButton(looper->Activity[three]);
+    EXPECT_EQ(Hud()->CashText->text(), "0.00");
+    EXPECT_FALSE(looper->IsOpen());
+}
+
+TEST_F(MenuPagesTest, PrizeOfferFollowsThePuzzleStageAndLevel) {
+    struct Case {
+        int stagesDone;
+        int level;
+        bool prizeSeen;
+    };
+    const Case cases[] = {{0, 5, false}, {4, 5, false}, {0, 6, true}, {10, 1, true}};
+    for (const Case& c : cases) {
+        MarkPuzzleStages(c.stagesDone);
+        bool prize = false, fallback = false;
+        for (int i = 0; i < 3000; ++i) {
+            const int offer = Vo_Looper::DrawOffer(c.level);
+            ASSERT_GE(offer, 0);
+            ASSERT_LT(offer, static_cast<int>(Vo_Looper::Offers().size()));
+            prize |= offer == Vo_Looper::kPrizeOffer;
+            fallback |= offer == Vo_Looper::kPrizeFallback;
+        }
+        EXPECT_EQ(prize, c.prizeSeen) << "stages " << c.stagesDone << " level " << c.level;
+        EXPECT_TRUE(fallback);
+    }
+}
