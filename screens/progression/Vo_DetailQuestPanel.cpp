@@ -6,6 +6,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/BoardVisuals.h"
@@ -137,6 +138,11 @@ void Vo_DetailQuestPanel::RefreshUI() {
         t->SetText("Collect " + std::to_string(Progress()) + "/" + std::to_string(_target) + " " +
                    Names()[static_cast<size_t>(_index)] + " to get your reward!");
     const bool done = Complete();
+    if (engine::ui::Slider* bar = ProgressBar.Get()) {
+        bar->gameObject()->SetActive(!done);
+        bar->SetValue(_target > 0 ? static_cast<float>(Progress()) / static_cast<float>(_target)
+                                  : 0.f);
+    }
     if (btn_collectQuest)
         btn_collectQuest->gameObject()->SetActive(done);
     if (engine::GameObject* mark = Questpoint.Get())
@@ -255,7 +261,7 @@ void RewardChip(UIRect* parent, const char* name, glm::vec2 pos, const char* emo
                 const std::string& amount, glm::vec4 color) {
     UIRect* chip = Theme::Node(name, parent, kCentre, pos, {230.f, 96.f});
     Theme::Panel(chip, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Icon", chip, kLeft, {52.f, 0.f}, {72.f, 72.f}), emoji, 56.f);
+    Theme::Icon(Theme::Node("Icon", chip, kLeft, kCentre, {52.f, 0.f}, {72.f, 72.f}), emoji, 56.f);
     Theme::Number(Theme::Node("Amount", chip, kLeft, kLeft, {100.f, 0.f}, {120.f, 80.f}), amount,
                   56.f, color);
 }
@@ -282,7 +288,8 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
 
     UIRect* clock = Theme::Node("Clock", card, kCentre, {0.f, -20.f}, {400.f, 84.f});
     Theme::Panel(clock, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Icon", clock, kLeft, {50.f, 0.f}, {64.f, 64.f}), "\u23F1\uFE0F", 50.f);
+    Theme::Icon(Theme::Node("Icon", clock, kLeft, kCentre, {52.f, 0.f}, {64.f, 64.f}),
+                "\u23F1\uFE0F", 50.f);
     page->ClockTime = Ref<Text>(
         Theme::Number(Theme::Node("ClockTime", clock, kLeft, kLeft, {96.f, 0.f}, {290.f, 70.f}),
                       "24:0:0", 50.f, Theme::kText, TextAnchor::MiddleCenter));
@@ -292,6 +299,9 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
     RewardChip(card, "RewardCash", {-130.f, -185.f}, "\U0001F4B5", "2", Theme::kCash);
     RewardChip(card, "RewardCoins", {130.f, -185.f}, "\U0001FA99", "10", Theme::kGold);
 
+    // Until the quest is done its place shows how far it has come.
+    UIRect* bar = Theme::Node("Progress", card, kCentre, {0.f, -315.f}, {560.f, 56.f});
+    page->ProgressBar = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGo, 8.f));
     page->btn_collectQuest = Ref<Button>(
         PopupFrame::PrimaryButton(card, "CLAIM", kCentre, {0.f, -315.f}, {480.f, 130.f}));
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
 
@@ -34,6 +35,8 @@ public:
     engine::Ref<engine::ui::Image> Icon;
     engine::Ref<engine::ui::Text> QuestText, ClockTime;
     engine::Ref<engine::ui::Button> btn_adR, btn_cashR, btn_collectQuest;
+    // The quest's progress, in the claim button's place until it is done.
+    engine::Ref<engine::ui::Slider> ProgressBar;
     // One picture (emoji) per kind, in the kind table's order.
     std::array<std::string, kKinds> ItemSpr;
 

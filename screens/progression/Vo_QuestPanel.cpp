@@ -242,14 +242,14 @@ constexpr glm::vec2 kTopLeft{0.f, 1.f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr const char* kCoin = "\U0001FA99";
 constexpr const char* kCashNote = "\U0001F4B5";
-constexpr glm::vec2 kCardSize{1010.f, 1620.f};
+constexpr glm::vec2 kCardSize{1010.f, 1560.f};
 
 // A balance pill with its icon, its number and a "+" that opens the shop.
 Text* Balance(UIRect* parent, const char* name, float x, const char* emoji, glm::vec4 color,
               Ref<Button>& plus, UIRect** iconOut) {
     UIRect* pill = Theme::Node(name, parent, kTop, {x, -172.f}, {420.f, 96.f});
     Theme::Panel(pill, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    UIRect* icon = Theme::Node("Icon", pill, kLeft, {52.f, 0.f}, {76.f, 76.f});
+    UIRect* icon = Theme::Node("Icon", pill, kLeft, kCentre, {54.f, 0.f}, {76.f, 76.f});
     Theme::Icon(icon, emoji, 58.f);
     if (iconOut)
         *iconOut = icon;
@@ -265,7 +265,7 @@ Text* Balance(UIRect* parent, const char* name, float x, const char* emoji, glm:
 
 void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_QuestPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "COLLECTION", kCardSize, {0.f, -30.f}).card;
+    UIRect* card = PopupFrame::Build(root, "COLLECTION", kCardSize, {0.f, -60.f}).card;
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 
     UIRect* coinIcon = nullptr;
@@ -276,10 +276,10 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     page->CoinPos = Ref<UIRect>(coinIcon);
 
     // The daily quest at a glance; a press opens it.
-    UIRect* daily = Theme::Node("btn_Daily", card, kTop, {0.f, -286.f}, {920.f, 120.f});
+    UIRect* daily = Theme::Node("btn_DailyQuest", card, kTop, {0.f, -286.f}, {920.f, 120.f});
     page->btn_Daily = Ref<Button>(
         Theme::MakeButton(daily, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f)));
-    UIRect* dailyIcon = Theme::Node("Icon", daily, kLeft, {70.f, 0.f}, {84.f, 84.f});
+    UIRect* dailyIcon = Theme::Node("Icon", daily, kLeft, kCentre, {70.f, 0.f}, {84.f, 84.f});
     page->DailyIcon = Ref<Image>(Theme::Paint(dailyIcon, glm::vec4(1.f)));
     Text* label =
         Theme::Label(Theme::Node("Label", daily, kTopLeft, kTopLeft, {130.f, -12.f}, {520.f, 46.f}),
@@ -306,12 +306,17 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     page->Content = Ref<UIRect>(content);
     page->Scroll->SetContent(content);
 
-    // The guide's pointer at the first card's free piece.
-    UIRect* tip = Theme::Node("CollectTip", card, kTop, {-150.f, -top - 470.f}, {520.f, 150.f});
-    Theme::Panel(tip, Theme::kAlert, Theme::kText, Theme::Rounded(40.f), false);
-    Theme::Label(Theme::Node("Text", tip, kCentre, {40.f, 0.f}, {420.f, 120.f}),
-                 "COLLECT YOUR FREE PIECE!", Theme::kHeading, 40.f, Theme::kText);
-    Theme::Icon(Theme::Node("Hand", tip, kLeft, {20.f, 60.f}, {110.f, 110.f}), "\U0001F447", 90.f);
+    // The guide's pointer beside the first card's free piece.
+    UIRect* tip = Theme::Node("CollectTip", card, kTop, {235.f, -top - kCardGap - 407.f},
+                              {430.f, 96.f});
+    Theme::Panel(tip, Theme::kAlert, Theme::kText, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Hand", tip, kLeft, kCentre, {52.f, 0.f}, {80.f, 80.f}),
+                "\U0001F448", 64.f);
+    Text* tipText =
+        Theme::Label(Theme::Node("Text", tip, kLeft, kLeft, {96.f, 0.f}, {320.f, 80.f}),
+                     "YOUR FREE PIECE!", Theme::kHeading, 38.f, Theme::kText);
+    tipText->SetWrap(false);
+    tipText->SetBestFit(true, 24.f);
     tip->gameObject()->SetActive(false);
     page->CollectTip = Ref<engine::GameObject>(tip->gameObject());
 
