@@ -11,13 +11,19 @@ class PointerPress {
 public:
     // Presses at `screen` (pixels, top-left origin). Precondition: !Active().
     void Begin(glm::vec2 screen);
+    // Presses at `from`, moves to `to` over `frames` frames (at least 1) as
+    // a finger swiping does, and lifts there. Precondition: !Active().
+    void BeginDrag(glm::vec2 from, glm::vec2 to, int frames);
     // Releases a press begun in an earlier frame (one begun in this frame
-    // waits); true when it released now.
+    // waits), or takes a drag's next step; true when it released now.
     bool Step();
     bool Active() const { return active_; }
 
 private:
     glm::vec2 point_{0.f};
+    glm::vec2 from_{0.f};
+    int frames_ = 0;
+    int moved_ = 0;
     int64_t frame_ = 0;
     bool active_ = false;
 };

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A swipe takes about a quarter of a second at 60 frames a second.
+constexpr int kDragFrames = 15;
+
 std::string_view Trim(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos)
@@ -93,6 +96,18 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
                 return fail("press needs an element's name or path, or X Y, got '" +
                             std::string(Rest(line, verb)) + "'");
             }
+        } else if (verb == "drag") {
+            double v[4] = {};
+            bool ok = words.size() == 5;
+            for (size_t i = 0; ok && i < 4; ++i)
+                ok = Number(words[i + 1], v[i]) && v[i] >= 0.0 &&
+                     v[i] <= (i % 2 ? UiLocator::kReferenceHeight : UiLocator::kReferenceWidth);
+            if (!ok)
+                return fail("drag needs X1 Y1 X2 Y2 within the 1080 x 1920 frame, got '" +
+                            std::string(Rest(line, verb)) + "'");
+            c.kind = Command::Kind::Drag;
+            c.point = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+            c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
         } else if (verb == "screenshot" || verb == "dump") {
             c.kind = verb == "dump" ? Command::Kind::Dump : Command::Kind::Screenshot;
             c.text = std::string(Rest(line, verb));
@@ -106,7 +121,7 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
                 return fail("quit takes nothing after it");
         } else {
             return fail("unknown command '" + std::string(verb) +
-                        "' (wait, press, screenshot, dump, quit)");
+                        "' (wait, press, drag, screenshot, dump, quit)");
         }
         driver.commands_.push_back(std::move(c));
     }
@@ -130,8 +145,8 @@ void ScriptDriver::Step(bool pointerBusy) {
         return;
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_];
-        if (pointerBusy &&
-            (c.kind == Command::Kind::PressName || c.kind == Command::Kind::PressPoint))
+        if (pointerBusy && (c.kind == Command::Kind::PressName ||
+                            c.kind == Command::Kind::PressPoint || c.kind == Command::Kind::Drag))
             return;
         if (!Run(c))
             return;
@@ -172,6 +187,10 @@ bool ScriptDriver::Run(const Command& c) {
         }
         case Kind::PressPoint:
             press_.Begin(UiLocator::ReferenceToScreen(c.point));
+            return true;
+        case Kind::Drag:
+            press_.BeginDrag(UiLocator::ReferenceToScreen(c.point),
+                             UiLocator::ReferenceToScreen(c.to), kDragFrames);
             return true;
         case Kind::Screenshot: {
             engine::Status shot = screenshot_

@@ -15,6 +15,8 @@
 //   press NAME        press the visible, interactable element of that object
 //                     name or path (see UiLocator) at its centre
 //   press X Y         press a point of the 1080 x 1920 reference frame
+//   drag X1 Y1 X2 Y2  press at the first point, swipe to the second over a
+//                     quarter of a second of frames, and lift there
 //   screenshot FILE   write a PNG of the window (windowed runs only)
 //   dump FILE         write the visible interface as JSON (see UiDump)
 //   quit              end the run as a player closing the game would
@@ -23,12 +25,13 @@
 class ScriptDriver {
 public:
     struct Command {
-        enum class Kind { Wait, PressName, PressPoint, Screenshot, Dump, Quit };
+        enum class Kind { Wait, PressName, PressPoint, Drag, Screenshot, Dump, Quit };
         Kind kind = Kind::Wait;
         int line = 0;
         double seconds = 0.0;
         std::string text;
         glm::vec2 point{0.f};
+        glm::vec2 to{0.f};
     };
 
     // Checks every line up front. `source` names the script in messages;

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIRect.h"
 
@@ -114,7 +115,7 @@ std::vector<UIRect*> UiLocator::VisibleElements() {
 bool UiLocator::Visible(const UIRect* rect) {
     if (!rect || !rect->gameObject()->activeInHierarchy())
         return false;
-    const engine::ui::Rect r = rect->ScreenRect();
+    const engine::ui::Rect r = VisibleRect(rect);
     if (!(r.width > 0.f) || !(r.height > 0.f))
         return false;
     const glm::vec2 screen = engine::ui::Canvas::ScreenSize();
@@ -183,8 +184,14 @@ engine::Result<UIRect*> UiLocator::FindPressable(const std::string& query, const
     return usable.front();
 }
 
+engine::ui::Rect UiLocator::VisibleRect(const UIRect* rect) {
+    const engine::ui::Rect own = rect->ScreenRect();
+    const std::optional<engine::ui::Rect> clip = engine::ui::RectMask::ScreenClip(rect);
+    return clip ? engine::ui::RectMask::Intersect(own, *clip) : own;
+}
+
 engine::Result<glm::vec2> UiLocator::PressPoint(const UIRect* rect) {
-    const glm::vec2 centre = rect->ScreenRect().center();
+    const glm::vec2 centre = VisibleRect(rect).center();
     const auto hits = engine::ui::EventSystem::Main().RaycastAll(centre);
     if (hits.empty() || !hits.front().gameObject)
         return engine::Error{Quoted(PathOf(rect)) + " takes no press at its centre"};

@@ -27,7 +27,8 @@ public:
     // Every visible element of the active canvases, canvases in draw order,
     // each tree depth first in sibling order.
     static std::vector<engine::ui::UIRect*> VisibleElements();
-    // Active, not scaled or faded to nothing, and at least partly on screen.
+    // Active, not scaled or faded to nothing, and at least partly on screen
+    // and inside the masks (scroll views) above it.
     static bool Visible(const engine::ui::UIRect* rect);
     // Has an enabled control (or a press or click handler) that takes presses
     // now: switched on and not shut off by a fading group.
@@ -40,8 +41,10 @@ public:
     // such element, not visible, not interactable, or more than one.
     static engine::Result<engine::ui::UIRect*> FindPressable(
         const std::string& query, const engine::ui::UIRect* within = nullptr);
-    // The screen point at the element's centre, when a press there reaches
-    // it; an Error names what covers it otherwise.
+    // The part of the element's screen rect that its masks leave visible.
+    static engine::ui::Rect VisibleRect(const engine::ui::UIRect* rect);
+    // The screen point at the centre of the element's visible part, when a
+    // press there reaches it; an Error names what covers it otherwise.
     static engine::Result<glm::vec2> PressPoint(const engine::ui::UIRect* rect);
 
     static glm::vec2 ReferenceToScreen(glm::vec2 reference);

@@ -29,6 +29,11 @@ void UIInputRouter::Route() {
         events.PointerUp(p);
         held_ = false;
     }
+    const glm::vec2 wheel = engine::Input::mouseScrollDelta();
+    if ((wheel.x != 0.f || wheel.y != 0.f) && scrollFrame_ != frame) {
+        scrollFrame_ = frame;
+        events.Scroll(p, wheel);
+    }
     last_ = p;
 }
 
@@ -37,6 +42,7 @@ void UIInputRouter::Reset() {
     held_ = false;
     downFrame_ = -1;
     upFrame_ = -1;
+    scrollFrame_ = -1;
 }
 
 }  // namespace Zorl

@@ -16,7 +16,8 @@ class UIInputRouter {
 public:
     // Adds Route() to the loop's Input phase.
     static void Install(engine::MainLoop& loop);
-    // Hands this frame's press, movement and release to the event system.
+    // Hands this frame's press, movement, release and wheel movement to the
+    // event system.
     // Each press and release is handed over once however often this runs in
     // a frame, so a driver that feeds engine::Input may call it right after.
     static void Route();
@@ -28,6 +29,7 @@ private:
     static inline bool held_ = false;
     static inline int64_t downFrame_ = -1;
     static inline int64_t upFrame_ = -1;
+    static inline int64_t scrollFrame_ = -1;
 };
 
 }  // namespace Zorl

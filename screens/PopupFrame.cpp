@@ -56,6 +56,14 @@ Button* PopupFrame::PrimaryButton(UIRect* parent, const std::string& label, glm:
     return b;
 }
 
+Button* PopupFrame::GoldButton(UIRect* parent, const std::string& label, glm::vec2 anchor,
+                               glm::vec2 pos, glm::vec2 size, const std::string& name) {
+    UIRect* node = Theme::Node(name, parent, anchor, pos, size);
+    Button* b = Theme::MakeButton(node, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(46.f));
+    ButtonLabel(node, label, 62.f, Theme::kNumberOutline);
+    return b;
+}
+
 Button* PopupFrame::VideoButton(UIRect* parent, const std::string& label, glm::vec2 anchor,
                                 glm::vec2 pos, glm::vec2 size, const std::string& name) {
     UIRect* node = Theme::Node(name, parent, anchor, pos, size);

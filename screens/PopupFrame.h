@@ -48,6 +48,10 @@ public:
                                              glm::vec2 anchor, glm::vec2 pos,
                                              glm::vec2 size = kButtonSize,
                                              const std::string& name = kCollect);
+    // A gold button with a bold label, for a second action that is no video.
+    static engine::ui::Button* GoldButton(engine::ui::UIRect* parent, const std::string& label,
+                                          glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                                          const std::string& name);
     // A gold button with a play mark before its label.
     static engine::ui::Button* VideoButton(engine::ui::UIRect* parent, const std::string& label,
                                            glm::vec2 anchor, glm::vec2 pos,

@@ -36,6 +36,9 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_SlotAgainPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/progression/Vo_QuestItem.h"
+#include "screens/progression/Vo_QuestPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
 #include "services/core/CheckNetworkCtr.h"
@@ -210,6 +213,9 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
     Page("Vo_DailyAttendancePanel", Vo_DailyAttendancePanel::BuildTemplate);
     Page("Vo_ShopPanel", Vo_ShopPanel::BuildTemplate);
+    Page("Vo_QuestPanel", Vo_QuestPanel::BuildTemplate);
+    Page("Vo_QuestItem", Vo_QuestItem::BuildTemplate);
+    Page("Vo_DetailQuestPanel", Vo_DetailQuestPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
     Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);

@@ -30,6 +30,7 @@ void Input::PointerUp(glm::vec2 p) {
 void Input::Reset() {
     position_ = glm::vec2(0.f);
     screen_ = glm::vec2(1080.f, 1920.f);
+    scroll_ = glm::vec2(0.f);
     down_ = up_ = held_ = back_ = false;
     for (bool& k : keys_)
         k = false;

@@ -14,6 +14,9 @@ public:
     static bool GetMouseButtonDown() { return down_; }
     static bool GetMouseButtonUp() { return up_; }
     static bool GetMouseButton() { return held_; }
+    // Mouse wheel movement during this frame, in notches (y > 0: away from
+    // the player, that is up; x > 0: right).
+    static glm::vec2 mouseScrollDelta() { return scroll_; }
     // Keys by their lower-case letter ('e').
     static bool GetKey(char key);
     // True during the frame in which the back key went down: Escape on a
@@ -28,12 +31,15 @@ public:
     static void PointerDown(glm::vec2 p);
     static void PointerUp(glm::vec2 p);
     static void SetKey(char key, bool held);
+    // Adds to this frame's wheel movement.
+    static void Scroll(glm::vec2 notches) { scroll_ += notches; }
     static void PressBack() { back_ = true; }
 
     // Clears the per-frame flags; the main loop calls it at the end of a frame.
     static void EndFrame() {
         down_ = false;
         up_ = false;
+        scroll_ = glm::vec2(0.f);
         back_ = false;
     }
     static void Reset();
@@ -41,6 +47,7 @@ public:
 private:
     static inline glm::vec2 position_{0.f};
     static inline glm::vec2 screen_{1080.f, 1920.f};
+    static inline glm::vec2 scroll_{0.f};
     static inline bool down_ = false;
     static inline bool up_ = false;
     static inline bool held_ = false;

@@ -102,6 +102,9 @@ void UIBatchBuilder::Build(const std::vector<ui::UIDrawCommand>& commands,
     batches_.clear();
     for (const ui::UIDrawCommand& c : commands) {
         const float ppu = c.pixelsPerUnit > 0.f ? c.pixelsPerUnit : 1.f;
+        const glm::vec4 clip =
+            c.clipped ? glm::vec4(c.clip.xMin(), c.clip.yMin(), c.clip.xMax(), c.clip.yMax())
+                      : kNoClip;
         if (c.kind == ui::UIDrawKind::Glyphs) {
             const uint32_t end = std::min<uint32_t>(c.firstGlyph + c.glyphCount,
                                                     static_cast<uint32_t>(glyphs.size()));
@@ -127,6 +130,7 @@ void UIBatchBuilder::Build(const std::vector<ui::UIDrawCommand>& commands,
                     q[k].outline = c.outlineColor;
                     // One distance-field step is sdfSpread / 128 field pixels.
                     q[k].extra = {c.outlineWidth, pxPerTexel * sdfSpread};
+                    q[k].clip = clip;
                 }
                 Quad(q);
             }
@@ -152,6 +156,7 @@ void UIBatchBuilder::Build(const std::vector<ui::UIDrawCommand>& commands,
             q[k].shape = {boxUnits.x, boxUnits.y, params.x, params.y};
             q[k].mode = {static_cast<float>(shape) + (scratch ? 32.f : 0.f),
                          static_cast<float>(c.fill), amount, 1.f / ppu};
+            q[k].clip = clip;
         }
         Quad(q);
     }

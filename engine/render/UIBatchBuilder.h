@@ -44,7 +44,12 @@ struct UIVertex {
     // Outline width in pixels; screen pixels spanned by the distance field's
     // full reach (a normalised distance of 1).
     glm::vec2 extra{0.f};
+    // Screen pixels outside (x0, y0)-(x1, y1) are not drawn; unclipped
+    // quads carry kNoClip.
+    glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
 };
+
+inline constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
 
 // A run of quads drawn with one set of textures by one draw call. A texture
 // slot left at its default means the run does not sample it.

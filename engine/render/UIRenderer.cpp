@@ -24,6 +24,7 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aMode;
 layout(location = 6) in vec4 aOutline;
 layout(location = 7) in vec2 aExtra;
+layout(location = 8) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vLocal;
@@ -32,6 +33,8 @@ flat out vec4 vShape;
 flat out vec4 vMode;
 flat out vec4 vOutline;
 flat out vec2 vExtra;
+out vec2 vScreen;
+flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
@@ -40,6 +43,8 @@ void main() {
     vMode = aMode;
     vOutline = aOutline;
     vExtra = aExtra;
+    vScreen = aPos;
+    vClip = aClip;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -52,6 +57,8 @@ flat in vec4 vShape;
 flat in vec4 vMode;
 flat in vec4 vOutline;
 flat in vec2 vExtra;
+in vec2 vScreen;
+flat in vec4 vClip;
 uniform sampler2D uSdf;
 uniform sampler2D uColorAtlas;
 uniform sampler2D uImage;
@@ -84,6 +91,8 @@ float Star(vec2 p, float outer, float inner, float n) {
 }
 
 void main() {
+    if (vScreen.x < vClip.x || vScreen.y < vClip.y || vScreen.x >= vClip.z || vScreen.y >= vClip.w)
+        discard;
     float kind = vMode.x;
     bool masked = kind > 31.5;
     if (masked) kind -= 32.0;
@@ -309,8 +318,9 @@ Status UIRenderer::Init(GlslDialect dialect) {
     const Attr attrs[] = {{2, offsetof(UIVertex, position)}, {2, offsetof(UIVertex, uv)},
                           {2, offsetof(UIVertex, local)},    {4, offsetof(UIVertex, color)},
                           {4, offsetof(UIVertex, shape)},    {4, offsetof(UIVertex, mode)},
-                          {4, offsetof(UIVertex, outline)},  {2, offsetof(UIVertex, extra)}};
-    for (GLuint i = 0; i < 8; ++i) {
+                          {4, offsetof(UIVertex, outline)},  {2, offsetof(UIVertex, extra)},
+                          {4, offsetof(UIVertex, clip)}};
+    for (GLuint i = 0; i < 9; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, attrs[i].size, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(attrs[i].offset));

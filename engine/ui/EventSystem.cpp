@@ -64,6 +64,8 @@ bool EventSystem::Execute(GameObject* target, PointerEventKind kind, PointerEven
             return Send(target, data, &IDragHandler::OnDrag);
         case PointerEventKind::EndDrag:
             return Send(target, data, &IEndDragHandler::OnEndDrag);
+        case PointerEventKind::Scroll:
+            return Send(target, data, &IScrollHandler::OnScroll);
     }
     return false;
 }
@@ -86,6 +88,8 @@ bool EventSystem::HasHandler(const GameObject* target, PointerEventKind kind) {
             return Has<IDragHandler>(target);
         case PointerEventKind::EndDrag:
             return Has<IEndDragHandler>(target);
+        case PointerEventKind::Scroll:
+            return Has<IScrollHandler>(target);
     }
     return false;
 }
@@ -223,6 +227,16 @@ void EventSystem::PointerUp(glm::vec2 screen) {
     data_.pointerPress = nullptr;
     data_.rawPointerPress = nullptr;
     data_.pointerDrag = nullptr;
+}
+
+bool EventSystem::Scroll(glm::vec2 screen, glm::vec2 notches) {
+    PointerEventData data;
+    data.position = screen;
+    data.pressPosition = screen;
+    data.scrollDelta = notches;
+    data.pointerCurrentRaycast = TopHit(screen);
+    return ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.Get(), PointerEventKind::Scroll,
+                            data) != nullptr;
 }
 
 void EventSystem::CancelPointer() {

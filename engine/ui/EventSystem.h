@@ -30,6 +30,9 @@ public:
     void PointerDown(glm::vec2 screen);
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
+    // A mouse wheel moved by `notches` over `screen`: a scroll event for
+    // the element there (bubbling); false when nothing handled it.
+    bool Scroll(glm::vec2 screen, glm::vec2 notches);
     // Ends a press without a click (the window lost focus, say).
     void CancelPointer();
 

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine::ui {
@@ -29,8 +30,10 @@ Canvas* GraphicRaycaster::canvas() const {
     return canvas_;
 }
 
-void GraphicRaycaster::Walk(const UIRect* node, bool blocked, glm::vec2 point, int& depth,
-                            std::vector<RaycastResult>& hits) const {
+void GraphicRaycaster::Walk(const UIRect* node, bool blocked, bool clipped, glm::vec2 point,
+                            int& depth, std::vector<RaycastResult>& hits) const {
+    if (const RectMask* m = node->mask_; m && m->IsActiveAndEnabled())
+        clipped = clipped || !node->ScreenRect().Contains(point);
     if (const CanvasGroup* g = node->group_; g && g->IsActiveAndEnabled()) {
         if (g->ignoreParentGroups())
             blocked = false;
@@ -39,7 +42,7 @@ void GraphicRaycaster::Walk(const UIRect* node, bool blocked, glm::vec2 point, i
     }
     if (Graphic* gr = node->graphic_; gr && gr->IsActiveAndEnabled()) {
         const int d = depth++;
-        if (!blocked && gr->raycastTarget()) {
+        if (!blocked && !clipped && gr->raycastTarget()) {
             const std::optional<glm::vec2> local = node->ScreenToLocal(point);
             if (local && node->rect_.Contains(*local) && gr->IsRaycastLocationValid(*local)) {
                 RaycastResult r;
@@ -56,7 +59,7 @@ void GraphicRaycaster::Walk(const UIRect* node, bool blocked, glm::vec2 point, i
         if (!child->gameObject()->activeInHierarchy() || child->canvasOwner_)
             continue;
         child->RefreshFrom(node);
-        Walk(child, blocked, point, depth, hits);
+        Walk(child, blocked, clipped, point, depth, hits);
     }
 }
 
@@ -71,7 +74,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& data,
     root->EnsureLayout();
     std::vector<RaycastResult> hits;
     int depth = 0;
-    Walk(root, false, data.position, depth, hits);
+    Walk(root, false, false, data.position, depth, hits);
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
         it->sortingOrder = c->sortOrder();
         it->canvasRank = rank;

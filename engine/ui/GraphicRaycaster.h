@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -7,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 
@@ -18,8 +20,9 @@ class UIRect;
 class GraphicRaycaster final : public Component {
 public:
     // Appends every raycast-target graphic of this canvas under
-    // `data.position` that is active, enabled and not shut off by a
-    // CanvasGroup, top-most first. Nothing when the canvas is inactive.
+    // `data.position` that is active, enabled, not shut off by a CanvasGroup
+    // and not clipped away by a RectMask above it, top-most first. Nothing when the canvas is
+    // inactive.
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const;
     std::vector<RaycastResult> Raycast(glm::vec2 screenPoint) const;
 
@@ -30,7 +33,8 @@ public:
     void OnDisable() override;
 
 private:
-    void Walk(const UIRect* node, bool parentBlocks, glm::vec2 point, int& depth,
+    // `clipped`: the point lies outside a RectMask above `node`.
+    void Walk(const UIRect* node, bool parentBlocks, bool clipped, glm::vec2 point, int& depth,
               std::vector<RaycastResult>& hits) const;
 
     mutable Canvas* canvas_ = nullptr;

@@ -14,6 +14,8 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.f};
     // Movement since the previous event.
     glm::vec2 delta{0.f};
+    // Wheel notches of a scroll event (y > 0: up).
+    glm::vec2 scrollDelta{0.f};
     // The top-most element under `position`, and under the press.
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;

@@ -52,6 +52,14 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+// Sent for a mouse wheel's movement (PointerEventData::scrollDelta) to the
+// element under the pointer, bubbling up to the first that handles it.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
+
 enum class PointerEventKind {
     Down,
     Up,
@@ -60,6 +68,7 @@ enum class PointerEventKind {
     BeginDrag,
     Drag,
     EndDrag,
+    Scroll,
 };
 
 }  // namespace engine::ui

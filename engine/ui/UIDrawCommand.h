@@ -58,6 +58,10 @@ struct UIDrawCommand {
     int maskWidth = 0;
     int maskHeight = 0;
     uint64_t maskVersion = 0;
+    // When clipped, nothing outside `clip` (screen pixels) is drawn: the
+    // overlap of the RectMasks above the element.
+    bool clipped = false;
+    Rect clip;
     // The element that made this command, for tests and debugging.
     const GameObject* source = nullptr;
     int canvasSortOrder = 0;

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine::ui {
@@ -20,8 +21,15 @@ void UIDrawList::Clear() {
     ++version_;
 }
 
-void UIDrawList::Record(Graphic* graphic, int sortOrder) {
-    const Entry e{graphic, graphic->stamp_, sortOrder};
+void UIDrawList::Record(Graphic* graphic, int sortOrder, const std::optional<Rect>& clip) {
+    if (clip) {
+        bool inside = false;
+        for (const UIDrawCommand& c : graphic->commands_)
+            inside = inside || c.bounds.Overlaps(*clip);
+        if (!inside)
+            return;
+    }
+    const Entry e{graphic, graphic->stamp_, sortOrder, clip.has_value(), clip.value_or(Rect{})};
     if (cursor_ < sequence_.size()) {
         if (!(sequence_[cursor_] == e)) {
             sequence_[cursor_] = e;
@@ -34,22 +42,25 @@ void UIDrawList::Record(Graphic* graphic, int sortOrder) {
     ++cursor_;
 }
 
-void UIDrawList::Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder) {
+void UIDrawList::Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder,
+                       std::optional<Rect> clip) {
     if (parent)
         node->RefreshFrom(parent);
     else
         node->EnsureLayout();
+    if (const RectMask* m = node->mask_; m && m->IsActiveAndEnabled())
+        clip = clip ? RectMask::Intersect(*clip, node->ScreenRect()) : node->ScreenRect();
     if (const CanvasGroup* g = node->group_; g && g->IsActiveAndEnabled())
         alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
     if (Graphic* gr = node->graphic_; gr && gr->IsActiveAndEnabled()) {
         gr->EnsureCommands(alpha);
         if (!gr->commands_.empty())
-            Record(gr, sortOrder);
+            Record(gr, sortOrder, clip);
     }
     for (const UIRect* child : node->ChildRects()) {
         if (!child->gameObject()->activeInHierarchy() || child->canvasOwner_)
             continue;
-        Visit(child, node, alpha, sortOrder);
+        Visit(child, node, alpha, sortOrder, clip);
     }
 }
 
@@ -57,7 +68,7 @@ bool UIDrawList::Update() {
     cursor_ = 0;
     changed_ = false;
     for (Canvas* canvas : Canvas::ActiveCanvases())
-        Visit(canvas->rect(), nullptr, 1.f, canvas->sortOrder());
+        Visit(canvas->rect(), nullptr, 1.f, canvas->sortOrder(), std::nullopt);
     if (cursor_ != sequence_.size()) {
         sequence_.resize(cursor_);
         changed_ = true;
@@ -72,6 +83,8 @@ bool UIDrawList::Update() {
         for (UIDrawCommand c : g->commands_) {
             c.firstGlyph += offset;
             c.canvasSortOrder = sequence_[i].sortOrder;
+            c.clipped = sequence_[i].clipped;
+            c.clip = sequence_[i].clip;
             commands_.push_back(c);
         }
         glyphs_.insert(glyphs_.end(), g->glyphs_.begin(), g->glyphs_.end());

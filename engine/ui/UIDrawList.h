@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/UIDrawCommand.h"
@@ -14,8 +15,10 @@ class UIRect;
 // Everything the active canvases draw, bottom first: canvases in draw order,
 // and within each the hierarchy in order (a parent before its children,
 // earlier siblings before later ones). Inactive objects, disabled graphics
-// and anything at zero alpha are left out. Update() checks the trees and
-// rebuilds only when something changed. Main thread only.
+// and anything at zero alpha are left out; so is whatever lies wholly outside
+// the RectMasks above it, and what is partly inside carries the clip.
+// Update() checks the trees and rebuilds only when something changed. Main
+// thread only.
 class UIDrawList {
 public:
     static UIDrawList& Main();
@@ -35,10 +38,13 @@ private:
         Graphic* graphic = nullptr;
         uint64_t stamp = 0;
         int sortOrder = 0;
+        bool clipped = false;
+        Rect clip;
         bool operator==(const Entry&) const = default;
     };
-    void Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder);
-    void Record(Graphic* graphic, int sortOrder);
+    void Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder,
+               std::optional<Rect> clip);
+    void Record(Graphic* graphic, int sortOrder, const std::optional<Rect>& clip);
 
     std::vector<Entry> sequence_;
     size_t cursor_ = 0;

@@ -21,6 +21,7 @@ namespace engine::ui {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class RectMask;
 
 // The rectangle of a UI element, laid out from its parent's: anchors (0..1 of
 // the parent's rect), pivot (0..1 of its own rect), anchored position and
@@ -84,6 +85,7 @@ public:
     UIRect* parentRect() const;
     Graphic* graphic() const { return graphic_; }
     CanvasGroup* group() const { return group_; }
+    RectMask* mask() const { return mask_; }
 
     // Bumped each time this rect is laid out again.
     uint64_t layoutSerial() const { return serial_; }
@@ -100,6 +102,7 @@ private:
     friend class CanvasGroup;
     friend class Graphic;
     friend class GraphicRaycaster;
+    friend class RectMask;
     friend class UIDrawList;
 
     void MarkDirty();
@@ -120,6 +123,7 @@ private:
 
     Graphic* graphic_ = nullptr;
     CanvasGroup* group_ = nullptr;
+    RectMask* mask_ = nullptr;
     Canvas* canvasOwner_ = nullptr;
 
     mutable bool dirty_ = true;

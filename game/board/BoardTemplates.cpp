@@ -20,6 +20,7 @@
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_EscapeZone.h"
 #include "game/board/Vo_PushGoldWall.h"
+#include "game/state/QuestCollection.h"
 
 using engine::ColliderShape;
 using engine::GameObject;
@@ -190,10 +191,10 @@ void BuildSpawner(GameObject& root) {
                              "Vo_ChipSpinWheel",    "Vo_FeaturePush",     "Vo_FeaturePowerUp",
                              "Vo_FeatureJackpot",   "Vo_FeaturePrize",    "Vo_FeatureMegaDozer",
                              "Vo_FeatureHugeBlast", "Vo_FeatureEventChip"};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < QuestCollection::PieceCount(); ++i) {
         const engine::Template* item = engine::Resources::Load("Items/Item" + std::to_string(i));
         spawner->Items.push_back(item);
-        spawner->ItemProbability.push_back(1 + i % 3);
+        spawner->ItemProbability.push_back(QuestCollection::PieceAt(i)->weight);
     }
     spawner->ef_wuti_particle = engine::Resources::Load("Effects/ef_wuti_particle");
 }
@@ -204,7 +205,7 @@ void BoardTemplates::RegisterCabinet() {
     DefinePhysics();
     engine::Resources::Register("Prefabs/Game/Vo_CasinoMachine", BuildCabinet);
     engine::Resources::Register("Prefabs/Game/Vo_CreateGold", BuildSpawner);
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < QuestCollection::PieceCount(); ++i) {
         // Quest items are plain templates: the spawner attaches their piece.
         engine::Resources::Register("Items/Item" + std::to_string(i), [i](GameObject& root) {
             root.SetTag("CoinTrigger");

@@ -15,6 +15,7 @@
 #include "engine/ui/SpriteRasterizer.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/SlotMachineTarget.h"
+#include "game/state/QuestCollection.h"
 
 using engine::GameObject;
 using engine::MeshLibrary;
@@ -204,11 +205,6 @@ void IconOnFirstDraw(Renderable* r, std::string emoji) {
 constexpr std::array<const char*, 14> kSymbols = {"🍒", "🍋",    "🔔", "⭐", "💎", "7️⃣", "🎰",
                                                   "💰", "🪙", "🎁", "💣", "🃏", "🎡",       "🏆"};
 
-constexpr std::array<const char*, 9> kItemIcons = {"💎", "🔑", "🍀", "👑", "🎲", "🔔", "🍒", "🧲", "🎀"};
-const std::array<glm::vec4, 9> kItemColors = {
-    Rgb(60, 200, 255), Rgb(250, 200, 40), Rgb(60, 200, 80), Rgb(255, 180, 0),  Rgb(235, 235, 245),
-    Rgb(255, 150, 40), Rgb(220, 40, 60),  Rgb(200, 40, 40), Rgb(255, 110, 170)};
-
 }  // namespace
 
 std::string_view BoardVisuals::SymbolEmoji(int symbol) {
@@ -241,10 +237,23 @@ void BoardVisuals::Piece(GameObject& root, std::string_view poolName) {
 }
 
 void BoardVisuals::Item(GameObject& root, int index) {
-    const size_t i = static_cast<size_t>(std::abs(index) % 9);
-    RenderMaterial m = Plain(kItemColors[i], 0.1f, 0.4f);
+    int item = 0, slot = 0;
+    if (!QuestCollection::Split(index, item, slot))
+        item = slot = 0;
+    const QuestCollection::Item& look = QuestCollection::Items()[static_cast<size_t>(item)];
+    const uint32_t c = look.color;
+    RenderMaterial m = Plain(Rgb(static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF),
+                                 static_cast<int>(c & 0xFF)),
+                             0.1f, 0.4f);
     m.faceColor = Rgb(255, 250, 240);
-    IconOnFirstDraw(Attach(root, ItemMesh(), m), kItemIcons[i]);
+    IconOnFirstDraw(Attach(root, ItemMesh(), m), look.pieces[static_cast<size_t>(slot)].emoji);
+}
+
+std::string_view BoardVisuals::ChipEmoji(std::string_view poolName) {
+    for (const ChipLook& look : kChips)
+        if (poolName == look.pool)
+            return look.icon;
+    return {};
 }
 
 void BoardVisuals::Cabinet(GameObject& root) {

@@ -3,6 +3,7 @@
 #include "framework/MusicUtil.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipFlipCards::CoinCatcher() {
     Vo_SaveInfo& info = *Vo_GameMgr::Instance()->Info;
@@ -10,7 +11,7 @@ void Vo_ChipFlipCards::CoinCatcher() {
     info.Save();
     // TODO(Vo_CardPanel): show the flip-card page unless it is already open.
     Zorl::MusicUtil::Instance()->PlayEffectMusic("flip_card", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(9) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(9);
 }
 
 void Vo_ChipFlipCards::EnqueueSelf() {

@@ -3,11 +3,12 @@
 #include "framework/MusicUtil.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipScratchCard::CoinCatcher() {
     Vo_GameMgr::Instance()->AddScratchCardCount(1, transform()->position(), true);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("chip_collect", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(10) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(10);
 }
 
 void Vo_ChipScratchCard::EnqueueSelf() {

@@ -231,8 +231,13 @@ void Vo_CreateGold::TapAndIdle() {
 Vo_Item* Vo_CreateGold::CreateItem(int index, bool isCreatePs) {
     if (Items.empty())
         return nullptr;
-    if (index == -1)
-        index = engine::Random::Range(0, static_cast<int>(Items.size()));
+    if (index == -1) {
+        // Pieces the player still needs come up more often than finished ones.
+        const int weighted = static_cast<int>(_itemProbability.size());
+        index = weighted > 0
+                    ? _itemProbability[static_cast<size_t>(engine::Random::Range(0, weighted))]
+                    : engine::Random::Range(0, static_cast<int>(Items.size()));
+    }
     if (index < 0 || static_cast<size_t>(index) >= Items.size() ||
         !Items[static_cast<size_t>(index)])
         return nullptr;

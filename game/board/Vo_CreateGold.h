@@ -57,7 +57,13 @@ public:
     // are not the tray, and a save must keep the stored snapshot.
     bool BoardLoaded() const { return _boardLoaded; }
 
+    // Index -1 draws a piece by the item weights (uniformly once every piece
+    // is left out of them). Null for an index that names no item template.
     Vo_Item* CreateItem(int index, bool isCreatePs);
+    // Rebuilds the item weights from the quest table: a piece whose count
+    // has reached 19 is left out of them.
+    void RebuildItemWeights();
+    const std::vector<int>& ItemWeights() const { return _itemProbability; }
     void TestCreateItem() { CreateItem(-1, true); }
     void CreatePrize(const std::string& coinName);
     void CreateFeatureBigCoin();
@@ -102,7 +108,6 @@ private:
     void RandomOrientation(engine::Transform* t);
     void AllVelocity(const glm::vec3& dv);
     void ShakeCabinetPausingPusher(float duration, float strength);
-    void RebuildItemWeights();
 
     // The stacked layouts and their lock live in their own class.
     std::unique_ptr<CoinLayouts> _layouts;

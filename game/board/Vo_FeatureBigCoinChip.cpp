@@ -2,11 +2,12 @@
 
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PoolMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureBigCoinChip::CoinCatcher() {
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
         spawner->CreateFeatureBigCoin();
-    // TODO(Vo_DetailQuestPanel): AddQuest(12) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(12);
 }
 
 void Vo_FeatureBigCoinChip::EnqueueSelf() {

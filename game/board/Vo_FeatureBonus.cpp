@@ -2,10 +2,11 @@
 
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureBonus::CoinCatcher() {
     Vo_GameMgr::Instance()->AddCoin(2, transform()->position());
-    // TODO(Vo_DetailQuestPanel): AddQuest(0) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(0);
 }
 
 void Vo_FeatureBonus::EnqueueSelf() {

@@ -3,10 +3,11 @@
 #include "game/board/TimedEffect.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureCash::CoinCatcher() {
     Vo_GameMgr::Instance()->AddCash(1.f, transform()->position(), "Vo_CashChipAnim", 1.f);
-    // TODO(Vo_DetailQuestPanel): AddQuest(2) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(2);
 }
 
 void Vo_FeatureCash::EnqueueSelf() {

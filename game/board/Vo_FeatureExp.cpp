@@ -4,11 +4,12 @@
 #include "game/board/TimedEffect.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureExp::CoinCatcher() {
     Vo_GameMgr::Instance()->AddXP(50.f);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_box_exp_up", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(1) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(1);
 }
 
 void Vo_FeatureExp::EnqueueSelf() {

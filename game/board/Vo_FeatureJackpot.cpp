@@ -3,12 +3,13 @@
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/state/PoolMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureJackpot::CoinCatcher() {
     if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))
         cabinet->WIDENBOX();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_jackpot_popup_02", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(4) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(4);
 }
 
 void Vo_FeatureJackpot::EnqueueSelf() {

@@ -3,12 +3,13 @@
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureMegaDozer::CoinCatcher() {
     if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
         pusher->FeatureMegaDozer();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coinattack", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(13) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(13);
 }
 
 void Vo_FeatureMegaDozer::EnqueueSelf() {

@@ -3,11 +3,12 @@
 #include "framework/MusicUtil.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeaturePowerUp::CoinCatcher() {
     Vo_GameMgr::Instance()->PowerUp();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coinattack", false, false);
-    // TODO(Vo_DetailQuestPanel): AddQuest(8) counts this win for the daily quest.
+    Vo_DetailQuestPanel::Count(8);
 }
 
 void Vo_FeaturePowerUp::EnqueueSelf() {

@@ -3,9 +3,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "screens/progression/Vo_QuestPanel.h"
 
 void Vo_Item::CoinCatcher() {
-    // TODO(Vo_QuestPanel): AddQuestCount(Index / 3, Index % 3).
+    if (Vo_QuestPanel* quests = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>())
+        quests->AddQuestCount(Index / 3, Index % 3);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("additionchip", false, false);
 }
 

@@ -1,5 +1,7 @@
 #include "game/state/QuestType.h"
 
+#include <algorithm>
+
 #include "engine/core/JsonWriter.h"
 #include "framework/JsonFields.h"
 
@@ -18,6 +20,33 @@ void WriteArray(engine::JsonWriter& w, const std::optional<std::vector<T>>& valu
 }
 
 }  // namespace
+
+QuestType QuestType::New() {
+    QuestType q;
+    q.EnsureShape();
+    return q;
+}
+
+bool QuestType::EnsureShape() {
+    bool changed = false;
+    auto pad = [&changed](auto& values, size_t size) {
+        if (!values) {
+            values.emplace();
+            changed = true;
+        }
+        if (values->size() < size) {
+            values->resize(size);
+            changed = true;
+        }
+    };
+    pad(Count, kPieces);
+    pad(IsCollect, kLevels);
+    pad(IsDrop, kLevels);
+    const int level = std::clamp(Level, 0, kLevels);
+    changed = changed || level != Level;
+    Level = level;
+    return changed;
+}
 
 void QuestType::Write(engine::JsonWriter& w) const {
     w.BeginObject();

@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
@@ -26,6 +27,8 @@
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/progression/Vo_QuestPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
 #include "services/analytics/VLevelTotal.h"
 #include "services/analytics/VrennAnalytics.h"
@@ -52,10 +55,18 @@ void Vo_GameMgr::LoadGame() {
 }
 
 void Vo_GameMgr::StartGame() {
-    // TODO(Vo_DetailQuestPanel): initialise the daily-quest page.
+    detailQuestPanel =
+        engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+    // The daily quest may draw and save; a save before the spawner has
+    // rebuilt the tray (on its first frame) would store an empty tray.
+    engine::Ref<Vo_DetailQuestPanel> daily = detailQuestPanel;
+    engine::Scheduler::Main().Schedule(0.f, [daily] {
+        if (daily)
+            daily->Init();
+    });
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
     CheckOfflineBonus();
     RefreshAllCoinUI();
@@ -70,7 +81,8 @@ void Vo_GameMgr::CheckOfflineBonus() {
 }
 
 void Vo_GameMgr::OnRewardedVideoWatched() {
-    // TODO(Vo_DetailQuestPanel): AddQuest(14) for the watched video.
+    if (detailQuestPanel)
+        detailQuestPanel->AddQuest(Vo_DetailQuestPanel::kVideoKind);
 }
 
 void Vo_GameMgr::Update() {
@@ -295,16 +307,18 @@ void Vo_GameMgr::RefreshAllCoinUI() {
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->RefreshCoinUI();
     // The first refresh creates the shop, whose tick drives the HUD's dot.
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
-    // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCoinUI on each.
+    Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCoinUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_CardPanel):
+    // RefreshCoinUI on each.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel),
-    // TODO(Vo_QuestPanel), TODO(Vo_CardPanel): RefreshCashUI on each.
+    Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_CardPanel):
+    // RefreshCashUI on each.
 }
 
 void Vo_GameMgr::AddPropProgress() {

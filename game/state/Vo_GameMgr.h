@@ -8,6 +8,8 @@
 #include "game/state/GameMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 
+class Vo_DetailQuestPanel;
+
 // The object that owns the running game: it boots the game scene, holds the
 // save record, and is the one way to credit and debit coins, cash, tickets,
 // props and experience.
@@ -17,6 +19,9 @@ public:
     bool IsPause = false;
     // Seconds of the 2x winnings window.
     int BonusTime = 8;
+    // The daily quest's page, taken up at the game's start; the board's
+    // pieces, the boosts and the videos count toward it through this.
+    engine::Ref<Vo_DetailQuestPanel> detailQuestPanel;
 
     // A spend (value <= 0) the balance cannot cover returns false and changes
     // nothing; a win flies value x multiplier coins to the counter.

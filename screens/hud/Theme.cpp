@@ -1,5 +1,7 @@
 #include "screens/hud/Theme.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 #include <map>
 
 #include "engine/scene/GameObject.h"
@@ -122,6 +124,17 @@ engine::ui::Button* Theme::MakeButton(UIRect* rect, glm::vec4 body, glm::vec4 ri
                                       std::shared_ptr<const Sprite> shape) {
     Panel(rect, body, rim, std::move(shape), true);
     return rect->gameObject()->AddComponent<engine::ui::Button>();
+}
+
+void Theme::SetButtonEnabled(engine::ui::Button* button, bool on) {
+    if (!button)
+        return;
+    button->SetInteractable(on);
+    engine::GameObject* go = button->gameObject();
+    auto* group = go->GetComponent<engine::ui::CanvasGroup>();
+    if (!group)
+        group = go->AddComponent<engine::ui::CanvasGroup>();
+    group->SetAlpha(on ? 1.f : 0.4f);
 }
 
 Text* Theme::Badge(UIRect* owner, const std::string& name, glm::vec2 offset) {

@@ -105,6 +105,8 @@ public:
     // A pressable panel: the button sits on `rect`, which takes the presses.
     static engine::ui::Button* MakeButton(engine::ui::UIRect* rect, glm::vec4 body, glm::vec4 rim,
                                           std::shared_ptr<const engine::ui::Sprite> shape);
+    // Switches a button on or off; off, it is faded and takes no press.
+    static void SetButtonEnabled(engine::ui::Button* button, bool on);
     // A round red count badge in the top-right corner of `owner`.
     static engine::ui::Text* Badge(engine::ui::UIRect* owner, const std::string& name,
                                    glm::vec2 offset = {-8.f, -8.f});

@@ -11,6 +11,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/progression/Vo_QuestPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
 
 namespace {
@@ -70,8 +71,7 @@ void Vo_MenuPanel::RefreshUI() {
         return;
     const int scratch = info->ScratchCardCount;
     const int spin = info->SpinWheelCount;
-    // TODO(Vo_QuestPanel): the quest page's claim count.
-    const int claims = 0;
+    const int claims = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->GetClaimCount();
     SetBadge(ScratchCardCountText, scratch);
     SetBadge(SpinWheelCountText, spin);
     SetBadge(QuestClaimCountText, claims);
@@ -99,7 +99,7 @@ void Vo_MenuPanel::OnPrizes() {
         info->Save();
         SetActive(CollectTip, false);
     }
-    // TODO(Vo_QuestPanel): open the quest page.
+    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
     Hide();
 }
 

@@ -12,6 +12,7 @@
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 
 const std::array<Vo_BoostPanel::Boost, 5>& Vo_BoostPanel::Boosts() {
     static const std::array<Boost, 5> kBoosts = {{
@@ -54,7 +55,7 @@ bool Vo_BoostPanel::Buy(Effect effect) {
                                                  "Vo_CashChipAnim", 1.f);
     if (paid) {
         Apply(effect);
-        // TODO(Vo_DetailQuestPanel): AddQuest(boost->questKind) counts the boost.
+        Vo_DetailQuestPanel::Count(boost->questKind);
         Hide();
     }
     Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);

@@ -190,6 +190,28 @@ nlohmann::json GameFigures(const std::string& out) {
     return j;
 }
 
+TEST_F(HeadlessRunTest, QuestPiecesWonInFourMinutesOfAutoplayAreCountedInTheSave) {
+    RunResult run = Launch(
+        "--headless --fixed-dt 0.0166667 --seconds 240 --seed 7 --autoplay --coins 300 --stats "
+        "--data-dir " +
+        dir.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto stats = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << run.out;
+    const int won = stats["pieces_won_by_pool"].value("Vo_Item", 0);
+    ASSERT_GT(won, 0) << "the run is long enough to win quest pieces";
+    auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+    ASSERT_TRUE(store.ok());
+    const auto record = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
+    const auto& table = record["QuestInfos"];
+    ASSERT_EQ(table.size(), 8u);
+    int counted = 0;
+    for (const auto& item : table)
+        for (int c : item["Count"])
+            counted += c;
+    EXPECT_EQ(counted, won) << "every piece won is in the record";
+}
+
 TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
     namespace fs = std::filesystem;
     const fs::path a = fs::temp_directory_path() / ("cp-det-a-" + std::to_string(::getpid()));
@@ -212,6 +234,7 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
         auto j = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
         j.erase("OnlineTime");
         j.erase("CollectTime");
+        j.erase("QuestTime");
         return j;
     };
     EXPECT_EQ(record(a), record(b));

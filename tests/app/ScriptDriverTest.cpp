@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/UIInputRouter.h"
@@ -72,6 +73,8 @@ TEST(ScriptDriverParseTest, ABadLineIsReportedWithItsNumberBeforeAnythingRuns) {
         {"screenshot", true, "screenshot needs a file"},
         {"screenshot x.png", false, "this run is headless"},
         {"quit now", true, "quit takes nothing"},
+        {"drag 1 2 3", true, "drag needs X1 Y1 X2 Y2"},
+        {"drag 0 0 1081 5", true, "drag needs X1 Y1 X2 Y2"},
     };
     for (const Case& c : cases) {
         // The bad line comes late, after good ones.
@@ -164,6 +167,29 @@ protected:
     std::map<Button*, int> clicks;
     std::vector<glm::vec2> boardPresses;
 };
+
+TEST_F(ScriptDriverTest, ADragSwipesAListAndWhatItHidesCannotBePressed) {
+    pageA->gameObject()->SetActive(false);
+    pageB->gameObject()->SetActive(false);
+    UIRect* view = Node("View", UIRect::Of(*canvas), {0.f, 0.f}, {800.f, 1000.f});
+    view->gameObject()->AddComponent<Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    auto* scroll = view->gameObject()->AddComponent<engine::ui::ScrollView>();
+    UIRect* content = Node("Content", view, {0.f, 0.f}, {0.f, 3000.f});
+    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    scroll->SetContent(content);
+    Button* row = MakeButton("Row", content, {0.f, -1800.f});
+    row->rectTransform()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+
+    ScriptDriver hidden = Play("press Row\n");
+    ASSERT_TRUE(hidden.Failed());
+    EXPECT_NE(hidden.Failure().find("'Row' is not visible"), std::string::npos) << hidden.Failure();
+
+    ScriptDriver swipe = Play("drag 540 1400 540 500\nwait 3\npress Row\n", 10.0);
+    EXPECT_FALSE(swipe.Failed()) << swipe.Failure();
+    EXPECT_GT(content->anchoredPosition().y, 900.f) << "the list followed the swipe and glided on";
+    EXPECT_EQ(clicks[row], 1);
+}
 
 TEST_F(ScriptDriverTest, APressByPathClicksThatElementThroughTheRealInputPath) {
     ScriptDriver run = Play("press PageA/BtnCollect\n");

@@ -12,6 +12,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -227,6 +228,41 @@ TEST_F(RendererTest, UIShapesAndTextLandWhereTheLayoutPutsThem) {
     EXPECT_GT(white, 2000);
     EXPECT_GT(outline, 300);
     EXPECT_EQ(renderer->lastStats().uiDrawCalls, 1);
+}
+
+TEST_F(RendererTest, AMaskCutsWhatReachesPastItsRect) {
+    GameObject* go = GameObject::Create("Canvas");
+    auto* canvas = go->AddComponent<engine::ui::Canvas>();
+    // A 400 x 400 mask in the middle over a 1000-wide white bar with text.
+    engine::ui::UIRect* mask = engine::ui::UIRect::Create("Mask", canvas->rect());
+    mask->SetSizeDelta({400.f, 400.f});
+    mask->gameObject()->AddComponent<engine::ui::RectMask>();
+    engine::ui::UIRect* bar = engine::ui::UIRect::Create("Bar", mask);
+    bar->SetSizeDelta({1000.f, 200.f});
+    bar->gameObject()->AddComponent<engine::ui::Image>()->SetColor({1.f, 1.f, 1.f, 1.f});
+    engine::ui::UIRect* label = engine::ui::UIRect::Create("Label", mask);
+    label->SetAnchoredPosition({0.f, -150.f});
+    label->SetSizeDelta({1000.f, 100.f});
+    auto* text = label->gameObject()->AddComponent<engine::ui::Text>();
+    text->SetText("MMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    text->SetFontSize(80.f);
+    text->SetWrap(false);
+    text->SetColor({1.f, 1.f, 1.f, 1.f});
+
+    const Image frame = Frame();
+    // Half size: the mask spans x 170..370, y 380..580.
+    EXPECT_GT(At(frame, 270, 480).r, 220) << "inside the mask";
+    EXPECT_GT(At(frame, 175, 480).r, 220);
+    EXPECT_LT(At(frame, 160, 480).r, 40) << "the bar is cut at the mask's edge";
+    EXPECT_LT(At(frame, 400, 480).r, 40);
+    int outside = 0, inside = 0;
+    for (int y = 540; y < 580; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const bool lit = At(frame, x, y).r > 150;
+            (x >= 170 && x < 370 ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 100) << "the text shows within";
+    EXPECT_EQ(outside, 0) << "and nowhere beyond";
 }
 
 TEST_F(RendererTest, AScreenshotIsTheFrameAsAPng) {

@@ -21,9 +21,13 @@ using engine::ui::UIDrawCommand;
 struct Accum {
     int w = 0, h = 0;
     std::vector<float> px;  // premultiplied rgba
+    // The command's clip, as the renderer applies it to pixel centres.
+    const engine::ui::Rect* clip = nullptr;
     void Over(int x, int y, glm::vec4 straight) {
         const float a = std::clamp(straight.a, 0.f, 1.f);
         if (a <= 0.f)
+            return;
+        if (clip && !clip->Contains({x + 0.5f, y + 0.5f}))
             return;
         float* p = &px[(static_cast<size_t>(y) * w + x) * 4];
         const float keep = 1.f - a;
@@ -184,6 +188,7 @@ engine::text::Image RenderDrawList(const engine::ui::UIDrawList& list, int width
         for (int x = 0; x < width; ++x)
             acc.Over(x, y, background);
     for (const UIDrawCommand& cmd : list.commands()) {
+        acc.clip = cmd.clipped ? &cmd.clip : nullptr;
         if (cmd.kind == engine::ui::UIDrawKind::Glyphs)
             DrawGlyphs(acc, cmd, list);
         else

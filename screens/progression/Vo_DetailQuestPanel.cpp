@@ -1,0 +1,314 @@
+#include "screens/progression/Vo_DetailQuestPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/board/BoardVisuals.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+#include "screens/progression/EmojiPicture.h"
+#include "screens/progression/Vo_QuestPanel.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr int kIconSize = 220;
+
+void Click() {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+DateTime::TimeSpan QuestLength() {
+    return DateTime::TimeSpan::FromSeconds(Vo_DetailQuestPanel::kHours * 3600.0);
+}
+
+}  // namespace
+
+const std::array<std::string, Vo_DetailQuestPanel::kKinds>& Vo_DetailQuestPanel::Names() {
+    static const std::array<std::string, kKinds> names = {
+        "Bonus chips",     "Exp chips",         "Cash chips",
+        "Wall chips",      "Jackpot chips",     "CoinBag chips",
+        "Prize chips",     "Push chips",        "PowerUp chips",
+        "FlipCards chips", "ScratchCard chips", "SpinWheel chips",
+        "BigCoin chips",   "MegaDozer chips",   "Video"};
+    return names;
+}
+
+void Vo_DetailQuestPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    // The pictures of the kinds are the icons of the chips they count.
+    static constexpr const char* kPools[kKinds - 1] = {
+        "Vo_FeatureBonus",       "Vo_FeatureExp",      "Vo_FeatureCash",     "Vo_FeatureWall",
+        "Vo_FeatureJackpot",     "Vo_FeatureCoinBag",  "Vo_FeaturePrize",    "Vo_FeaturePush",
+        "Vo_FeaturePowerUp",     "Vo_ChipFlipCards",   "Vo_ChipScratchCard", "Vo_ChipSpinWheel",
+        "Vo_FeatureBigCoinChip", "Vo_FeatureMegaDozer"};
+    for (int k = 0; k < kKinds - 1; ++k)
+        ItemSpr[static_cast<size_t>(k)] = std::string(BoardVisuals::ChipEmoji(kPools[k]));
+    ItemSpr[kVideoKind] = "\U0001F3AC";
+    engine::Ref<Vo_DetailQuestPanel> self(this);
+    auto wire = [&self](const Ref<Button>& b, void (Vo_DetailQuestPanel::*action)()) {
+        if (b)
+            b->onClick.AddListener([self, action] {
+                if (Vo_DetailQuestPanel* page = self.Get())
+                    (page->*action)();
+            });
+    };
+    wire(btn_adR, &Vo_DetailQuestPanel::RedrawForVideo);
+    wire(btn_cashR, &Vo_DetailQuestPanel::RedrawForCash);
+    wire(btn_collectQuest, &Vo_DetailQuestPanel::Claim);
+    if (btn_CloseDetail)
+        btn_CloseDetail->onClick.AddListener([] {
+            Click();
+            Zorl::ViewMgr::HideViewPage<Vo_DetailQuestPanel>();
+        });
+}
+
+void Vo_DetailQuestPanel::Init() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    _ready = true;
+    const bool known = info->QuestIndex >= 0 && info->QuestIndex < kKinds && info->QuestTarget >= 1;
+    if (!known) {
+        SetIndex();
+    } else {
+        _index = info->QuestIndex;
+        _target = info->QuestTarget;
+        // No quest runs longer than a day: an end further off was stamped by
+        // a clock set forward, so the quest gets its day from now.
+        if (info->QuestTime - DateTime::Now() > QuestLength()) {
+            info->QuestTime = DateTime::Now() + QuestLength();
+            info->Save();
+        }
+    }
+    RefreshUI();
+}
+
+int Vo_DetailQuestPanel::Progress() const {
+    const Vo_SaveInfo* info = Record();
+    return info ? info->QuestProgress : 0;
+}
+
+void Vo_DetailQuestPanel::SetIndex() {
+    const int r = engine::Random::Range(0, 100);
+    if (r < 40) {
+        _target = 1;
+        _index = kVideoKind;
+    } else {
+        _target = 3;
+        _index = engine::Random::Range(0, kKinds - 1);
+    }
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    info->QuestTarget = _target;
+    info->QuestProgress = 0;
+    info->QuestIndex = _index;
+    info->QuestTime = DateTime::Now() + QuestLength();
+    info->Save();
+}
+
+void Vo_DetailQuestPanel::RefreshUI() {
+    if (Image* icon = Icon.Get()) {
+        icon->SetSprite(EmojiPicture::Get(ItemSpr[static_cast<size_t>(_index)], kIconSize));
+        icon->SetNativeSize();
+    }
+    if (Text* t = QuestText.Get())
+        t->SetText("Collect " + std::to_string(Progress()) + "/" + std::to_string(_target) + " " +
+                   Names()[static_cast<size_t>(_index)] + " to get your reward!");
+    const bool done = Complete();
+    if (engine::ui::Slider* bar = ProgressBar.Get()) {
+        bar->gameObject()->SetActive(!done);
+        bar->SetValue(_target > 0 ? static_cast<float>(Progress()) / static_cast<float>(_target)
+                                  : 0.f);
+    }
+    if (btn_collectQuest)
+        btn_collectQuest->gameObject()->SetActive(done);
+    if (engine::GameObject* mark = Questpoint.Get())
+        mark->SetActive(done);
+    if (auto* quests =
+            dynamic_cast<Vo_QuestPanel*>(Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_QuestPanel>())))
+        quests->RefreshDaily();
+}
+
+void Vo_DetailQuestPanel::AddQuest(int index) {
+    if (!_ready || index != _index || Progress() >= _target)
+        return;
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    info->QuestProgress += 1;
+    info->Save();
+    RefreshUI();
+}
+
+void Vo_DetailQuestPanel::Count(int index) {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (mgr && mgr->detailQuestPanel)
+        mgr->detailQuestPanel->AddQuest(index);
+}
+
+void Vo_DetailQuestPanel::Show() {
+    ViewPage::Show();
+    if (!_ready)
+        Init();
+    if (btn_CloseDetail)
+        btn_CloseDetail->gameObject()->SetActive(true);
+    RefreshUI();
+    CountDown();
+    tick_.Cancel();
+    engine::Ref<Vo_DetailQuestPanel> self(this);
+    tick_ = engine::Scheduler::Main().ScheduleRepeating(
+        1.f, 1.f,
+        [self] {
+            if (Vo_DetailQuestPanel* page = self.Get())
+                page->CountDown();
+        },
+        engine::TimeBase::Real, this, "CountDown");
+    isShowInt = true;
+}
+
+void Vo_DetailQuestPanel::Hide() {
+    ViewPage::Hide();
+    tick_.Cancel();
+}
+
+void Vo_DetailQuestPanel::CountDown() {
+    Vo_SaveInfo* info = Record();
+    if (!info)
+        return;
+    DateTime::TimeSpan span = info->QuestTime - DateTime::Now();
+    if (span.Ticks() <= 0) {
+        SetIndex();
+        RefreshUI();
+        span = info->QuestTime - DateTime::Now();
+    }
+    const int64_t seconds = std::max<int64_t>(0, span.Ticks() / DateTime::kTicksPerSecond);
+    if (Text* t = ClockTime.Get())
+        t->SetText(std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
+                   std::to_string(seconds % 60));
+}
+
+void Vo_DetailQuestPanel::RedrawForVideo() {
+    Click();
+    engine::Ref<Vo_DetailQuestPanel> self(this);
+    Vo_GameMgr::Instance()->LookVideo("DetailQuestPanel", "btn_adR", [self](bool ok) {
+        Vo_DetailQuestPanel* page = self.Get();
+        if (!ok || !page)
+            return;
+        page->SetIndex();
+        page->RefreshUI();
+        page->CountDown();
+    });
+}
+
+void Vo_DetailQuestPanel::RedrawForCash() {
+    Click();
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (!mgr || !mgr->Info)
+        return;
+    if (!mgr->AddCash(-1.f, glm::vec3(0.f), "", 1.f))
+        return;
+    SetIndex();
+    RefreshUI();
+    CountDown();
+}
+
+void Vo_DetailQuestPanel::Claim() {
+    Click();
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (!mgr || !mgr->Info || !Complete())
+        return;
+    Hide();
+    if (btn_CloseDetail)
+        btn_CloseDetail->gameObject()->SetActive(false);
+    const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
+    mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
+    mgr->AddCoin(kRewardCoins, from);
+    SetIndex();
+    RefreshUI();
+}
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kLeft{0.f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+
+// An emoji and a number side by side, as the reward row shows them.
+void RewardChip(UIRect* parent, const char* name, glm::vec2 pos, const char* emoji,
+                const std::string& amount, glm::vec4 color) {
+    UIRect* chip = Theme::Node(name, parent, kCentre, pos, {230.f, 96.f});
+    Theme::Panel(chip, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", chip, kLeft, kCentre, {52.f, 0.f}, {72.f, 72.f}), emoji, 56.f);
+    Theme::Number(Theme::Node("Amount", chip, kLeft, kLeft, {100.f, 0.f}, {120.f, 80.f}), amount,
+                  56.f, color);
+}
+
+}  // namespace
+
+void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_DetailQuestPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "DAILY QUEST", {880.f, 1180.f}, {0.f, 20.f}).card;
+    page->btn_CloseDetail = Ref<Button>(PopupFrame::CloseButton(card));
+
+    UIRect* art = Theme::Node("Art", card, kCentre, {0.f, 330.f}, {300.f, 300.f});
+    Theme::Paint(Theme::Fill("Glow", art), glm::vec4(1.f, 0.8f, 0.3f, 0.45f), Theme::Glow());
+    page->Icon = Ref<Image>(Theme::Paint(
+        Theme::Node("Icon", art, kCentre, {0.f, 0.f}, {220.f, 220.f}), glm::vec4(1.f)));
+    UIRect* mark = Theme::Node("Questpoint", art, {1.f, 1.f}, {-30.f, -30.f}, {110.f, 110.f});
+    Theme::Paint(mark, Theme::kGo, Theme::Circle());
+    Theme::Label(Theme::Fill("Check", mark), "\u2714", Theme::kHeading, 64.f, Theme::kText);
+    page->Questpoint = Ref<engine::GameObject>(mark->gameObject());
+
+    page->QuestText =
+        Ref<Text>(PopupFrame::Body(card, "QuestText", {0.f, 110.f}, {780.f, 150.f}, ""));
+    page->QuestText->SetFontSize(46.f);
+
+    UIRect* clock = Theme::Node("Clock", card, kCentre, {0.f, -20.f}, {400.f, 84.f});
+    Theme::Panel(clock, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", clock, kLeft, kCentre, {52.f, 0.f}, {64.f, 64.f}),
+                "\u23F1\uFE0F", 50.f);
+    page->ClockTime = Ref<Text>(
+        Theme::Number(Theme::Node("ClockTime", clock, kLeft, kLeft, {96.f, 0.f}, {290.f, 70.f}),
+                      "24:0:0", 50.f, Theme::kText, TextAnchor::MiddleCenter));
+
+    Theme::Label(Theme::Node("RewardLabel", card, kCentre, {0.f, -115.f}, {600.f, 50.f}), "REWARD",
+                 Theme::kHeading, 40.f, Theme::kTextDim);
+    RewardChip(card, "RewardCash", {-130.f, -185.f}, "\U0001F4B5", "2", Theme::kCash);
+    RewardChip(card, "RewardCoins", {130.f, -185.f}, "\U0001FA99", "10", Theme::kGold);
+
+    // Until the quest is done its place shows how far it has come.
+    UIRect* bar = Theme::Node("Progress", card, kCentre, {0.f, -315.f}, {560.f, 56.f});
+    page->ProgressBar = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGo, 8.f));
+    page->btn_collectQuest = Ref<Button>(
+        PopupFrame::PrimaryButton(card, "CLAIM", kCentre, {0.f, -315.f}, {480.f, 130.f}));
+
+    Theme::Label(Theme::Node("RedrawLabel", card, kBottom, {0.f, 170.f}, {780.f, 50.f}),
+                 "Want another quest?", Theme::kBody, 36.f, Theme::kTextDim);
+    page->btn_adR =
+        Ref<Button>(PopupFrame::VideoButton(card, "NEW", kBottom, {-195.f, 50.f}, {360.f, 110.f}));
+    page->btn_cashR = Ref<Button>(PopupFrame::GoldButton(
+        card, "NEW \U0001F4B5 1", kBottom, {195.f, 50.f}, {360.f, 110.f}, "btn_cashR"));
+}

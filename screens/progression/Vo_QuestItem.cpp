@@ -1,0 +1,319 @@
+#include "screens/progression/Vo_QuestItem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
+#include "game/state/QuestCollection.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/progression/EmojiPicture.h"
+#include "screens/progression/Vo_QuestPanel.h"
+#include "services/analytics/VrennAnalytics.h"
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr int kPictureSize = 104;
+constexpr glm::vec4 kStarLit{1.f, 0.824f, 0.247f, 1.f};
+constexpr glm::vec4 kStarDim{0.27f, 0.24f, 0.5f, 1.f};
+
+void Click() {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+void SetShown(const Ref<Button>& b, bool on) {
+    if (b)
+        b->gameObject()->SetActive(on);
+}
+
+void SetActive(const Ref<engine::ui::Text>& t, bool on) {
+    if (t)
+        t->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+void Vo_QuestItem::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_QuestItem> self(this);
+    auto wire = [&self](const Ref<Button>& b, void (Vo_QuestItem::*action)()) {
+        if (b)
+            b->onClick.AddListener([self, action] {
+                if (Vo_QuestItem* card = self.Get())
+                    (card->*action)();
+            });
+    };
+    wire(btn_Upgrade, &Vo_QuestItem::Upgrade);
+    wire(btn_Collect, &Vo_QuestItem::Collect);
+    wire(btn_Drop, &Vo_QuestItem::Drop);
+    wire(btn_Free, &Vo_QuestItem::Free);
+}
+
+void Vo_QuestItem::Init(int index, const std::vector<std::string>& spr, const QuestType& type) {
+    _index = index;
+    questType = type;
+    questType.EnsureShape();
+    _pictures.assign(QuestType::kPieces, std::string());
+    for (int k = 0; k < QuestType::kPieces; ++k) {
+        const size_t at = static_cast<size_t>(QuestType::kPieces * index + k);
+        if (at < spr.size())
+            _pictures[static_cast<size_t>(k)] = spr[at];
+        if (Image* img = img_quests[static_cast<size_t>(k)].Get()) {
+            if (_pictures[static_cast<size_t>(k)].empty()) {
+                img->SetSprite(nullptr);
+                img->SetAlpha(0.f);
+            } else {
+                img->SetSprite(EmojiPicture::Get(_pictures[static_cast<size_t>(k)], kPictureSize));
+                img->SetAlpha(1.f);
+                img->SetNativeSize();
+            }
+        }
+    }
+    if (Text* t = Title.Get()) {
+        const auto& items = QuestCollection::Items();
+        t->SetText(index >= 0 && index < static_cast<int>(items.size())
+                       ? items[static_cast<size_t>(index)].title
+                       : "");
+    }
+    RefreshUI();
+}
+
+int Vo_QuestItem::Count(int piece) const {
+    const auto& counts = *questType.Count;
+    return static_cast<size_t>(piece) < counts.size() ? counts[static_cast<size_t>(piece)] : 0;
+}
+
+void Vo_QuestItem::RefreshUI() {
+    questType.EnsureShape();
+    const int level = questType.Level;
+    const auto& collect = *questType.IsCollect;
+    SetShown(btn_Free, !questType.IsFree && _index == 0);
+    for (size_t s = 0; s < Star.size(); ++s)
+        if (Image* star = Star[s].Get())
+            star->SetColor(static_cast<int>(s) < level ? kStarLit : kStarDim);
+    if (level >= kMaxLevel) {
+        SetShown(btn_Drop, false);
+        SetShown(btn_Upgrade, false);
+        SetActive(des, false);
+        const bool waiting = collect[kMaxLevel - 1];
+        SetShown(btn_Collect, waiting);
+        if (Button* b = btn_Collect.Get())
+            Theme::SetButtonEnabled(b, waiting);
+        for (int k = 0; k < QuestType::kPieces; ++k)
+            if (Text* t = amounts[static_cast<size_t>(k)].Get()) {
+                t->SetText(std::to_string(Count(k)) + "/--");
+                t->SetColor(kEnough);
+            }
+        _coin = 0;
+        return;
+    }
+    const int need = Need(level);
+    _coin = 10 * level + 20;
+    bool all = true;
+    for (int k = 0; k < QuestType::kPieces; ++k) {
+        const bool enough = Count(k) >= need;
+        all = all && enough;
+        if (Text* t = amounts[static_cast<size_t>(k)].Get()) {
+            t->SetText(std::to_string(Count(k)) + "/" + std::to_string(need));
+            t->SetColor(enough ? kEnough : kShort);
+        }
+    }
+    SetActive(des, true);
+    if (Text* t = des.Get())
+        t->SetText("Upgrade to get " + std::to_string(_coin) + " Coins");
+    const bool collectOn = level >= 1 && collect[static_cast<size_t>(level - 1)];
+    SetShown(btn_Upgrade, true);
+    SetShown(btn_Collect, true);
+    // A reward waits to be collected before the next upgrade.
+    if (Button* b = btn_Upgrade.Get())
+        Theme::SetButtonEnabled(b, all && !collectOn);
+    if (Button* b = btn_Collect.Get())
+        Theme::SetButtonEnabled(b, collectOn);
+    SetShown(btn_Drop, !all && !(*questType.IsDrop)[static_cast<size_t>(level)]);
+}
+
+bool Vo_QuestItem::GetClaim() const {
+    const Button* collect = btn_Collect.Get();
+    const Button* upgrade = btn_Upgrade.Get();
+    const bool collectOn =
+        collect && collect->gameObject()->activeSelf() && collect->interactable();
+    const bool upgradeOn =
+        upgrade && upgrade->gameObject()->activeSelf() && upgrade->interactable();
+    return collectOn || (upgradeOn && questType.Level < kMaxLevel);
+}
+
+int Vo_QuestItem::FirstMissing() const {
+    const int need = Need(questType.Level);
+    for (int k = 0; k < QuestType::kPieces; ++k)
+        if (Count(k) < need)
+            return k;
+    return -1;
+}
+
+void Vo_QuestItem::WriteBack() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (!mgr || !mgr->Info)
+        return;
+    auto& table = mgr->Info->QuestInfos;
+    if (!table)
+        table.emplace();
+    if (table->size() <= static_cast<size_t>(_index))
+        table->resize(static_cast<size_t>(_index) + 1, QuestType::New());
+    (*table)[static_cast<size_t>(_index)] = questType;
+    mgr->Info->Save();
+}
+
+void Vo_QuestItem::DropPiece(int piece) const {
+    if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+        spawner->CreateItem(QuestType::kPieces * _index + piece, true);
+}
+
+void Vo_QuestItem::Upgrade() {
+    const Button* b = btn_Upgrade.Get();
+    if (!b || !b->IsInteractable() || questType.Level >= kMaxLevel)
+        return;
+    (*questType.IsCollect)[static_cast<size_t>(questType.Level)] = true;
+    questType.Level += 1;
+    WriteBack();
+    RefreshUI();
+    Vo_QuestPanel::RefreshMenuCounts();
+    Click();
+    VrennAnalytics::PuzzleFix(_index + 1, questType.Level);
+}
+
+void Vo_QuestItem::Collect() {
+    const Button* b = btn_Collect.Get();
+    const int level = questType.Level;
+    if (!b || !b->IsInteractable() || level < 1 || !(*questType.IsCollect)[level - 1])
+        return;
+    (*questType.IsCollect)[static_cast<size_t>(level - 1)] = false;
+    WriteBack();
+    if (Vo_GameMgr* mgr = Vo_GameMgr::Existing(); mgr && mgr->Info) {
+        Vo_QuestPanel* page = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>();
+        const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
+        const glm::vec3 to = page && page->CoinPos ? HudFrame::WorldOf(page->CoinPos.Get()) : from;
+        engine::Transform* parent = page ? page->transform() : transform();
+        mgr->AddCoinUI(10 * level + 10, from, to, parent, nullptr);
+        Vo_MainUIPanel::DressChips(parent, "Vo_CoinChipAnimUI");
+    }
+    RefreshUI();
+    Vo_QuestPanel::RefreshMenuCounts();
+    Click();
+}
+
+void Vo_QuestItem::Drop() {
+    Click();
+    const int piece = FirstMissing();
+    if (piece < 0 || questType.Level >= kMaxLevel)
+        return;
+    Vo_QuestPanel* page = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>();
+    if (!page)
+        return;
+    engine::Ref<Vo_QuestItem> self(this);
+    page->OpenVideoPanel(_pictures[static_cast<size_t>(piece)], [self, piece] {
+        Vo_QuestItem* card = self.Get();
+        if (!card || card->questType.Level >= kMaxLevel)
+            return;
+        (*card->questType.IsDrop)[static_cast<size_t>(card->questType.Level)] = true;
+        card->WriteBack();
+        card->DropPiece(piece);
+        card->RefreshUI();
+    });
+}
+
+void Vo_QuestItem::Free() {
+    Click();
+    const int piece = FirstMissing();
+    if (piece < 0 || questType.IsFree)
+        return;
+    questType.IsFree = true;
+    WriteBack();
+    DropPiece(piece);
+    RefreshUI();
+    Zorl::ViewMgr::HideViewPage<Vo_QuestPanel>();
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (mgr && mgr->Info && mgr->Info->GuideIndex == 2) {
+        mgr->Info->GuideIndex = 3;
+        mgr->Info->Save();
+        if (Vo_QuestPanel* page = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>())
+            if (engine::GameObject* tip = page->CollectTip.Get())
+                tip->SetActive(false);
+    }
+}
+
+namespace {
+
+constexpr glm::vec2 kTopLeft{0.f, 1.f};
+constexpr glm::vec2 kTopRight{1.f, 1.f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr float kLeft = 36.f;
+constexpr float kSlot = 150.f;
+constexpr float kSlotGap = 22.f;
+
+}  // namespace
+
+void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
+    UIRect* r = UIRect::Of(root);
+    r->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    r->SetPivot({0.5f, 1.f});
+    r->SetSizeDelta({960.f, Vo_QuestPanel::kCardHeight});
+    auto* card = root.AddComponent<Vo_QuestItem>();
+    card->IsSole = false;
+    Theme::Panel(r, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(Theme::kPanelRadius), true);
+
+    card->Title = Ref<Text>(
+        Theme::Label(Theme::Node("Title", r, kTopLeft, kTopLeft, {kLeft, -22.f}, {560.f, 66.f}), "",
+                     Theme::kHeading, 50.f, Theme::kGold, TextAnchor::MiddleLeft));
+    card->Title->SetOutline(Theme::kNumberOutline, 4.f);
+    card->Title->SetBestFit(true, 30.f);
+
+    UIRect* tag = Theme::Node("Tag", r, kTopRight, kTopRight, {-30.f, -28.f}, {150.f, 48.f});
+    Theme::Paint(tag, Theme::kWell, Theme::Capsule());
+    card->Name =
+        Ref<Text>(Theme::Label(Theme::Fill("Name", tag), "", Theme::kBody, 28.f, Theme::kTextDim));
+
+    for (int s = 0; s < kMaxLevel; ++s) {
+        UIRect* star = Theme::Node("Star" + std::to_string(s), r, kTopLeft, kTopLeft,
+                                   {kLeft + 48.f * static_cast<float>(s), -98.f}, {42.f, 42.f});
+        card->Star.emplace_back(Theme::Paint(star, kStarDim, Theme::Star()));
+    }
+
+    for (int k = 0; k < QuestType::kPieces; ++k) {
+        const float x = kLeft + (kSlot + kSlotGap) * static_cast<float>(k);
+        UIRect* well = Theme::Node("Piece" + std::to_string(k), r, kTopLeft, kTopLeft, {x, -152.f},
+                                   {kSlot, kSlot});
+        Theme::Paint(well, Theme::kWell, Theme::Rounded(30.f));
+        UIRect* pic = Theme::Node("Picture", well, kCentre, {0.f, 0.f}, {104.f, 104.f});
+        card->img_quests[static_cast<size_t>(k)] = Ref<Image>(Theme::Paint(pic, glm::vec4(1.f)));
+        card->amounts[static_cast<size_t>(k)] = Ref<Text>(
+            Theme::Number(Theme::Node("Amount", r, kTopLeft, kTopLeft, {x, -306.f}, {kSlot, 52.f}),
+                          "0/1", 40.f, kShort, TextAnchor::MiddleCenter));
+    }
+
+    card->des = Ref<Text>(
+        Theme::Label(Theme::Node("des", r, kTopRight, kTopRight, {-30.f, -84.f}, {370.f, 76.f}), "",
+                     Theme::kBody, 32.f, Theme::kText));
+    card->btn_Upgrade = Ref<Button>(PopupFrame::PrimaryButton(
+        r, "UPGRADE", kTopRight, {-40.f, -170.f}, {350.f, 100.f}, "btn_Upgrade"));
+    card->btn_Collect = Ref<Button>(PopupFrame::GoldButton(r, "COLLECT", kTopRight, {-40.f, -286.f},
+                                                           {350.f, 100.f}, "btn_Collect"));
+    const glm::vec2 row{(kSlot + kSlotGap) * 3.f - kSlotGap, 78.f};
+    card->btn_Drop = Ref<Button>(
+        PopupFrame::VideoButton(r, "DROP A PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Drop"));
+    card->btn_Free = Ref<Button>(
+        PopupFrame::GoldButton(r, "FREE PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Free"));
+}
