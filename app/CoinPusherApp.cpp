@@ -114,14 +114,6 @@ void CoinPusherApp::DriveInput() {
 }
 
 int CoinPusherApp::Run() {
-    // Found out now, not after the whole run.
-    if (!options_.screenshot.empty())
-        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
-            !writable) {
-            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
-                         writable.error().message.c_str());
-            return 2;
-        }
     // A bad script fails before anything opens, so a typo costs no run.
     if (!options_.script.empty()) {
         auto script = ScriptDriver::Load(options_.script, !options_.headless);
@@ -136,6 +128,14 @@ int CoinPusherApp::Run() {
         engine::DateTime::SetNowOverride(
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }
+    // Found out now, not after the whole run.
+    if (!options_.screenshot.empty())
+        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
+            !writable) {
+            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
+                         writable.error().message.c_str());
+            return 2;
+        }
     VrennLog::SetDevelopment(options_.verbose);
     const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
