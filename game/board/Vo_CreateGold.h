@@ -53,6 +53,9 @@ public:
     void Update() override;
 
     void LoadCoin();
+    // Whether LoadCoin has laid the board: until then the spawner's children
+    // are not the tray, and a save must keep the stored snapshot.
+    bool BoardLoaded() const { return _boardLoaded; }
 
     Vo_Item* CreateItem(int index, bool isCreatePs);
     void TestCreateItem() { CreateItem(-1, true); }
@@ -115,4 +118,5 @@ private:
     int _onClickCount = 0;
     int _dropped = 0;
     engine::Ref<Vo_Coin> _lastDropped;
+    bool _boardLoaded = false;
 };
