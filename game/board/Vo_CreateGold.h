@@ -53,6 +53,9 @@ public:
     void Update() override;
 
     void LoadCoin();
+    // Whether LoadCoin has laid the board: until then the spawner's children
+    // are not the tray, and a save must keep the stored snapshot.
+    bool BoardLoaded() const { return _boardLoaded; }
 
     // Index -1 draws a piece by the item weights (uniformly once every piece
     // is left out of them). Null for an index that names no item template.
@@ -120,4 +123,5 @@ private:
     int _onClickCount = 0;
     int _dropped = 0;
     engine::Ref<Vo_Coin> _lastDropped;
+    bool _boardLoaded = false;
 };
