@@ -150,6 +150,25 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
     EXPECT_EQ(opened[2], s.String("privacy_policy_url"));
     EXPECT_NE(opened[2].find("private_policy.html"), std::string::npos);
     EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "links leave the page open";
+
+    // A social address that is no web link is refused, said in the log, and
+    // the game goes on.
+    const GameSettings shipped = GameSettings::Current();
+    auto broken =
+        GameSettings::FromText(R"json({"social_page_url": "javascript:alert(1)"})json", nullptr);
+    ASSERT_TRUE(broken.ok());
+    GameSettings::Install(broken.value());
+    opened.clear();
+    engine::UrlOpener::SetSystemOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return engine::Status::Ok();
+    });
+    PressButton(settings->btn_LikeUs);
+    engine::UrlOpener::SetSystemOpener(nullptr);
+    GameSettings::Install(shipped);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Logged("not an http, https or mailto address", engine::LogLevel::Warning));
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
 }
 
 TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
