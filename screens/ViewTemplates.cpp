@@ -128,7 +128,7 @@ void BuildPausePanel(GameObject& root) {
         UIRect* mark = Theme::Fill("Check", box);
         mark->SetSizeDelta({-14.f, -14.f});
         Theme::Paint(mark, Theme::kGo, Theme::Rounded(16.f));
-        Theme::Label(Theme::Fill("Tick", mark), "\u2714\uFE0E", Theme::kBody, 52.f, Theme::kText);
+        Theme::Label(Theme::Fill("Tick", mark), "\u2713", Theme::kBody, 56.f, Theme::kText);
         *row.check = Ref<GameObject>(Go(mark));
         y -= 150.f;
     }
