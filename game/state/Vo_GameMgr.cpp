@@ -7,7 +7,6 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
@@ -57,16 +56,11 @@ void Vo_GameMgr::LoadGame() {
 void Vo_GameMgr::StartGame() {
     detailQuestPanel =
         engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
+    if (detailQuestPanel)
+        detailQuestPanel->Init();
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
-    // The daily quest may draw and save; a save before the spawner has
-    // rebuilt the tray (on its first frame) would store an empty tray.
-    engine::Ref<Vo_DetailQuestPanel> daily = detailQuestPanel;
-    engine::Scheduler::Main().Schedule(0.f, [daily] {
-        if (daily)
-            daily->Init();
-    });
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
     CheckOfflineBonus();
     RefreshAllCoinUI();

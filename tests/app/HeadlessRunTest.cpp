@@ -190,16 +190,41 @@ nlohmann::json GameFigures(const std::string& out) {
     return j;
 }
 
-TEST_F(HeadlessRunTest, QuestPiecesWonInFourMinutesOfAutoplayAreCountedInTheSave) {
+TEST_F(HeadlessRunTest, QuestPiecesWonDuringAutoplayAreCountedInTheSave) {
+    // A saved tray with three quest pieces hanging over the front edge, the
+    // rest of it empty: the autoplay's game restores it and wins them.
+    fs::create_directories(dir);
+    {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        ASSERT_TRUE(store.ok());
+        nlohmann::json pieces = nlohmann::json::array();
+        const std::pair<int, float> items[] = {{4, -15.2f}, {10, -14.f}, {23, -12.8f}};
+        for (const auto& [piece, x] : items)
+            pieces.push_back({{"Type", "Vo_Item"},
+                              {"Index", piece},
+                              {"PosX", x},
+                              {"PosY", -0.05},
+                              {"PosZ", -2.45},
+                              {"RotationX", 0.0},
+                              {"RotationY", 0.0},
+                              {"RotationZ", 0.0},
+                              {"Scale", 1.0},
+                              {"isCoinRo", false},
+                              {"isFriction", false}});
+        const nlohmann::json record = {{"GuideIndex", 5},   {"Level", 2},
+                                       {"CoinAmount", 300}, {"HammerCount", 1},
+                                       {"QuestIndex", -1},  {"CoinInfos", pieces}};
+        store.value()->SetString("Game_Key_Info", record.dump());
+        ASSERT_TRUE(store.value()->Flush().ok());
+    }
     RunResult run = Launch(
-        "--headless --fixed-dt 0.0166667 --seconds 240 --seed 7 --autoplay --coins 300 --stats "
-        "--data-dir " +
+        "--headless --fixed-dt 0.0166667 --seconds 40 --seed 7 --autoplay --stats --data-dir " +
         dir.string());
     ASSERT_EQ(run.code, 0) << run.out;
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     const int won = stats["pieces_won_by_pool"].value("Vo_Item", 0);
-    ASSERT_GT(won, 0) << "the run is long enough to win quest pieces";
+    EXPECT_GE(won, 3);
     auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
     ASSERT_TRUE(store.ok());
     const auto record = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
@@ -210,6 +235,9 @@ TEST_F(HeadlessRunTest, QuestPiecesWonInFourMinutesOfAutoplayAreCountedInTheSave
         for (int c : item["Count"])
             counted += c;
     EXPECT_EQ(counted, won) << "every piece won is in the record";
+    EXPECT_GE(table[1]["Count"][1].get<int>(), 1) << "piece 4";
+    EXPECT_GE(table[3]["Count"][1].get<int>(), 1) << "piece 10";
+    EXPECT_GE(table[7]["Count"][2].get<int>(), 1) << "piece 23";
 }
 
 TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {

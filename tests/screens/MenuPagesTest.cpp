@@ -101,7 +101,8 @@ TEST_F(MenuPagesTest, TheMenusCollectTipTakesTheGuideOnAndLeavesTheTray) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(Active(menu->CollectTip));
     PressButton(menu->btn_Prizes);
-    EXPECT_EQ(mgr->Info->GuideIndex, 3);
+    // Step 3, and the quest page that opens takes it to step 4 with its own pointer.
+    EXPECT_EQ(mgr->Info->GuideIndex, 4);
     EXPECT_FALSE(Active(menu->CollectTip));
     Seconds(0.6);
     EXPECT_FALSE(menu->gameObject()->activeInHierarchy());

@@ -406,7 +406,9 @@ TEST_F(QuestTest, AStoredQuestTableOfAnyShapeKeepsThePlayersCounts) {
         ASSERT_EQ(quests->Cards().size(), 8u);
         const auto& table = *mgr->Info->QuestInfos;
         EXPECT_EQ(table.size(), c.storedAfter) << "entries past the collection are kept";
-        for (const QuestType& q : table) {
+        for (size_t i = 0; i < 8; ++i) {
+            const QuestType& q = table[i];
+            ASSERT_TRUE(q.Count && q.IsCollect && q.IsDrop);
             EXPECT_GE(q.Count->size(), 3u);
             EXPECT_GE(q.IsCollect->size(), 10u);
             EXPECT_GE(q.IsDrop->size(), 10u);
@@ -418,6 +420,7 @@ TEST_F(QuestTest, AStoredQuestTableOfAnyShapeKeepsThePlayersCounts) {
         }
         if (std::string(c.what) == "longer") {
             EXPECT_EQ(*table[9].Count, (std::vector<int>{9, 9, 9}));
+            EXPECT_FALSE(table[9].IsCollect.has_value()) << "kept as it was stored";
         }
         if (std::string(c.what) == "wrong arrays") {
             EXPECT_EQ(table[0].Level, 10);

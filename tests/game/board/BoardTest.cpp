@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -273,9 +274,14 @@ TEST_F(BoardTest, ALockedTowerStandsAndFallsOnceReleased) {
     Seconds(4.0);  // 120 coins, one every 0.015 s
     float top = -1.f;
     int locked = 0;
+    // The tower's own coins: pieces rained in later are no part of it.
+    std::vector<engine::Ref<engine::Transform>> tower;
     for (auto* c : spawner->transform()->children()) {
         top = std::max(top, c->localPosition().y);
-        locked += c->gameObject()->GetComponent<CoinRotation>() != nullptr;
+        if (c->gameObject()->GetComponent<CoinRotation>()) {
+            ++locked;
+            tower.emplace_back(c);
+        }
     }
     EXPECT_EQ(locked, 120);
     Seconds(5.0);
@@ -293,9 +299,16 @@ TEST_F(BoardTest, ALockedTowerStandsAndFallsOnceReleased) {
     // Released, the pusher's board-wide sweep brings it down.
     pusher->Pause(false);
     pusher->PushAll(nullptr);
-    Seconds(10.0);
+    // A coin won meanwhile goes back to its pool and may come again as a
+    // new drop: it is no longer part of the tower.
+    for (int f = 0; f < 600; ++f) {
+        Frames(1);
+        std::erase_if(tower, [](const engine::Ref<engine::Transform>& c) {
+            return !c || !c->gameObject()->activeInHierarchy();
+        });
+    }
     float topFallen = -1.f;
-    for (auto* c : spawner->transform()->children())
+    for (const auto& c : tower)
         topFallen = std::max(topFallen, c->localPosition().y);
     EXPECT_LT(topFallen, top - 0.5f);  // toppled
 }
