@@ -42,6 +42,7 @@ void Sound(const char* clip) {
 
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
+    _leftAt = Info->OnlineTime;
     RefreshPropProgress();
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
     Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
@@ -68,7 +69,7 @@ void Vo_GameMgr::StartGame() {
 }
 
 void Vo_GameMgr::CheckOfflineBonus() {
-    const double minutes = (engine::DateTime::Now() - Info->OnlineTime).TotalMinutes();
+    const double minutes = (engine::DateTime::Now() - _leftAt).TotalMinutes();
     if (Info->CoinAmount < 60 && minutes >= 5.0) {
         Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>()->SetMinutes(minutes);
     }

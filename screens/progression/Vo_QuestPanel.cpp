@@ -19,6 +19,7 @@
 #include "screens/progression/EmojiPicture.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
+#include "screens/shop/Vo_ShopPanel.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void Vo_QuestPanel::PoolAwake() {
     ItemSpr = QuestCollection::PiecePictures();
     engine::Ref<Vo_QuestPanel> self(this);
     auto shop = [] {
-        // TODO(Vo_ShopPanel): open the shop page.
+        Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
         Click();
     };
     if (btn_CoinOpen)
