@@ -128,7 +128,9 @@ TEST_F(QuestTest, ANewGameHasACardPerItemOfThreePieces) {
     EXPECT_EQ(static_cast<int>(spawner->Items.size()), QuestCollection::PieceCount());
     EXPECT_EQ(Card(0)->amounts[0]->text(), "0/1");
     EXPECT_TRUE(Shown(Card(0)->btn_Free)) << "only the first item has a free drop";
+    EXPECT_FALSE(Shown(Card(0)->btn_Drop)) << "the video drop waits for the free one";
     EXPECT_FALSE(Shown(Card(1)->btn_Free));
+    EXPECT_TRUE(Shown(Card(1)->btn_Drop));
     EXPECT_EQ(quests->GetClaimCount(), 0);
 }
 
@@ -336,6 +338,7 @@ TEST_F(QuestTest, TheFreePieceDropsOnceAndLeadsTheGuideOn) {
     EXPECT_EQ(ItemPiecesOnTray(), before + 1) << "a piece of item 0 drops";
     EXPECT_EQ(mgr->Info->GuideIndex, 3);
     EXPECT_FALSE(Shown(Card(0)->btn_Free));
+    EXPECT_TRUE(Shown(Card(0)->btn_Drop)) << "the video drop takes its place";
     Seconds(0.6);
     EXPECT_FALSE(quests->gameObject()->activeSelf()) << "the page makes way for the tray";
 
