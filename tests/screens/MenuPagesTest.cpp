@@ -13,6 +13,7 @@
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
@@ -181,7 +182,14 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
                           {&Vo_BoostPanel::pushattackBtn, 3},
                           {&Vo_BoostPanel::coinshowerBtn, 2},
                           {&Vo_BoostPanel::powerupBtn, 4}};
+    // Coins an earlier boost pushed over the edge may level the player up; a
+    // player closes that page before going on.
+    auto closeLevelUp = [] {
+        if (OnScreen<Vo_LevelUpPanel>())
+            Zorl::ViewMgr::HideViewPage<Vo_LevelUpPanel>();
+    };
     for (const Case& c : cases) {
+        closeLevelUp();
         PressButton(Hud()->btn_Boost);
         Seconds(0.6);
         auto* boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
@@ -189,6 +197,7 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
         ASSERT_TRUE(boost->IsOnScreen());
         SetCash(static_cast<float>(c.price));
         const int bombs = mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount;
+        closeLevelUp();
         PressButton(boost->*c.button);
         EXPECT_EQ(Hud()->CashText->text(), "0.00") << "price " << c.price;
         EXPECT_FALSE(boost->IsOnScreen()) << "a paid boost closes the page";
