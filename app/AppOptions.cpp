@@ -29,6 +29,7 @@ std::string AppOptions::Usage() {
            "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
            "  --seed N           seed the random generator\n"
            "  --coins N          set the coin balance at start and save it\n"
+           "  --fill N           lay N more coins on the tray at start (0 to 5000)\n"
            "  --autoplay         tap the tray at a steady rate, as a player would\n"
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
@@ -105,6 +106,12 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             if (!value(v) || !ParseNumber(v, n) || n < 0)
                 return engine::Error{"--coins needs a whole number of 0 or more, got '" + v + "'"};
             o.coins = n;
+        } else if (a == "--fill") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 5000)
+                return engine::Error{"--fill needs a whole number of coins, 0 to 5000, got '" + v +
+                                     "'"};
+            o.fill = n;
         } else {
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         }

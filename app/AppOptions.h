@@ -22,6 +22,8 @@ struct AppOptions {
     float fixedDt = 0.f;
     std::optional<uint64_t> seed;
     std::optional<int> coins;
+    // Plain coins laid on the tray at start, after the saved board is restored.
+    int fill = 0;
     bool stats = false;
     bool autoplay = false;
     bool verbose = false;

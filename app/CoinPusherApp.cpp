@@ -92,6 +92,16 @@ void CoinPusherApp::ApplyStartCoins() {
     coinsApplied_ = true;
 }
 
+void CoinPusherApp::ApplyFill() {
+    if (fillApplied_ || options_.fill <= 0)
+        return;
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (!spawner || !spawner->BoardRestored())
+        return;
+    spawner->Fill(options_.fill);
+    fillApplied_ = true;
+}
+
 int CoinPusherApp::Run() {
     VrennLog::SetDevelopment(options_.verbose);
     engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
@@ -126,7 +136,10 @@ int CoinPusherApp::Run() {
     if (options_.autoplay)
         loop_->AddStep(engine::FramePhase::Input, [this] { autoplay_.Step(); });
     Zorl::UIInputRouter::Install(*loop_);
-    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
+    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] {
+        ApplyStartCoins();
+        ApplyFill();
+    });
 
     // The synthesised clips register first; stand-ins fill only what is missing.
     if (!options_.headless)
@@ -254,6 +267,7 @@ std::string CoinPusherApp::StatsJson() const {
     auto percentiles = [&](const char* key, const DurationHistogram& h) {
         w.Key(key).BeginObject();
         w.Key("median").Double(h.Quantile(0.5));
+        w.Key("mean").Double(h.Mean());
         w.Key("p99").Double(h.Quantile(0.99));
         w.EndObject();
     };

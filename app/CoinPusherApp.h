@@ -30,6 +30,7 @@ private:
     void SetUpStorage();
     void SetUpSettings();
     void ApplyStartCoins();
+    void ApplyFill();
     // Opens the window and its renderer; false (with the reason on stderr)
     // when there is no usable display or GL.
     bool OpenWindow();
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
+    bool fillApplied_ = false;
     Autoplay autoplay_;
     // Milliseconds of each frame and physics step, for --stats.
     DurationHistogram frameMs_;

@@ -90,6 +90,13 @@ public:
     // The piece the last paid tap dropped.
     Vo_Coin* LastDropped() const { return _lastDropped.Get(); }
 
+    // True once the board has been rebuilt from the save record (or laid out).
+    bool BoardRestored() const { return _restored; }
+    // Lays `count` plain coins flat in staggered layers on the tray in front
+    // of the pusher, for measuring and watching a full board. Returns how many
+    // were placed (fewer only if the pool yields none).
+    int Fill(int count);
+
     // A piece from the pool under the spawner, initialised, at a world position.
     Vo_Coin* Spawn(const std::string& poolName, const glm::vec3& world, bool armSound);
 
@@ -115,4 +122,5 @@ private:
     int _onClickCount = 0;
     int _dropped = 0;
     engine::Ref<Vo_Coin> _lastDropped;
+    bool _restored = false;
 };

@@ -75,6 +75,22 @@ TEST_F(HeadlessRunTest, StartCoinsAreSetAndSaved) {
     EXPECT_EQ(nlohmann::json::parse(store.value()->GetString("Game_Key_Info"))["CoinAmount"], 1000);
 }
 
+TEST_F(HeadlessRunTest, FillLaysCoinsOnTheRestoredBoard) {
+    // The second run restores the board the first one left and lays the fill on top.
+    const std::string common = "--headless --fixed-dt 0.0166667 --stats --data-dir " + dir.string();
+    RunResult first = Launch(common + " --seconds 4");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const int before = nlohmann::json::parse(first.out)["pieces_on_tray"].get<int>();
+    RunResult filled = Launch(common + " --seconds 3 --fill 300");
+    ASSERT_EQ(filled.code, 0) << filled.out;
+    const auto stats = nlohmann::json::parse(filled.out);
+    const int after = stats["pieces_on_tray"].get<int>();
+    // A few of the laid coins may already have been pushed off in the seconds it ran.
+    EXPECT_GT(after, before + 250);
+    EXPECT_LE(after, before + 300);
+    EXPECT_EQ(stats["pieces_escaped"], 0);
+}
+
 TEST_F(HeadlessRunTest, ADamagedDatabaseIsKeptAsideAndTheGameStillStarts) {
     fs::create_directories(dir);
     {
