@@ -204,9 +204,15 @@ struct PhysicsWorld::Impl {
                 const float rad = r.radius * scale;
                 const float thick = r.height * scale;
                 const float margin = std::min(kCoinMargin, thick * 0.25f);
-                auto* hull = new btConvexHullShape();
                 const float inner = rad - margin;
                 const float halfY = thick * 0.5f - margin;
+                if (settings.coinCollision == CoinCollision::Cylinder) {
+                    auto* cylinder = new btCylinderShape(btVector3(rad, thick * 0.5f, rad));
+                    cylinder->setMargin(margin);
+                    shape = Own(cylinder);
+                    break;
+                }
+                auto* hull = new btConvexHullShape();
                 for (int k = 0; k < r.sides; ++k) {
                     const float a =
                         2.0f * SIMD_PI * static_cast<float>(k) / static_cast<float>(r.sides);

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// How coin shapes (CreateCoinShape) meet in the narrow phase.
+enum class CoinCollision {
+    Hull,      // a many-sided prism as a general convex hull: each support point tests every point
+    Cylinder,  // a round cylinder of the same size, whose support point is a formula
+};
+
 // How a PhysicsWorld simulates. The defaults are the measured choice for the coin tray
 // (docs/ARCHITECTURE.md (Physics)): 60 Hz with 30 solver iterations keeps a locked 120-coin tower
 // standing, and a 0.5 s deactivation time lets the resting parts of the tray sleep between
@@ -26,6 +32,10 @@ struct WorldSettings {
     float linearSleepThreshold = 0.8f;
     float angularSleepThreshold = 1.0f;
     float deactivationTime = 0.5f;
+
+    // Measured: cylinders cost about a fifth less per awake step, but a cylinder on its rim
+    // rolls on and on and cylinder stacks creep sideways, so the hull stays.
+    CoinCollision coinCollision = CoinCollision::Hull;
 };
 
 }  // namespace engine

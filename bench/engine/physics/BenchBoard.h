@@ -127,8 +127,8 @@ inline StepFigures Summarise(std::vector<double> ms) {
     return f;
 }
 
-// PHYSICS_BENCH_SETTINGS="hz=120 it=20 lin=0.3 ang=0.3 sleep=0.5 multipoint=3 batch=100000"
-// replaces fields of the settings given, for measuring alternatives.
+// PHYSICS_BENCH_SETTINGS="hz=120 it=20 lin=0.3 ang=0.3 sleep=0.5 multipoint=3 batch=100000
+// coin=hull|cylinder" replaces fields of the settings given, for measuring alternatives.
 inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
     const char* env = std::getenv("PHYSICS_BENCH_SETTINGS");
     if (env == nullptr) {
@@ -160,6 +160,9 @@ inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
             s.solverBatchSize = static_cast<int>(v);
         } else if (key == "split") {
             s.splitImpulse = v != 0;
+        } else if (key == "coin") {
+            s.coinCollision =
+                text == "cylinder" ? engine::CoinCollision::Cylinder : engine::CoinCollision::Hull;
         }
     }
     return s;
