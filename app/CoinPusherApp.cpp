@@ -22,6 +22,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
 #include "engine/net/NetLoop.h"
+#include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PhysicsScene.h"
 #include "engine/render/RenderLoop.h"
 #include "engine/render/Renderer.h"
@@ -107,6 +108,9 @@ int CoinPusherApp::Run() {
     engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
     SetUpStorage();
     SetUpSettings();
+    // The board as it rested before pieces rested one by one, to compare the two.
+    if (GameSettings::Current().String("board_physics") == "classic")
+        engine::PhysicsScene::Main().Reset(engine::WorldSettings::Classic());
     {
         const GameSettings& s = GameSettings::Current();
         const std::string version = s.String("app_version");

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -172,6 +175,58 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
 }  // namespace
 
 namespace {
+
+// The board's payout with pieces resting one by one against the board as it rested before
+// (island sleeping, kept selectable as "board_physics": "classic"), side by side over the same
+// seeded autoplays, run at once.
+TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("cp-pay-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path classic = root / "classic.json";
+    { std::ofstream(classic) << R"({"board_physics": "classic"})"; }
+    const int seeds[] = {1, 2, 3, 4};
+    std::vector<std::future<RunResult>> runs;
+    for (int seed : seeds) {
+        for (bool isClassic : {true, false}) {
+            const fs::path dir = root / (std::to_string(seed) + (isClassic ? "c" : "p"));
+            std::string args =
+                "--headless --fixed-dt 0.0166667 --seconds 180 --autoplay --coins 1000 "
+                "--stats --seed " +
+                std::to_string(seed) + " --data-dir " + dir.string();
+            if (isClassic)
+                args += " --settings " + classic.string();
+            runs.push_back(std::async(std::launch::async, Launch, args));
+        }
+    }
+    struct Totals {
+        int dropped = 0, won = 0, lost = 0;
+    } totals[2];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        RunResult run = runs[i].get();
+        ASSERT_EQ(run.code, 0) << run.out;
+        const auto stats = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(stats.is_object()) << run.out;
+        EXPECT_EQ(stats["pieces_escaped"], 0);
+        Totals& t = totals[i % 2];
+        t.dropped += stats["coins_dropped"].get<int>();
+        t.won += stats["pieces_won"].get<int>();
+        t.lost += stats["pieces_lost"].get<int>();
+    }
+    fs::remove_all(root);
+    auto per = [](int n, const Totals& t) { return static_cast<double>(n) / t.dropped; };
+    const double wonClassic = per(totals[0].won, totals[0]), won = per(totals[1].won, totals[1]);
+    const double lostClassic = per(totals[0].lost, totals[0]);
+    const double lost = per(totals[1].lost, totals[1]);
+    RecordProperty("won_per_drop_classic", std::to_string(wonClassic));
+    RecordProperty("won_per_drop", std::to_string(won));
+    RecordProperty("lost_per_drop_classic", std::to_string(lostClassic));
+    RecordProperty("lost_per_drop", std::to_string(lost));
+    EXPECT_NEAR(won / wonClassic, 1.0, 0.05) << won << " won per coin against " << wonClassic;
+    // Side losses are fewer events, so a seed's chance weighs more.
+    EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
+}
 
 TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     namespace fs = std::filesystem;
