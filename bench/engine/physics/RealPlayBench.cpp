@@ -282,7 +282,17 @@ void BM_RealPlay500Tower(benchmark::State& state) {
     RunRealPlay(state, WithOverrides(engine::WorldSettings{}), 500, true);
 }
 
+// The board as it was before pieces rested one by one.
+void BM_RealPlay300Classic(benchmark::State& state) {
+    RunRealPlay(state, engine::WorldSettings::Classic(), 300, false);
+}
+void BM_RealPlay500TowerClassic(benchmark::State& state) {
+    RunRealPlay(state, engine::WorldSettings::Classic(), 500, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RealPlay300)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RealPlay500Tower)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RealPlay300Classic)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RealPlay500TowerClassic)->Iterations(1)->Unit(benchmark::kSecond);
