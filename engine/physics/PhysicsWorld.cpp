@@ -302,7 +302,14 @@ struct PhysicsWorld::Impl {
 
     int Group(const Slot& s) const { return 1 << s.layer; }
 
-    void AddToWorld(Slot& s) { world->addRigidBody(s.body.get(), Group(s), -1); }
+    // Bullet steps only the bodies that are not static when they are added, so a resting
+    // piece comes back as the dynamic body it is.
+    void AddToWorld(Slot& s) {
+        if (s.resting) {
+            Unrest(s);
+        }
+        world->addRigidBody(s.body.get(), Group(s), -1);
+    }
 
     void Readd(Slot& s) {
         if (s.enabled) {

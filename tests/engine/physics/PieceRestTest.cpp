@@ -224,6 +224,18 @@ TEST(PieceRest, APusherMovesWhatItTouchesAndWakesNothingBeyond) {
     EXPECT_FALSE(farWoke);
 }
 
+// A pooled piece is disabled where it rested and enabled again somewhere else.
+TEST(PieceRest, APieceDisabledAtRestFallsWhenEnabledInTheAir) {
+    Tray tray(PerPiece());
+    const BodyHandle coin = tray.Coin({0.0f, kThickness * 0.5f + 0.01f, 0.0f});
+    ASSERT_TRUE(tray.RunUntilRest(3.0f));
+    tray.world.SetEnabled(coin, false);
+    tray.world.SetEnabled(coin, true);
+    tray.world.SetPose(coin, {2.0f, 2.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    tray.Run(2.0f);
+    EXPECT_NEAR(tray.world.GetPosition(coin).y, kThickness * 0.5f, 0.02f);
+}
+
 TEST(PieceRest, SleepAndStartAsleepRestAndAnyPushWakes) {
     Tray tray(PerPiece());
     const BodyHandle a = tray.Coin({0.0f, kThickness * 0.5f, 0.0f});
