@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/store/DataDirectory.h"
+
 namespace {
 
 template <typename T>
@@ -19,22 +21,31 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string AppOptions::Usage() {
     return "usage: coinpusher [options]\n"
-           "  --data-dir DIR     where the key-value store and cached files live\n"
+           "  --data-dir DIR     where the save and the cached files live; default\n"
+           "                     " +
+           engine::DataDirectory::DefaultRoot("coinpusher") +
+           "\n"
            "  --settings FILE    JSON settings (endpoints, keys, addresses)\n"
            "  --headless         run without a window, sound or GL\n"
-           "  --screenshot FILE  write a PNG of the last frame at exit\n"
+           "  --screenshot FILE  write a PNG of the last frame at exit (checked at start)\n"
            "  --window-size WxH  window size in points (default 540x960)\n"
-           "  --seconds S        run S seconds of game time, then exit\n"
+           "  --seconds S        run S seconds of game time, then exit; with --fixed-dt\n"
+           "                     that takes as long as the machine needs to step it\n"
            "  --frames N         run N frames, then exit\n"
-           "  --fixed-dt DT      step every frame by DT seconds (manual clock)\n"
+           "  --fixed-dt DT      step every frame by DT seconds of game time (manual clock)\n"
            "  --seed N           seed the random generator\n"
-           "  --coins N          set the coin balance at start and save it\n"
+           "  --coins N          set the coin balance at start and save it (the tray is kept)\n"
            "  --fill N           lay N more coins on the tray at start (0 to 5000)\n"
            "  --autoplay         tap the tray at a steady rate, as a player would\n"
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
            "  --version          print the version\n"
-           "  --help             print this text\n";
+           "  --help             print this text\n"
+           "Every run plays on the save in the data folder; give a --data-dir of its own\n"
+           "to try things without touching it.\n"
+           "Keys in the window:\n"
+           "  F11                full screen on and off\n"
+           "  Escape             close the page on top; on the bare board, open the settings\n";
 }
 
 engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args) {

@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/ManualFrameClock.h"
 #include "engine/core/Random.h"
@@ -24,6 +25,7 @@
 #include "engine/net/NetLoop.h"
 #include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PhysicsScene.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderLoop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -37,6 +39,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/GameAudioClips.h"
+#include "framework/LocalMusicInfo.h"
 #include "framework/MusicUtil.h"
 #include "framework/UIInputRouter.h"
 #include "game/board/BoardStats.h"
@@ -46,6 +49,7 @@
 #include "game/state/GameScenes.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
+#include "game/state/Vo_SaveInfo.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
@@ -70,13 +74,22 @@ void CoinPusherApp::SetUpStorage() {
     std::string root = options_.dataDir.empty() ? engine::DataDirectory::DefaultRoot("coinpusher")
                                                 : options_.dataDir;
     auto data = std::make_unique<engine::DataDirectory>(root);
-    if (!data->CreationStatus())
+    // First, so that what the store finds on opening is in the file too.
+    logFile_ = engine::LogFile::Open(data->PathOf("coinpusher.log"));
+    // What a damaged store still holds of these is carried over when it
+    // reads as the record it should be.
+    engine::StoreOpenOptions options;
+    options.salvage.push_back({"Game_Key_Info", &Vo_SaveInfo::Readable});
+    options.salvage.push_back({std::string(Zorl::MusicUtil::MusicKey), [](std::string_view text) {
+                                   return Zorl::LocalMusicInfo::FromJson(text).ok();
+                               }});
+    std::string note;
+    auto store =
+        engine::KeyValueStore::OpenOrFallback(data->PathOf("prefs.sqlite"), &note, options);
+    // A folder the store could not use is already named in its note.
+    if (!data->CreationStatus() && note.empty())
         engine::Log::Warning("data directory " + root +
                              " is not usable: " + data->CreationStatus().error().message);
-    std::string note;
-    auto store = engine::KeyValueStore::OpenOrFallback(data->PathOf("prefs.sqlite"), &note);
-    if (!note.empty())
-        engine::Log::Warning(note);
     engine::Storage::InstallData(std::move(data));
     engine::Storage::InstallPrefs(std::move(store));
 }
@@ -97,13 +110,21 @@ void CoinPusherApp::ApplyFill() {
     if (fillApplied_ || options_.fill <= 0)
         return;
     Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
-    if (!spawner || !spawner->BoardRestored())
+    if (!spawner || !spawner->BoardLoaded())
         return;
     spawner->Fill(options_.fill);
     fillApplied_ = true;
 }
 
 int CoinPusherApp::Run() {
+    // Found out now, not after the whole run.
+    if (!options_.screenshot.empty())
+        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
+            !writable) {
+            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
+                         writable.error().message.c_str());
+            return 2;
+        }
     VrennLog::SetDevelopment(options_.verbose);
     engine::Random::Seed(options_.seed ? *options_.seed : std::random_device{}());
     SetUpStorage();
@@ -144,6 +165,7 @@ int CoinPusherApp::Run() {
         ApplyStartCoins();
         ApplyFill();
     });
+    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { savingNotice_.Step(); });
 
     // The synthesised clips register first; stand-ins fill only what is missing.
     if (!options_.headless)

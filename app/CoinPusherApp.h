@@ -6,8 +6,10 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DurationHistogram.h"
+#include "app/SavingNotice.h"
 
 namespace engine {
+class LogFile;
 class MainLoop;
 class Renderer;
 class Window;
@@ -20,7 +22,8 @@ public:
     ~CoinPusherApp();
 
     // Runs until the player closes the game or the frame/second limit is
-    // reached; returns the process exit code.
+    // reached; returns the process exit code (2 when --screenshot names a
+    // file that cannot be written, before anything starts).
     int Run();
 
     // The --stats object (valid after Run).
@@ -36,6 +39,9 @@ private:
     bool OpenWindow();
 
     AppOptions options_;
+    // Warnings and errors for support, in the data folder.
+    std::unique_ptr<engine::LogFile> logFile_;
+    SavingNotice savingNotice_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::MainLoop> loop_;

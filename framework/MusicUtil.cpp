@@ -1,7 +1,5 @@
 #include "framework/MusicUtil.h"
 
-#include <optional>
-
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -17,16 +15,12 @@ const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
 
-// A value stored under `key` as a number rather than a text, written out so it
-// can be kept; nullopt when there is none.
-std::optional<std::string> StoredNumber(const engine::KeyValueStore& prefs, std::string_view key) {
+// Whether `key` holds a number rather than a text.
+bool StoredAsNumber(const engine::KeyValueStore& prefs, std::string_view key) {
     if (!prefs.HasKey(key))
-        return std::nullopt;
-    if (const int32_t i = prefs.GetInt(key, 0); i == prefs.GetInt(key, 1))
-        return std::to_string(i);
-    if (const float f = prefs.GetFloat(key, 0.f); f == prefs.GetFloat(key, 1.f))
-        return std::to_string(f);
-    return std::nullopt;
+        return false;
+    return prefs.GetInt(key, 0) == prefs.GetInt(key, 1) ||
+           prefs.GetFloat(key, 0.f) == prefs.GetFloat(key, 1.f);
 }
 
 }  // namespace
@@ -77,8 +71,8 @@ void MusicUtil::GetLocalData() {
     engine::KeyValueStore& prefs = engine::Storage::Prefs();
     const std::string text = prefs.GetString(MusicKey);
     if (text.empty()) {
-        if (auto number = StoredNumber(prefs, MusicKey)) {
-            KeepUnreadableAside(*number, "a number, not a text");
+        if (StoredAsNumber(prefs, MusicKey)) {
+            KeepUnreadableAside("a number, not a text");
             return;
         }
         MusicInfo = LocalMusicInfo{};
@@ -90,22 +84,25 @@ void MusicUtil::GetLocalData() {
         MusicInfo = parsed.value();
         return;
     }
-    KeepUnreadableAside(text, parsed.error().message);
+    KeepUnreadableAside(parsed.error().message);
 }
 
-void MusicUtil::KeepUnreadableAside(const std::string& text, const std::string& why) {
+void MusicUtil::KeepUnreadableAside(const std::string& why) {
     MusicInfo = LocalMusicInfo{};
     engine::KeyValueStore& prefs = engine::Storage::Prefs();
-    // An older unreadable record already kept aside stays too.
+    // An older unreadable record already kept aside stays too; the same one
+    // is kept once.
     std::string aside(UnreadableMusicKey);
-    for (int n = 2; prefs.HasKey(aside) && prefs.GetString(aside) != text; ++n)
+    for (int n = 2; prefs.HasKey(aside) && !prefs.SameValue(aside, MusicKey); ++n)
         aside = std::string(UnreadableMusicKey) + "." + std::to_string(n);
-    if (auto status = prefs.SetString(aside, text); !status) {
-        // Without a copy the record stays where it is; the defaults only
-        // apply in memory until the player changes a setting.
-        engine::Log::Error("MusicUtil: sound settings unreadable (" + why +
-                           ") and could not be kept aside: " + status.error().message);
-        return;
+    if (!prefs.HasKey(aside)) {
+        if (auto status = prefs.CopyKey(MusicKey, aside); !status) {
+            // Without a copy the record stays where it is; the defaults only
+            // apply in memory until the player changes a setting.
+            engine::Log::Error("MusicUtil: sound settings unreadable (" + why +
+                               ") and could not be kept aside: " + status.error().message);
+            return;
+        }
     }
     engine::Log::Warning("MusicUtil: sound settings unreadable (" + why + "); kept under \"" +
                          aside + "\", using the defaults");

@@ -84,7 +84,7 @@ private:
     void InitMusicUtil();
     void GetLocalData();
     void SetLocalData();
-    void KeepUnreadableAside(const std::string& text, const std::string& why);
+    void KeepUnreadableAside(const std::string& why);
     void getAllClip();
     engine::AudioClipPtr GetAudioClipByName(const std::string& clipName) const;
     engine::AudioSource* AddEffectSource();

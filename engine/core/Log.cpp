@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 struct LogState {
+    // Guards the sinks; the store's threads may log too.
+    std::mutex mu;
     bool enabled = true;
     LogLevel consoleLevel = LogLevel::Info;
     int nextId = 1;
@@ -40,12 +43,14 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                      text.data());
     }
-    if (!s.sinks.empty()) {
+    std::map<int, Log::Sink> sinks;
+    {
         // A sink may remove itself while being called.
-        auto sinks = s.sinks;
-        for (auto& [id, sink] : sinks)
-            sink(level, text);
+        std::lock_guard<std::mutex> lock(s.mu);
+        sinks = s.sinks;
     }
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 void Log::SetEnabled(bool enabled) {
@@ -60,13 +65,16 @@ void Log::SetConsoleLevel(LogLevel level) {
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mu);
     int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    State().sinks.erase(id);
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mu);
+    s.sinks.erase(id);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/PngFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -63,6 +65,20 @@ Status PngFile::Write(const std::string& path, const text::Image& image) {
         std::remove(temp.c_str());
         return Error{"cannot move the image into " + path + ": " + ec.message()};
     }
+    return Status::Ok();
+}
+
+Status PngFile::CheckWritable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Error{path + " is a folder"};
+    // The same file Write starts with, removed at once.
+    const std::string temp = path + ".part";
+    File file(std::fopen(temp.c_str(), "wb"));
+    if (!file)
+        return Error{"cannot write " + path + ": " + std::strerror(errno)};
+    file.reset();
+    std::remove(temp.c_str());
     return Status::Ok();
 }
 

@@ -257,8 +257,10 @@ void Window::PollEvents() {
 void Window::Present() {
     const int wanted = Application::VSyncCount() > 0 ? 1 : 0;
     if (wanted != impl_->swapInterval) {
+        // Without swap control the main loop's frame limit still paces the
+        // frames; nothing a player would notice, so not a warning.
         if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
-            Log::Warning(std::string("vertical sync is not available: ") + SDL_GetError());
+            Log::Debug(std::string("vertical sync is not available: ") + SDL_GetError());
         impl_->swapInterval = wanted;
     }
     SDL_GL_SwapWindow(impl_->window);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/store/StoreSnapshot.h"
 
 namespace engine {
 namespace {
@@ -73,6 +75,51 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// -1 when the file is missing.
+int64_t FileSize(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+// What a player is told when values stop reaching the disk.
+std::string RefusalPhrase(int rc, int sysErr) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT)
+        return "the disk is full";
+    if (primary == SQLITE_READONLY || sysErr == EROFS)
+        return "the data folder is read-only";
+    if (sysErr == EACCES || sysErr == EPERM)
+        return "the data folder may not be written (permission refused)";
+    return std::string("the store cannot be written (") + sqlite3_errstr(rc) + ")";
+}
+
+// Whether a failed open or write says the location refuses writes, rather
+// than that the file is bad.
+bool IsWriteRefusal(int rc, int sysErr) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_FULL || primary == SQLITE_READONLY)
+        return true;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+        return sysErr == EACCES || sysErr == EPERM || sysErr == EROFS || sysErr == ENOSPC ||
+               sysErr == EDQUOT;
+    }
+    return false;
+}
+
+// Why the store's file or its folder (where the -wal and -shm files go)
+// cannot be written, as errno; 0 when both can. Asked of the system rather
+// than the mode bits, so that a read-only mount refuses even the superuser.
+int WriteRefusal(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    if (PathExists(path) && ::access(path.c_str(), W_OK) != 0)
+        return errno;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
 // Runs a statement that yields at most one row and hands back its first
 // column as an integer or text.
 struct Scalar {
@@ -122,8 +169,19 @@ Inspection Inspect(const std::string& path) {
     char header[100];
     const size_t got = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
-    if (got == 0 && !PathExists(path + "-wal"))
+    if (got == 0) {
+        // SQLite deletes the log of an empty database file when it opens it,
+        // even read-only, and replays a journal into it: either may hold the
+        // last commits, so such a set is not opened at all.
+        for (const char* c : {"-wal", "-journal"}) {
+            if (const int64_t bytes = FileSize(path + c); bytes > 0) {
+                return {FileState::Damaged, "the database file is empty but its " +
+                                                std::string(c + 1) + " file holds " +
+                                                std::to_string(bytes) + " bytes"};
+            }
+        }
         return {FileState::Fresh, ""};
+    }
     if (got > 0 && (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)) {
         return {FileState::Damaged, "not an SQLite database"};
     }
@@ -286,6 +344,7 @@ int SetUp(Connection& conn, std::string* why) {
 struct OpenAttempt {
     std::optional<Connection> conn;
     int rc = SQLITE_OK;
+    int sysErr = 0;
     std::string why;
 };
 
@@ -298,6 +357,7 @@ OpenAttempt OpenFile(const std::string& path) {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     impl->db.reset(raw);
     if (out.rc != SQLITE_OK) {
+        out.sysErr = raw != nullptr ? sqlite3_system_errno(raw) : 0;
         out.why = Describe(raw, out.rc);
         return out;
     }
@@ -308,6 +368,7 @@ OpenAttempt OpenFile(const std::string& path) {
     const Scalar mode = QueryScalar(db, "PRAGMA journal_mode=WAL");
     if (mode.rc != SQLITE_OK) {
         out.rc = mode.rc;
+        out.sysErr = sqlite3_system_errno(db);
         out.why = Describe(db, mode.rc);
         return out;
     }
@@ -318,11 +379,14 @@ OpenAttempt OpenFile(const std::string& path) {
     // NORMAL in WAL mode loses nothing when the application crashes; only a
     // power cut may drop the last commits.
     if ((out.rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+        out.sysErr = sqlite3_system_errno(db);
         out.why = Describe(db, out.rc);
         return out;
     }
-    if ((out.rc = SetUp(*impl, &out.why)) != SQLITE_OK)
+    if ((out.rc = SetUp(*impl, &out.why)) != SQLITE_OK) {
+        out.sysErr = sqlite3_system_errno(db);
         return out;
+    }
     out.conn = std::move(*impl);
     return out;
 }
@@ -396,6 +460,11 @@ public:
         --flushWaiters_;
         std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
         return failure ? Status(std::move(*failure)) : Status::Ok();
+    }
+
+    std::string FailurePhrase() const {
+        std::lock_guard<std::mutex> lock(mu_);
+        return failurePhrase_;
     }
 
     // Whether `key` has a pending value; copies it to `out` when not null.
@@ -550,15 +619,18 @@ private:
         }
         if (failure.empty() && (rc = Exec(db_.get(), "COMMIT")) != SQLITE_OK)
             failure = "cannot store key \"" + batch_[0].key.substr(0, 80) + "\": " + Why(rc);
+        const int failedErrno = failure.empty() ? 0 : sqlite3_system_errno(db_.get());
         if (!failure.empty() && !sqlite3_get_autocommit(db_.get()))
             Exec(db_.get(), "ROLLBACK");
 
         std::lock_guard<std::mutex> lock(mu_);
         if (!failure.empty()) {
             unreported_ = Error{std::move(failure)};
+            failurePhrase_ = RefusalPhrase(rc, failedErrno);
             lastFailedAttempt_ = attempt;
             return false;
         }
+        failurePhrase_.clear();
         for (size_t i = 0; i < n; ++i) {
             auto it = pending_.find(batch_[i].key);
             if (it != pending_.end() && it->second.version == batch_[i].version)
@@ -582,6 +654,8 @@ private:
     uint64_t attemptsStarted_ = 0;
     uint64_t lastFailedAttempt_ = 0;
     std::optional<Error> unreported_;
+    // Why the last commit failed; empty after a commit that succeeded.
+    std::string failurePhrase_;
     int flushWaiters_ = 0;
     bool stop_ = false;
     bool idle_ = false;
@@ -594,13 +668,110 @@ private:
     int walFrames_ = 0;
 };
 
+// Writes a row into a table exactly as it was stored elsewhere.
+int InsertRow(Connection& conn, const StoreSnapshot::Row& row) {
+    sqlite3_stmt* s = conn.upsert.get();
+    Connection::Use use{s};
+    BindText(s, 1, row.key);
+    sqlite3_bind_int(s, 2, row.type);
+    switch (row.storage) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, 3, row.integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, 3, row.real);
+            break;
+        case SQLITE_TEXT:
+            BindText(s, 3, row.bytes);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob64(s, 3, row.bytes.data(), row.bytes.size(), SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(s, 3);
+    }
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The text values of `options.salvage` that the snapshot still holds and
+// that pass their check; `why` says why none could be read.
+std::vector<StoreSnapshot::Row> SalvageRows(const StoreSnapshot& snap,
+                                            const StoreOpenOptions& options, std::string* why) {
+    std::vector<std::string> keys;
+    for (const StoreOpenOptions::Salvage& s : options.salvage)
+        keys.push_back(s.key);
+    Result<std::vector<StoreSnapshot::Row>> rows = snap.ReadRows(&keys);
+    std::vector<StoreSnapshot::Row> kept;
+    if (!rows) {
+        *why = rows.error().message;
+        return kept;
+    }
+    for (StoreSnapshot::Row& row : rows.value()) {
+        if (row.type != kText || (row.storage != SQLITE_TEXT && row.storage != SQLITE_BLOB))
+            continue;
+        for (const StoreOpenOptions::Salvage& s : options.salvage) {
+            if (s.key == row.key && (!s.accepts || s.accepts(row.bytes))) {
+                kept.push_back(std::move(row));
+                break;
+            }
+        }
+    }
+    if (kept.empty())
+        *why = "no usable value was found";
+    return kept;
+}
+
+std::vector<StoreSnapshot::Row> SalvageRows(const std::string& path,
+                                            const StoreOpenOptions& options, std::string* why) {
+    Result<std::unique_ptr<StoreSnapshot>> snap = StoreSnapshot::Take(path);
+    if (!snap) {
+        *why = snap.error().message;
+        return {};
+    }
+    return SalvageRows(*snap.value(), options, why);
+}
+
+std::string KeyList(const std::vector<StoreSnapshot::Row>& rows) {
+    std::string out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == rows.size() ? " and " : ", ";
+        out += "\"" + rows[i].key + "\"";
+    }
+    return out;
+}
+
+// Where a store cannot be placed because something on the way is not a
+// folder, the message that says so; empty otherwise.
+std::string NotAFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+        const auto st = std::filesystem::status(p, ec);
+        if (ec || st.type() == std::filesystem::file_type::not_found) {
+            if (p == p.parent_path())
+                break;
+            continue;
+        }
+        if (st.type() != std::filesystem::file_type::directory)
+            return p.string() + " is a file, not a folder";
+        break;
+    }
+    return "";
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
     Connection c;
+    // Read-only and fallback stores keep their values in an in-memory
+    // database and have no writer thread.
+    bool inMemory = false;
     // Started by the first deferred write to a file store.
     std::unique_ptr<WriteBehind> behind;
     bool behindFailed = false;
+    // Why the last direct write failed; empty after one that succeeded.
+    std::string directFailure;
 
     // Held around a direct change of `key` (or every key when null).
     struct Change {
@@ -609,6 +780,12 @@ struct KeyValueStore::Impl {
     };
     Change BeginChange() {
         return behind ? Change{behind.get(), behind->HoldCommits()} : Change{nullptr, {}};
+    }
+
+    void NoteDirect(int rc) {
+        directFailure = rc == SQLITE_DONE || rc == SQLITE_OK
+                            ? std::string()
+                            : RefusalPhrase(rc, sqlite3_system_errno(c.db.get()));
     }
 
     template <typename Bind>
@@ -620,6 +797,7 @@ struct KeyValueStore::Impl {
         sqlite3_bind_int(s, 2, type);
         bindValue(s);
         const int rc = sqlite3_step(s);
+        NoteDirect(rc);
         if (rc != SQLITE_DONE) {
             return Error{"cannot store key \"" + std::string(key.substr(0, 80)) +
                          "\": " + c.Why(rc)};
@@ -627,6 +805,23 @@ struct KeyValueStore::Impl {
         if (change.behind)
             change.behind->Forget(key);
         return Status::Ok();
+    }
+
+    static std::unique_ptr<Impl> InMemory() {
+        auto impl = std::make_unique<Impl>();
+        impl->inMemory = true;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(":memory:", &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        impl->c.db.reset(raw);
+        std::string why;
+        if (rc == SQLITE_OK)
+            rc = SetUp(impl->c, &why);
+        // An in-memory database fails to open only when memory is exhausted.
+        if (rc != SQLITE_OK)
+            throw std::bad_alloc();
+        return impl;
     }
 };
 
@@ -638,11 +833,14 @@ KeyValueStore::~KeyValueStore() {
     impl_->behind.reset();
 }
 
-Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& path) {
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& path,
+                                                           const StoreOpenOptions& options) {
     if (path.empty())
         return Error{"key-value store path is empty"};
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {
+        if (std::string why = NotAFolder(parent); !why.empty())
+            return Error{"cannot place key-value store " + path + ": " + why};
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
         if (ec) {
@@ -654,8 +852,11 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& pa
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return Error{"key-value store path " + path + " is not a regular file"};
     }
+    if (const int refused = WriteRefusal(path); refused != 0)
+        return OpenReadOnly(path, SQLITE_CANTOPEN, refused, options);
 
     std::string note;
+    std::vector<StoreSnapshot::Row> carried;
     auto recover = [&](FileState state, const std::string& detail) -> Status {
         const bool foreign = state == FileState::Foreign;
         Result<std::string> moved = MoveAside(path, foreign ? "foreign" : "damaged");
@@ -665,8 +866,19 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& pa
         }
         note = (foreign ? "The file " + path + " is a database of another program (" + detail + ")"
                         : "The key-value store " + path + " was damaged (" + detail + ")") +
-               "; it was moved to " + moved.value() + " and a new, empty store was created.";
-        Log::Warning(note);
+               "; it was moved to " + moved.value();
+        std::string why;
+        if (!foreign && !options.salvage.empty())
+            carried = SalvageRows(moved.value(), options, &why);
+        if (!carried.empty()) {
+            note +=
+                " and a new store was created with " + KeyList(carried) + " carried over from it.";
+        } else if (!why.empty()) {
+            note +=
+                " and a new, empty store was created; nothing could be carried over (" + why + ").";
+        } else {
+            note += " and a new, empty store was created.";
+        }
         return Status::Ok();
     };
 
@@ -696,45 +908,162 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::string& pa
             return s.error();
         attempt = OpenFile(path);
     }
+    if (!attempt.conn && note.empty() && IsWriteRefusal(attempt.rc, attempt.sysErr))
+        return OpenReadOnly(path, attempt.rc, attempt.sysErr, options);
     if (!attempt.conn) {
         return Error{"cannot open key-value store " + path + ": " + attempt.why};
     }
+    for (const StoreSnapshot::Row& row : carried) {
+        if (const int rc = InsertRow(*attempt.conn, row); rc != SQLITE_OK) {
+            note += " Carrying \"" + row.key + "\" over failed: " + attempt.conn->Why(rc) + ".";
+        }
+    }
+    if (!note.empty())
+        Log::Warning(note);
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(
         std::make_unique<Impl>(Impl{std::move(*attempt.conn)}), path, std::move(note)));
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
-    auto impl = std::make_unique<Impl>();
-    Connection& conn = impl->c;
-    sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(":memory:", &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    conn.db.reset(raw);
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::OpenReadOnly(
+    const std::string& path, int rc, int sysErr, const StoreOpenOptions& options) {
+    const std::string cause = sysErr != 0 ? std::strerror(sysErr) : sqlite3_errstr(rc);
+    bool anything = PathExists(path);
+    for (const char* c : kCompanions)
+        anything = anything || PathExists(path + c);
+    if (!anything)
+        return Error{"cannot create key-value store " + path + ": " + cause};
+
+    // Everything is read from a copy: SQLite itself may change a log or a
+    // journal even through a read-only connection.
+    Result<std::unique_ptr<StoreSnapshot>> snap = StoreSnapshot::Take(path);
+    if (!snap) {
+        return Error{"key-value store " + path + " cannot be written (" + cause +
+                     ") nor read: " + snap.error().message};
+    }
+    const Inspection found = Inspect(snap.value()->Path());
+    std::vector<StoreSnapshot::Row> rows;
+    std::string damage;
+    if (found.state == FileState::Ours) {
+        Result<std::vector<StoreSnapshot::Row>> all = snap.value()->ReadRows(nullptr);
+        if (all) {
+            rows = std::move(all).value();
+        } else {
+            damage = all.error().message;
+        }
+    } else if (found.state == FileState::Damaged || found.state == FileState::Unknown) {
+        damage = found.detail;
+    }
     std::string why;
-    if (rc == SQLITE_OK)
-        rc = SetUp(conn, &why);
-    // An in-memory database fails to open only when memory is exhausted.
-    if (rc != SQLITE_OK)
-        throw std::bad_alloc();
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl), ":memory:", ""));
+    if (!damage.empty() && !options.salvage.empty())
+        rows = SalvageRows(*snap.value(), options, &why);
+
+    std::unique_ptr<Impl> impl = Impl::InMemory();
+    for (const StoreSnapshot::Row& row : rows)
+        InsertRow(impl->c, row);
+    std::string note = "The key-value store " + path + " cannot be written (" + cause + ")";
+    if (found.state == FileState::Foreign) {
+        note +=
+            " and is a database of another program (" + found.detail + "); it was left as it is";
+    } else if (!damage.empty()) {
+        note += " and is damaged (" + damage + "); " +
+                (rows.empty() ? "nothing could be read from it (" + why + ")"
+                              : KeyList(rows) + " were read from it");
+    } else {
+        note += "; it was read as it is";
+    }
+    note += ", and changes stay in memory: nothing is saved.";
+    Log::Warning(note);
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(std::move(impl), path, std::move(note)));
+    store->savingProblem_ = RefusalPhrase(rc, sysErr);
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(Impl::InMemory(), ":memory:", ""));
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenOrFallback(const std::string& path,
-                                                             std::string* note) {
-    Result<std::unique_ptr<KeyValueStore>> opened = Open(path);
+                                                             std::string* note,
+                                                             const StoreOpenOptions& options) {
+    Result<std::unique_ptr<KeyValueStore>> opened = Open(path, options);
     std::unique_ptr<KeyValueStore> store;
     if (opened) {
         store = std::move(opened).value();
     } else {
         store = OpenInMemory();
-        store->recoveryNote_ =
-            opened.error().message + "; settings are kept in memory and lost when the game closes.";
+        store->recoveryNote_ = opened.error().message +
+                               "; nothing is saved: the store lives in memory and is lost when "
+                               "the game closes.";
+        const int refused = path.empty() ? 0 : WriteRefusal(path);
+        store->savingProblem_ = refused != 0 ? RefusalPhrase(SQLITE_CANTOPEN, refused)
+                                             : "the data folder cannot be used";
         Log::Warning(store->recoveryNote_);
     }
     if (note != nullptr)
         *note = store->recoveryNote_;
     return store;
+}
+
+std::string KeyValueStore::SavingProblem() const {
+    if (!savingProblem_.empty())
+        return savingProblem_;
+    if (impl_->behind) {
+        if (std::string phrase = impl_->behind->FailurePhrase(); !phrase.empty())
+            return phrase;
+    }
+    return impl_->directFailure;
+}
+
+Status KeyValueStore::CopyKey(std::string_view from, std::string_view to) {
+    if (impl_->behind) {
+        std::string pending;
+        if (impl_->behind->Lookup(from, &pending))
+            return SetString(to, pending);
+    }
+    Impl::Change change = impl_->BeginChange();
+    const std::string sql =
+        "INSERT INTO kv(key, type, value) SELECT ?2, type, value FROM kv WHERE key = ?1 "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(impl_->c.db.get(), sql.c_str(), -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc == SQLITE_OK) {
+        BindText(stmt.get(), 1, from);
+        BindText(stmt.get(), 2, to);
+        rc = sqlite3_step(stmt.get());
+    }
+    impl_->NoteDirect(rc);
+    if (rc != SQLITE_DONE)
+        return Error{"cannot copy a key: " + impl_->c.Why(rc)};
+    if (sqlite3_changes(impl_->c.db.get()) == 0)
+        return Error{"cannot copy a key: \"" + std::string(from.substr(0, 80)) +
+                     "\" is not stored"};
+    if (change.behind)
+        change.behind->Forget(to);
+    return Status::Ok();
+}
+
+bool KeyValueStore::SameValue(std::string_view a, std::string_view b) const {
+    if (impl_->behind) {
+        std::string pa, pb;
+        const bool hasA = impl_->behind->Lookup(a, &pa), hasB = impl_->behind->Lookup(b, &pb);
+        if (hasA || hasB) {
+            // Pending values are text; compare what every Get would see.
+            return HasKey(a) && HasKey(b) && GetString(a, "\x01") == GetString(b, "\x02");
+        }
+    }
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(impl_->c.db.get(),
+                                "SELECT x.type = y.type AND typeof(x.value) = typeof(y.value) "
+                                "AND x.value IS y.value FROM kv x, kv y "
+                                "WHERE x.key = ?1 AND y.key = ?2",
+                                -1, &raw, nullptr);
+    StmtPtr stmt(raw);
+    if (rc != SQLITE_OK)
+        return false;
+    BindText(stmt.get(), 1, a);
+    BindText(stmt.get(), 2, b);
+    return sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int(stmt.get(), 0) == 1;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -756,6 +1085,7 @@ Status KeyValueStore::DeleteKey(std::string_view key) {
     Connection::Use use{s};
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
+    impl_->NoteDirect(rc);
     if (rc != SQLITE_DONE)
         return Error{"cannot delete a key: " + impl_->c.Why(rc)};
     if (change.behind)
@@ -768,6 +1098,7 @@ Status KeyValueStore::DeleteAll() {
     sqlite3_stmt* s = impl_->c.removeAll.get();
     Connection::Use use{s};
     const int rc = sqlite3_step(s);
+    impl_->NoteDirect(rc);
     if (rc != SQLITE_DONE)
         return Error{"cannot delete all keys: " + impl_->c.Why(rc)};
     if (change.behind)
@@ -875,7 +1206,7 @@ std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) 
 }
 
 Status KeyValueStore::SetStringDeferred(std::string_view key, std::string_view value) {
-    if (!impl_->behind && !impl_->behindFailed && path_ != ":memory:") {
+    if (!impl_->behind && !impl_->behindFailed && !impl_->inMemory) {
         impl_->behind = WriteBehind::Start(path_);
         if (impl_->behind) {
             Exec(impl_->c.db.get(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,18 @@
 
 namespace engine {
 
+// How KeyValueStore::Open treats a damaged store it moves aside.
+struct StoreOpenOptions {
+    // A text value worth carrying over into the new store, read from a copy
+    // of the damaged one; `accepts` (may be empty: take any text) says
+    // whether what was read is a usable value.
+    struct Salvage {
+        std::string key;
+        std::function<bool(std::string_view)> accepts;
+    };
+    std::vector<Salvage> salvage;
+};
+
 // The persistent player-preferences store: typed values (text, 32-bit int,
 // 32-bit float) under text keys, kept in an SQLite database in WAL mode.
 // Every Set is committed at once and survives an application crash.
@@ -17,24 +30,32 @@ namespace engine {
 // A Get of a missing key, or of a key stored with another type, returns the
 // fallback. Values may hold any bytes, NUL included.
 //
-// Opening never destroys what is on disk: a damaged file, or an SQLite
-// database that belongs to something else, is renamed aside (with its -wal,
-// -shm and -journal companions) and a fresh store is created in its place;
-// RecoveryNote() then says what happened. Main thread only (deferred writes
+// Opening never destroys what is on disk: a damaged file (an empty database
+// file beside a non-empty log or journal counts as damaged, before SQLite
+// sees it), or an SQLite database that belongs to something else, is
+// renamed aside (with its -wal, -shm and -journal companions) and a fresh
+// store is created in its place, carrying over what StoreOpenOptions asks
+// for when a copy of the damaged store still yields it; RecoveryNote() then
+// says what happened. Main thread only (deferred writes
 // are committed by the store's own writer thread).
 class KeyValueStore {
 public:
     // Opens or creates the store at `path`, creating missing parent folders.
-    // Error when the location cannot be written, or a bad file there cannot be
-    // moved aside.
-    static Result<std::unique_ptr<KeyValueStore>> Open(const std::string& path);
+    // A store whose file or folder refuses writes (read-only, permission, a
+    // full disk) is read into memory from a copy: every Get works, changes
+    // stay in memory and SavingProblem() says why. Error when the location
+    // is not a folder or cannot be created, nothing there can be read and
+    // nothing can be created, or a bad file cannot be moved aside. A recovery
+    // or read-only open logs its RecoveryNote() once.
+    static Result<std::unique_ptr<KeyValueStore>> Open(const std::string& path,
+                                                       const StoreOpenOptions& options = {});
     // A store that lives only as long as the object. Never null.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
-    // Open(path), or on failure an in-memory store with a logged warning, so
-    // the game still starts. `note` (may be null) receives RecoveryNote() of
-    // the returned store. Never null.
-    static std::unique_ptr<KeyValueStore> OpenOrFallback(const std::string& path,
-                                                         std::string* note);
+    // Open(path), or on failure an in-memory store with one logged warning,
+    // so the game still starts. `note` (may be null) receives RecoveryNote()
+    // of the returned store. Never null.
+    static std::unique_ptr<KeyValueStore> OpenOrFallback(const std::string& path, std::string* note,
+                                                         const StoreOpenOptions& options = {});
 
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -69,6 +90,18 @@ public:
     Status Flush();
     static constexpr int kWriteBehindMs = 100;
 
+    // Gives `to` the stored type and value of `from`, byte for byte. Error
+    // when `from` is not stored or the write fails.
+    Status CopyKey(std::string_view from, std::string_view to);
+    // Whether both keys are stored with the same type and value.
+    bool SameValue(std::string_view a, std::string_view b) const;
+
+    // Empty while changes reach the disk; otherwise, in a few words for the
+    // player, why they do not ("the disk is full", "the data folder is
+    // read-only"): fixed for a read-only or fallback store, and for a file
+    // store the cause of the last write that failed.
+    std::string SavingProblem() const;
+
     // Keys that start with `prefix`, in byte order; every key for "".
     std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
 
@@ -81,10 +114,16 @@ public:
 private:
     struct Impl;
     KeyValueStore(std::unique_ptr<Impl> impl, std::string path, std::string note);
+    // Precondition: writes to `path` were refused with SQLite code `rc` and
+    // system error `sysErr`.
+    static Result<std::unique_ptr<KeyValueStore>> OpenReadOnly(const std::string& path, int rc,
+                                                               int sysErr,
+                                                               const StoreOpenOptions& options);
 
     std::unique_ptr<Impl> impl_;
     std::string path_;
     std::string recoveryNote_;
+    std::string savingProblem_;
 };
 
 }  // namespace engine

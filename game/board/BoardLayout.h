@@ -13,6 +13,9 @@ struct BoardLayout {
     static constexpr float kFrontZ = -2.5f;
     static constexpr float kDropMaxZ = -10.5f;
     static constexpr float kDropY = 1.3f;
+    // The glass roof stands above the highest drop, the big coin's at y 6.8,
+    // so every piece falls onto the tray.
+    static constexpr float kRoofY = 8.f;
 
     // Coins: 0.9 wide, 0.16 thick (the layouts' pitch).
     static constexpr float kCoinRadius = 0.44f;

@@ -70,9 +70,11 @@ void BuildCabinet(GameObject& root) {
     // squeezed between them: coins riding back on the plate are held at its
     // face and fall off the plate's front, and nothing can get behind it.
     StaticBox(root, "BackWall", {x0, 0.58f, L::kCabinetBackZ}, {x1, 5.0f, -12.5f}, "Tray");
+    // Up to the roof, so no piece thrown high can come to rest on its top.
+    StaticBox(root, "BackWallTop", {x0, 5.0f, L::kCabinetBackZ}, {x1, L::kRoofY, -12.5f}, "Tray");
 
     // Glass all round: whatever is thrown up falls back into the cabinet.
-    const glm::vec3 lo(-19.3f, -2.5f, L::kCabinetBackZ - 0.3f), hi(-8.7f, 5.0f, 1.5f);
+    const glm::vec3 lo(-19.3f, -2.5f, L::kCabinetBackZ - 0.3f), hi(-8.7f, L::kRoofY, 1.5f);
     StaticBox(root, "GlassLeft", {lo.x - 0.2f, lo.y, lo.z}, {lo.x, hi.y, hi.z}, "Glass");
     StaticBox(root, "GlassRight", {hi.x, lo.y, lo.z}, {hi.x + 0.2f, hi.y, hi.z}, "Glass");
     StaticBox(root, "GlassBack", {lo.x, lo.y, lo.z - 0.2f}, {hi.x, hi.y, lo.z}, "Glass");

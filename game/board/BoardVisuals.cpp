@@ -359,6 +359,8 @@ void BoardVisuals::SlotMachine(GameObject& root) {
 void BoardVisuals::SlotCatcher(GameObject& catcher) {
     RenderMaterial m = Plain(kNeonPink, 0.3f, 0.3f, 0.35f);
     m.faceColor = Rgb(255, 240, 250);
-    Renderable* r = Attach(catcher, ItemMesh(), m, {1.25f, 0.5f, 1.25f});
+    // A box standing on the pusher's top under the catching volume, about as
+    // deep as the band where a falling coin is caught.
+    Renderable* r = Attach(catcher, ItemMesh(), m, {1.25f, 0.5f, 0.9f}, {0.f, -0.25f, 0.f});
     IconOnFirstDraw(r, "🎰");
 }

@@ -24,11 +24,14 @@ constexpr float kReelPitch = 1.0f;
 constexpr float kRowPitch = 0.8f;
 constexpr float kLightY = -1.35f;
 
-// The slot catcher slides with its grandparent; the catcher itself sits just
-// above the pusher's top, in the drop zone.
+// The slot catcher slides with its grandparent across the drop zone. It
+// catches what a tap drops into it: it lies between the rain line (z -12)
+// and the tap line (z -10.5) with a coin's width to spare on each side, and
+// above the coins lying on the pusher's top, so neither a rain nor the pile
+// riding back with the pusher queues spins.
 constexpr float kSlideStartX = -12.25f;
-constexpr glm::vec3 kCatcherLocal(0.f, 0.9f, -11.6f);
-constexpr glm::vec3 kCatcherSize(1.0f, 0.35f, 1.0f);
+constexpr glm::vec3 kCatcherLocal(0.f, 1.15f, -11.25f);
+constexpr glm::vec3 kCatcherSize(1.0f, 0.3f, 0.4f);
 
 GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& local) {
     GameObject* go = GameObject::Create(name, parent.transform());

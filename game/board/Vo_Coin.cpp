@@ -4,8 +4,10 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "game/board/CoinRotation.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
@@ -16,6 +18,20 @@ void Vo_Coin::PoolAwake() {
     _rb = engine::Ref<engine::Rigidbody>(gameObject()->GetComponent<engine::Rigidbody>());
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false)->AddRb(_rb.Get());
     _isEffectMusic = true;
+    if (engine::Collider* c = collider())
+        ownMaterial_ = c->materialName();
+}
+
+void Vo_Coin::Des() {
+    // A lock belongs to a stack on the tray; the release check only sees
+    // pieces on it, so a piece leaving locked would come back locked.
+    for (auto* lock : gameObject()->GetComponents<CoinRotation>())
+        engine::World::Main().DestroyComponentNow(lock);
+    if (engine::Rigidbody* body = _rb.Get())
+        body->SetConstraints(glm::bvec3(false), glm::bvec3(false));
+    if (engine::Collider* c = collider(); c && c->materialName() != ownMaterial_)
+        c->SetMaterial(ownMaterial_);
+    PoolBase::Des();
 }
 
 void Vo_Coin::Initialize() {

@@ -28,6 +28,8 @@ public:
     void Initialize() override;
     // A possible decorative burst, then back to the "Vo_Coin" pool.
     void EnqueueSelf() override;
+    // Puts the piece away loose: no lock, its own friction material.
+    void Des() override;
     // What winning this piece does: the plain coin flies one coin to the counter.
     virtual void CoinCatcher();
 
@@ -54,4 +56,6 @@ protected:
     mutable engine::Ref<engine::Collider> collider_;
     int locks_ = 0;
     bool _isEffectMusic = true;
+    // The collider's material as the template made it.
+    std::string ownMaterial_;
 };

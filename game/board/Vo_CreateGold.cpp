@@ -100,10 +100,10 @@ void Vo_CreateGold::LoadCoin() {
         const std::vector<CoinInfo> snapshot = *infos;
         for (const CoinInfo& info : snapshot)
             RestoreEntry(info);
-        _restored = true;
+        _boardLoaded = true;
         return;
     }
-    _restored = true;
+    _boardLoaded = true;
     if (!CoinPos)
         return;
     for (engine::Transform* marker : CoinPos->children()) {
@@ -366,6 +366,9 @@ void Vo_CreateGold::RandomOrientation(engine::Transform* t) {
 
 void Vo_CreateGold::AllVelocity(const glm::vec3& dv) {
     for (engine::Transform* child : transform()->children()) {
+        // Pieces back in their pools are not on the tray.
+        if (!child->gameObject()->activeInHierarchy())
+            continue;
         if (auto* rb = child->gameObject()->GetComponent<engine::Rigidbody>()) {
             rb->WakeUp();
             rb->AddVelocity(dv);

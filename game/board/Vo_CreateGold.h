@@ -53,6 +53,9 @@ public:
     void Update() override;
 
     void LoadCoin();
+    // Whether LoadCoin has laid the board: until then the spawner's children
+    // are not the tray, and a save must keep the stored snapshot.
+    bool BoardLoaded() const { return _boardLoaded; }
 
     Vo_Item* CreateItem(int index, bool isCreatePs);
     void TestCreateItem() { CreateItem(-1, true); }
@@ -90,8 +93,6 @@ public:
     // The piece the last paid tap dropped.
     Vo_Coin* LastDropped() const { return _lastDropped.Get(); }
 
-    // True once the board has been rebuilt from the save record (or laid out).
-    bool BoardRestored() const { return _restored; }
     // Lays `count` plain coins flat in staggered layers on the tray in front
     // of the pusher, for measuring and watching a full board. Returns how many
     // were placed (fewer only if the pool yields none).
@@ -122,5 +123,5 @@ private:
     int _onClickCount = 0;
     int _dropped = 0;
     engine::Ref<Vo_Coin> _lastDropped;
-    bool _restored = false;
+    bool _boardLoaded = false;
 };

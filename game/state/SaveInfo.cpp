@@ -30,8 +30,25 @@ const std::string& SaveInfo::ToJson() {
 
 void SaveInfo::Save() {
     auto status = engine::Storage::Prefs().SetStringDeferred(SaveInfo_key, Serialise());
-    if (!status)
-        engine::Log::Warning("could not save " + SaveInfo_key + ": " + status.error().message);
+    // A full disk fails every commit, and may let one through now and then:
+    // each cause is worth one line, not one a save.
+    if (!status && status.error().message != lastFailure_) {
+        lastFailure_ = status.error().message;
+        engine::Log::Warning("could not save " + SaveInfo_key + ": " + lastFailure_);
+    }
+}
+
+engine::Status SaveInfo::ReadText(std::string_view text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded())
+        return engine::Error{"not JSON"};
+    if (!doc.is_object())
+        return engine::Error{"not a JSON object"};
+    JsonFields fields(doc);
+    ReadMembers(fields);
+    if (!fields.ok())
+        return engine::Error{fields.error()};
+    return engine::Status::Ok();
 }
 
 void SaveInfo::Load() {
@@ -40,32 +57,29 @@ void SaveInfo::Load() {
         Init();
         return;
     }
-    const std::string text = store.GetString(SaveInfo_key);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        KeepUnreadable(text, doc.is_discarded() ? "not JSON" : "not a JSON object");
-        Init();
-        return;
-    }
-    JsonFields fields(doc);
-    ReadMembers(fields);
-    if (!fields.ok()) {
-        KeepUnreadable(text, fields.error());
+    // A value stored as a number reads as no text at all.
+    if (engine::Status read = ReadText(store.GetString(SaveInfo_key)); !read) {
+        KeepUnreadable(read.error().message);
         ResetMembers();
         Init();
     }
 }
 
-void SaveInfo::KeepUnreadable(const std::string& text, const std::string& why) {
+void SaveInfo::KeepUnreadable(const std::string& why) {
     auto& store = engine::Storage::Prefs();
     std::string aside = SaveInfo_key + ".unreadable";
-    for (int n = 2; store.HasKey(aside); ++n)
+    for (int n = 2; store.HasKey(aside) && !store.SameValue(aside, SaveInfo_key); ++n)
         aside = SaveInfo_key + ".unreadable." + std::to_string(n);
-    auto status = store.SetString(aside, text);
-    engine::Log::Warning(
-        "stored " + SaveInfo_key + " could not be read (" + why + "); " +
-        (status ? "kept it under " + aside : "could not keep it aside: " + status.error().message) +
-        " and started from first-run values");
+    std::string kept;
+    if (store.HasKey(aside)) {
+        kept = "it is already kept under " + aside;
+    } else if (auto status = store.CopyKey(SaveInfo_key, aside); status) {
+        kept = "kept it under " + aside;
+    } else {
+        kept = "could not keep it aside: " + status.error().message;
+    }
+    engine::Log::Warning("stored " + SaveInfo_key + " could not be read (" + why + "); " + kept +
+                         " and started from first-run values");
 }
 
 }  // namespace Zorl

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/JsonWriter.h"
+#include "engine/core/Result.h"
 
 namespace Zorl {
 
@@ -23,12 +24,17 @@ public:
     // Serialises the whole record and stores it under the key. The store
     // commits it to disk on its writer thread within a fraction of a second
     // (KeyValueStore::SetStringDeferred); a commit the store refused is logged
-    // by the next Save, and the record in memory stays as it is.
+    // by the next Save (each distinct failure once a run), and the record in
+    // memory stays as it is.
     virtual void Save();
 
     const std::string& Key() const { return SaveInfo_key; }
     // The JSON text Save would store.
     const std::string& ToJson();
+    // Reads a stored text onto this record, member by member. Error (the
+    // record then holds a partial read) when the text is not a JSON object
+    // or a member has the wrong type.
+    engine::Status ReadText(std::string_view text);
 
 protected:
     SaveInfo() = default;
@@ -47,14 +53,18 @@ protected:
     std::string SaveInfo_key = "Game_Key_Info";
 
 private:
-    // A stored text that cannot be read is kept under "<key>.unreadable"
-    // (never overwriting an earlier one) before first-run values are used.
+    // A stored value that cannot be read is copied, with its stored type,
+    // under "<key>.unreadable" (then ".unreadable.2", ...; never
+    // overwriting an earlier copy, and not copied again when one of them
+    // already holds it) before first-run values are used.
     void Load();
     // The record's text in writer_; valid until the next write.
     std::string_view Serialise();
-    void KeepUnreadable(const std::string& text, const std::string& why);
+    void KeepUnreadable(const std::string& why);
 
     engine::JsonWriter writer_;
+    // The last failure logged; the same one is not logged again.
+    std::string lastFailure_;
 };
 
 }  // namespace Zorl

@@ -10,7 +10,6 @@
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 
 namespace {
 
@@ -95,6 +94,11 @@ Vo_SaveInfo::Vo_SaveInfo() {
     Construct();
 }
 
+bool Vo_SaveInfo::Readable(std::string_view text) {
+    Vo_SaveInfo probe{Unloaded{}};
+    return probe.ReadText(text).ok();
+}
+
 void Vo_SaveInfo::Init() {
     Level = 1;
     Xp = 0.f;
@@ -131,7 +135,14 @@ void Vo_SaveInfo::ResetMembers() {
 
 void Vo_SaveInfo::Save() {
     OnlineTime = engine::DateTime::Now();
-    Vo_CreateGold* spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+    // Before the spawner has laid the board (the preload, a start flag, the
+    // restore itself) its children are not the tray: the stored snapshot
+    // stands as it was loaded.
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (!spawner || !spawner->BoardLoaded()) {
+        SaveInfo::Save();
+        return;
+    }
     // The list is rebuilt in place: its entries keep their strings' storage
     // from one save to the next, so a save of a full tray allocates nothing.
     if (!CoinInfos)
@@ -140,65 +151,62 @@ void Vo_SaveInfo::Save() {
     std::vector<PieceSource>& next = sourcesSpare_;
     size_t n = 0;
     size_t cursor = 0;
-    if (spawner) {
-        for (engine::Transform* child : spawner->transform()->children()) {
-            engine::GameObject* go = child->gameObject();
-            if (!go->activeInHierarchy())
-                continue;
-            PieceSource* was = Match(sources_, cursor, [child](const PieceSource& p) {
-                return p.transform.Get() == child;
-            });
-            const bool known = was && SameComponents(*go, *was);
-            Vo_Coin* coin = known ? was->coin : go->GetComponent<Vo_Coin>();
-            if (!coin)
-                continue;
-            if (n == next.size())
-                next.emplace_back();
-            PieceSource& src = next[n];
-            if (was)
-                std::swap(src, *was);
-            else
-                src.transform = engine::Ref<engine::Transform>(child);
-            if (!known) {
-                const auto& list = go->components();
-                src.componentCount = list.size();
-                src.lastComponent = engine::Ref<engine::Component>(list.back().get());
-                src.coin = coin;
-                src.collider = coin->collider();
-                src.className = nullptr;
-            }
-            // The version moves with every change of the transform or an
-            // ancestor, so an unchanged one has the same world pose.
-            const uint64_t version = child->version();
-            if (!was || src.version != version) {
-                src.position = child->position();
-                src.euler = child->eulerAngles();
-                src.version = version;
-            }
-            const engine::Collider* collider = src.collider;
-
-            if (n == pieces.size())
-                pieces.emplace_back();
-            CoinInfo& e = pieces[n++];
-            const std::string& pool = coin->GetPoolStr();
-            if (pool.empty()) {
-                if (!src.className)
-                    src.className = &engine::ClassName(typeid(*coin));
-                e.Type = *src.className;
-            } else {
-                e.Type = pool;
-            }
-            e.Index = coin->Index;
-            e.PosX = src.position.x;
-            e.PosY = src.position.y;
-            e.PosZ = src.position.z;
-            e.RotationX = src.euler.x;
-            e.RotationY = src.euler.y;
-            e.RotationZ = src.euler.z;
-            e.Scale = child->localScale().x;
-            e.isCoinRo = coin->IsLocked();
-            e.isFriction = collider && collider->materialName() == kFrictionMaterial;
+    for (engine::Transform* child : spawner->transform()->children()) {
+        engine::GameObject* go = child->gameObject();
+        if (!go->activeInHierarchy())
+            continue;
+        PieceSource* was = Match(
+            sources_, cursor, [child](const PieceSource& p) { return p.transform.Get() == child; });
+        const bool known = was && SameComponents(*go, *was);
+        Vo_Coin* coin = known ? was->coin : go->GetComponent<Vo_Coin>();
+        if (!coin)
+            continue;
+        if (n == next.size())
+            next.emplace_back();
+        PieceSource& src = next[n];
+        if (was)
+            std::swap(src, *was);
+        else
+            src.transform = engine::Ref<engine::Transform>(child);
+        if (!known) {
+            const auto& list = go->components();
+            src.componentCount = list.size();
+            src.lastComponent = engine::Ref<engine::Component>(list.back().get());
+            src.coin = coin;
+            src.collider = coin->collider();
+            src.className = nullptr;
         }
+        // The version moves with every change of the transform or an
+        // ancestor, so an unchanged one has the same world pose.
+        const uint64_t version = child->version();
+        if (!was || src.version != version) {
+            src.position = child->position();
+            src.euler = child->eulerAngles();
+            src.version = version;
+        }
+        const engine::Collider* collider = src.collider;
+
+        if (n == pieces.size())
+            pieces.emplace_back();
+        CoinInfo& e = pieces[n++];
+        const std::string& pool = coin->GetPoolStr();
+        if (pool.empty()) {
+            if (!src.className)
+                src.className = &engine::ClassName(typeid(*coin));
+            e.Type = *src.className;
+        } else {
+            e.Type = pool;
+        }
+        e.Index = coin->Index;
+        e.PosX = src.position.x;
+        e.PosY = src.position.y;
+        e.PosZ = src.position.z;
+        e.RotationX = src.euler.x;
+        e.RotationY = src.euler.y;
+        e.RotationZ = src.euler.z;
+        e.Scale = child->localScale().x;
+        e.isCoinRo = coin->IsLocked();
+        e.isFriction = collider && collider->materialName() == kFrictionMaterial;
     }
     pieces.resize(n);
     next.resize(n);

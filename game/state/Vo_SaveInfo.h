@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -57,6 +58,9 @@ public:
     // Stamps OnlineTime, snapshots the tray, then stores the record.
     void Save() override;
 
+    // Whether `text` reads as this record. Touches no store.
+    static bool Readable(std::string_view text);
+
 protected:
     void Init() override;
     void ResetMembers() override;
@@ -64,6 +68,10 @@ protected:
     void ReadMembers(Zorl::JsonFields& fields) override;
 
 private:
+    struct Unloaded {};
+    // A record with zero values that reads nothing from the store.
+    explicit Vo_SaveInfo(Unloaded) {}
+
     void WritePieces(engine::JsonWriter& w) const;
 
     // Most pieces rest between two saves. Each saved piece keeps the text it

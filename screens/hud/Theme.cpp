@@ -134,3 +134,31 @@ Text* Theme::Badge(UIRect* owner, const std::string& name, glm::vec2 offset) {
     t->SetOutline(glm::vec4(0.35f, 0.f, 0.05f, 1.f), 2.f);
     return t;
 }
+
+Text* Theme::GlowIcon(UIRect* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                      float size, const std::string& emoji, glm::vec4 glow) {
+    UIRect* holder = Node(name, parent, anchor, pos, {size, size});
+    UIRect* halo = Fill("Glow", holder);
+    halo->SetSizeDelta({size * 0.6f, size * 0.6f});
+    Paint(halo, glow, Glow());
+    return Icon(Fill("Icon", holder), emoji, size * 0.66f);
+}
+
+engine::ui::Slider* Theme::Bar(UIRect* node, glm::vec4 fillColor, float inset) {
+    Panel(node, kWell, kPanelRim, Capsule(), false);
+    UIRect* area = Fill("FillArea", node);
+    area->SetSizeDelta({-2.f * inset, -2.f * inset});
+    area->SetAnchoredPosition({0.f, -1.f});
+    UIRect* fill = Fill("Fill", area);
+    Paint(fill, fillColor, Capsule());
+    UIRect* shine = Node("Shine", fill, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -3.f}, {0.f, 8.f});
+    shine->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    shine->SetSizeDelta({-16.f, 8.f});
+    Paint(shine, glm::vec4(1.f, 1.f, 1.f, 0.35f), Capsule());
+    auto* slider = node->gameObject()->AddComponent<engine::ui::Slider>();
+    slider->SetFillRect(fill);
+    slider->SetRange(0.f, 1.f);
+    slider->SetInteractable(false);
+    slider->SetValueWithoutNotify(0.f);
+    return slider;
+}

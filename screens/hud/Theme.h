@@ -6,8 +6,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -106,4 +108,19 @@ public:
     // A round red count badge in the top-right corner of `owner`.
     static engine::ui::Text* Badge(engine::ui::UIRect* owner, const std::string& name,
                                    glm::vec2 offset = {-8.f, -8.f});
+    // An emoji on a soft glow, in a square node of `size`; returns the emoji.
+    static engine::ui::Text* GlowIcon(engine::ui::UIRect* parent, const std::string& name,
+                                      glm::vec2 anchor, glm::vec2 pos, float size,
+                                      const std::string& emoji, glm::vec4 glow);
+    // A capsule bar whose fill a non-interactive slider (0..1) moves.
+    static engine::ui::Slider* Bar(engine::ui::UIRect* node, glm::vec4 fillColor, float inset);
+
+    // Makes a template's root a full-screen page of class T on `layer`.
+    template <typename T>
+    static T* PageRoot(engine::GameObject& root, int layer) {
+        engine::ui::UIRect::Of(root)->Stretch();
+        T* page = root.AddComponent<T>();
+        page->Layout = layer;
+        return page;
+    }
 };

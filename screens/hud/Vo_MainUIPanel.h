@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/GameObject.h"
@@ -24,6 +25,8 @@
 // state: everything it shows is read from the save record on refresh.
 class Vo_MainUIPanel : public Zorl::ViewPage {
 public:
+    // Builds the page's template under `root` (registered by ViewTemplates).
+    static void BuildTemplate(engine::GameObject& root);
     static inline engine::Ref<Vo_MainUIPanel> Instance;
 
     engine::Ref<engine::GameObject> FirstEnterTip, TapHereTip, CollectTip, OutOfCoinTip;
@@ -89,6 +92,10 @@ public:
     static std::string FormatCoins(int coins);
     static std::string FormatCash(float cash);
     static constexpr float kFlightSeconds = 1.5f;
+    // The coin counter's icon, from the top centre of the screen; pages whose
+    // coin chips fly to the counter place their target there.
+    static constexpr float kPillY = -112.f;
+    static constexpr glm::vec2 kCoinIconAt{-272.f - 246.f + 60.f, kPillY};
     static constexpr float kBarSeconds = 0.2f;
     static constexpr int kGuideCoins = 100;
 

@@ -1,4 +1,6 @@
 #include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
 
 #include <cmath>
 #include <functional>
@@ -106,4 +108,48 @@ void Vo_AdShowPanel::OnClose() {
 
 std::shared_ptr<engine::AdPresenter> Vo_AdShowPanel::MakePresenter() {
     return std::make_shared<PagePresenter>();
+}
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kTop{0.5f, 1.f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+constexpr const char* kSlots = "\U0001F3B0";
+
+}  // namespace
+
+// The house ad the simulated network shows: a full-screen page above all
+// others but the toasts.
+void Vo_AdShowPanel::BuildTemplate(GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_AdShowPanel>(root, ViewTemplates::kLayerTop);
+    UIRect* r = UIRect::Of(root);
+    Theme::Paint(r, Theme::kNight, nullptr, true);
+    UIRect* glow = Theme::Node("Glow", r, kCentre, {0.f, 260.f}, {1200.f, 1200.f});
+    Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.4f), Theme::Glow());
+    Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "AD", Theme::kHeading,
+                 40.f, Theme::kTextDim);
+    page->Art = Ref<Text>(Theme::GlowIcon(r, "Art", kCentre, {0.f, 380.f}, 420.f, kSlots,
+                                          glm::vec4(1.f, 0.8f, 0.3f, 0.5f)));
+    page->Title =
+        Ref<Text>(Theme::Label(Theme::Node("Title", r, kCentre, {0.f, 40.f}, {1000.f, 160.f}), "",
+                               Theme::kHeading, 110.f, Theme::kGold));
+    page->Title->SetOutline(Theme::kNumberOutline, 6.f);
+    page->Pitch =
+        Ref<Text>(Theme::Label(Theme::Node("Pitch", r, kCentre, {0.f, -130.f}, {900.f, 200.f}), "",
+                               Theme::kBody, 46.f, Theme::kText));
+    page->Countdown =
+        Ref<Text>(Theme::Label(Theme::Node("Countdown", r, kCentre, {0.f, -330.f}, {800.f, 80.f}),
+                               "", Theme::kHeading, 52.f, Theme::kTextDim));
+    UIRect* close =
+        Theme::Node("btn_Close", r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
+    page->btn_Close =
+        Ref<Button>(Theme::MakeButton(close, Theme::kButton, Theme::kButtonRim, Theme::Circle()));
+    Theme::Label(Theme::Fill("Label", close), "X", Theme::kHeading, 70.f, Theme::kText);
 }

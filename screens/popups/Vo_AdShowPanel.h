@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/sdk/ad/AdPresenter.h"
 #include "framework/ViewPage.h"
@@ -18,6 +19,8 @@ class Text;
 // possible (the close control appears only then).
 class Vo_AdShowPanel : public Zorl::ViewPage {
 public:
+    // Builds the page's template under `root` (registered by ViewTemplates).
+    static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Text> Title;
     engine::Ref<engine::ui::Text> Pitch;
     engine::Ref<engine::ui::Text> Countdown;

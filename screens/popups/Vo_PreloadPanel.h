@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,8 @@
 // starts.
 class Vo_PreloadPanel : public Zorl::ViewPage {
 public:
+    // Builds the page's template under `root` (registered by ViewTemplates).
+    static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Slider> GameSlider;
     engine::Ref<engine::ui::Text> versionTxt;
 

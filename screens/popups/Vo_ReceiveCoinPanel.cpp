@@ -1,4 +1,7 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
 
 #include <string>
 
@@ -56,4 +59,38 @@ void Vo_ReceiveCoinPanel::Collect() {
         Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
     }
     Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Text;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kTop{0.5f, 1.f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kLeft{0.f, 0.5f};
+constexpr const char* kCoin = "\U0001FA99";
+
+}  // namespace
+
+void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_ReceiveCoinPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* card = PopupFrame::Build(root, "FREE COINS", {840.f, 800.f}).card;
+    PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 300.f, kCoin,
+                           glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
+    page->amount =
+        Ref<Text>(Theme::Label(Theme::Node("amount", card, kCentre, {0.f, -20.f}, {760.f, 110.f}),
+                               "", Theme::kBody, 46.f, Theme::kText));
+    UIRect* balance = Theme::Node("Balance", card, kCentre, {0.f, -122.f}, {380.f, 76.f});
+    Theme::Panel(balance, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", balance, kLeft, {44.f, 0.f}, {64.f, 64.f}), kCoin, 46.f);
+    page->CoinText = Ref<Text>(Theme::Number(
+        Theme::Node("CoinText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}), "0.00", 44.f));
+    page->btn_Double =
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+    // Where the HUD's coin counter is.
+    page->coinPos = Ref<UIRect>(
+        Theme::Node("coinPos", UIRect::Of(root), kTop, Vo_MainUIPanel::kCoinIconAt, {8.f, 8.f}));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,6 +11,8 @@
 // showing, with a burst of coin chips from the page to the coin counter.
 class Vo_ReceiveCoinPanel : public Zorl::ViewPage {
 public:
+    // Builds the page's template under `root` (registered by ViewTemplates).
+    static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::UIRect> coinPos;
     engine::Ref<engine::ui::Text> amount;
     engine::Ref<engine::ui::Text> CoinText;

@@ -1,7 +1,11 @@
 #include "services/core/GameSettings.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "services/core/SettingsDefaults.h"
@@ -69,11 +73,16 @@ engine::Result<GameSettings> GameSettings::FromText(std::string_view text,
 
 engine::Result<GameSettings> GameSettings::FromFile(const std::string& path,
                                                     std::vector<std::string>* problems) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return engine::Error{"settings file " + path + " is a folder, not a file"};
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return engine::Error{"cannot read settings file " + path};
+        return engine::Error{"cannot read settings file " + path + ": " + std::strerror(errno)};
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        return engine::Error{"cannot read settings file " + path + ": " + std::strerror(errno)};
     auto r = FromText(text.str(), problems);
     if (!r)
         return engine::Error{path + ": " + r.error().message};

@@ -23,7 +23,9 @@ void VrennLog::L(std::string_view message) {
         engine::Log::Debug(message);
         return;
     }
-    engine::Log::SetEnabled(false);
+    // The diagnostic lines go quiet; warnings and errors, which tell of lost
+    // progress, still reach the console and the log file.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 }
 
 void VrennLog::IMY(std::string_view message) {

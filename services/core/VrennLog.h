@@ -4,8 +4,9 @@
 #include <string_view>
 
 // The services layer's debug log. In a release run its first line switches the
-// engine's console log off for the rest of the run and nothing is written; a
-// development run (SetDevelopment(true), the --verbose flag) writes every line.
+// engine's info and debug lines off the console for the rest of the run (its
+// warnings and errors still show) and nothing is written; a development run
+// (SetDevelopment(true), the --verbose flag) writes every line.
 class VrennLog {
 public:
     static VrennLog& Instance();

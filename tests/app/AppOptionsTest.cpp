@@ -1,5 +1,10 @@
 #include "app/AppOptions.h"
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +50,24 @@ TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
         ASSERT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error().message.find(c.mentions), std::string::npos) << r.error().message;
     }
+}
+
+// A newcomer learns from --help where the save is and how long a run lasts.
+TEST(AppOptionsTest, HelpNamesTheDefaultDataFolderTheClockAndTheKeys) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", "/srv/player-data", 1);
+    const std::string usage = AppOptions::Usage();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(usage.find("default\n                     /srv/player-data/coinpusher\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("seconds of game time"), std::string::npos);
+    EXPECT_NE(usage.find("F11"), std::string::npos);
+    EXPECT_NE(usage.find("Escape"), std::string::npos);
 }
 
 }  // namespace

@@ -205,6 +205,10 @@ TEST_F(WindowRunTest, TheScreenshotShowsTheBoardAndTheHudCountersWhereTheLayoutP
     Start({"--fixed-dt", "0.0166667", "--seconds", "4", "--seed", "2", "--stats", "--screenshot",
            shot.string(), "--data-dir", dir.string()});
     ASSERT_EQ(Wait(180), 0) << Stderr();
+    // A start without a sound card or swap control says so in one line.
+    const std::string said = Stderr();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("vertical sync"), std::string::npos) << said;
     auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
     ASSERT_TRUE(stats.is_object()) << Stdout();
     EXPECT_LE(stats["draw_calls"].get<int>(), 40);

@@ -199,11 +199,24 @@ TEST_F(MusicUtilTest, EarlierUnreadableRecordIsNotOverwrittenByALaterOne) {
     EXPECT_EQ(Stored(), kDefaultRecord);
 }
 
-TEST_F(MusicUtilTest, NumberStoredUnderTheKeyIsKeptAsideToo) {
-    ASSERT_TRUE(Prefs().SetInt(MusicUtil::MusicKey, 7).ok());
-    MusicUtil::Instance();
-    EXPECT_EQ(Prefs().GetString(MusicUtil::UnreadableMusicKey), "7");
-    EXPECT_EQ(Stored(), kDefaultRecord);
+// The copy keeps the stored type and value, not a text made from it.
+TEST_F(MusicUtilTest, NumberStoredUnderTheKeyIsKeptAsideAsItWasStored) {
+    for (bool integer : {true, false}) {
+        SCOPED_TRACE(integer ? "int" : "float");
+        engine::World::Main().Reset();
+        engine::Storage::InstallPrefs(engine::KeyValueStore::OpenInMemory());
+        ASSERT_TRUE((integer ? Prefs().SetInt(MusicUtil::MusicKey, 7)
+                             : Prefs().SetFloat(MusicUtil::MusicKey, 0.5f))
+                        .ok());
+        MusicUtil::Instance();
+        if (integer) {
+            EXPECT_EQ(Prefs().GetInt(MusicUtil::UnreadableMusicKey), 7);
+        } else {
+            EXPECT_EQ(Prefs().GetFloat(MusicUtil::UnreadableMusicKey), 0.5f);
+        }
+        EXPECT_FALSE(Prefs().HasKey(std::string(MusicUtil::UnreadableMusicKey) + ".2"));
+        EXPECT_EQ(Stored(), kDefaultRecord);
+    }
 }
 
 TEST_F(MusicUtilTest, EffectsOffPlaysNothingAndRegistersNothing) {

@@ -195,13 +195,16 @@ void Collider::OnEnable() {
     if (HasBody() && PhysicsScene::Main().World().IsValid(body_)) {
         PhysicsWorld& w = PhysicsScene::Main().World();
         w.SetEnabled(body_, true);
-        // A reused object starts still where the game put it.
+        // A reused object starts where the game put it, still unless the game
+        // gave it a velocity while it was inactive.
         w.SetPose(body_, transform()->position(), transform()->rotation());
         if (w.GetType(body_) == BodyType::Dynamic) {
             w.SetLinearVelocity(body_, glm::vec3(0.f));
             w.SetAngularVelocity(body_, glm::vec3(0.f));
         }
         syncedVersion_ = transform()->version();
+        if (Rigidbody* rb = rigidbody())
+            rb->Apply();
         return;
     }
     EnsureBody();

@@ -16,6 +16,13 @@ Collider* Rigidbody::collider() const {
     return gameObject() ? gameObject()->GetComponent<Collider>() : nullptr;
 }
 
+Collider* Rigidbody::liveCollider() const {
+    // An inactive object's body is out of the world and is made still when it
+    // comes back, so what is set meanwhile waits for that.
+    Collider* c = collider();
+    return c && c->HasBody() && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
 void Rigidbody::Awake() {
     // A collider enabled before this component existed made a static body.
     Collider* c = collider();
@@ -51,13 +58,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    Collider* c = collider();
-    return c && c->HasBody() ? W().GetLinearVelocity(c->body()) : pendingVelocity_;
+    Collider* c = liveCollider();
+    return c ? W().GetLinearVelocity(c->body()) : pendingVelocity_;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    Collider* c = collider();
-    if (c && c->HasBody()) {
+    if (Collider* c = liveCollider()) {
         c->PushPose();
         W().SetLinearVelocity(c->body(), v);
     } else {
@@ -66,21 +72,19 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    Collider* c = collider();
-    return c && c->HasBody() ? W().GetAngularVelocity(c->body()) : pendingAngular_;
+    Collider* c = liveCollider();
+    return c ? W().GetAngularVelocity(c->body()) : pendingAngular_;
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& v) {
-    Collider* c = collider();
-    if (c && c->HasBody())
+    if (Collider* c = liveCollider())
         W().SetAngularVelocity(c->body(), v);
     else
         pendingAngular_ = v;
 }
 
 void Rigidbody::AddVelocity(const glm::vec3& dv) {
-    Collider* c = collider();
-    if (c && c->HasBody())
+    if (Collider* c = liveCollider())
         W().AddVelocity(c->body(), dv);
     else
         pendingVelocity_ += dv;

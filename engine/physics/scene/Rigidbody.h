@@ -11,7 +11,8 @@ namespace engine {
 class Collider;
 
 // Makes the object's Collider move with the simulation. Settings made before
-// the body exists are applied when it is created.
+// the body exists are applied when it is created; velocities set while the
+// object is inactive are applied when it becomes active again.
 class Rigidbody : public Component {
 public:
     float mass() const { return mass_; }
@@ -49,6 +50,8 @@ public:
 private:
     friend class Collider;
     Collider* collider() const;
+    // The collider while its body is in the world, else null.
+    Collider* liveCollider() const;
     void Apply();
 
     float mass_ = 1.f;

@@ -1,9 +1,17 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -208,6 +216,42 @@ TEST(SdlMixerFallbackTest, NoAudioDeviceFallsBackToHeadlessWithAMessage) {
     later = engine::Error{"closed"};
     unsetenv("SDL_AUDIODRIVER");
     engine::Audio::Reset();
+}
+
+// Without a sound card ALSA's library has a lot to say on stderr; the player
+// gets one line instead, naming the cause.
+TEST(SdlMixerBackendWithoutACard, NoDeviceIsSaidOnceInOneLine) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level >= engine::LogLevel::Warning)
+            warnings.emplace_back(text);
+    });
+    std::fflush(stderr);
+    char path[] = "/tmp/coin-stderr-XXXXXX";
+    const int capture = ::mkstemp(path);
+    ASSERT_GE(capture, 0);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture, STDERR_FILENO);
+    const bool opened = SdlMixerBackend::InstallOrFallBack();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    engine::Log::RemoveSink(sink);
+    engine::Audio::Reset();
+    unsetenv("SDL_AUDIODRIVER");
+    std::ifstream in(path);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    ::close(capture);
+    std::remove(path);
+    if (opened)
+        GTEST_SKIP() << "this machine has a sound card";
+
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no audio device"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "engine/core/DateTime.h"
@@ -419,6 +422,12 @@ TEST_F(StoreDirTest, UnwritableLocationsAreReportedAndFallBackToMemory) {
         if (!path.empty()) {
             EXPECT_NE(opened.error().message.find(path.substr(0, 10)), std::string::npos);
         }
+        if (path.starts_with(regularFile.string())) {
+            EXPECT_NE(
+                opened.error().message.find(regularFile.string() + " is a file, not a folder"),
+                std::string::npos)
+                << opened.error().message;
+        }
 
         std::string note;
         const size_t warningsBefore = warnings_.size();
@@ -428,6 +437,8 @@ TEST_F(StoreDirTest, UnwritableLocationsAreReportedAndFallBackToMemory) {
         EXPECT_FALSE(note.empty());
         EXPECT_EQ(store->RecoveryNote(), note);
         EXPECT_EQ(warnings_.size(), warningsBefore + 1);
+        EXPECT_NE(note.find("nothing is saved"), std::string::npos) << note;
+        EXPECT_FALSE(store->SavingProblem().empty());
         ASSERT_TRUE(store->SetInt("still", 5).ok());
         EXPECT_EQ(store->GetInt("still"), 5);
     }
@@ -624,6 +635,278 @@ TEST_F(StoreDirTest, AStoreFromEarlierCodeTakesDeferredWrites) {
     EXPECT_TRUE(store->RecoveryNote().empty());
     EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":3}");
     EXPECT_EQ(store->GetInt("coins"), 5);
+}
+
+TEST_P(StoreSemanticsTest, CopyKeyKeepsTypeAndValueAndSameValueComparesBoth) {
+    auto store = Make();
+    ASSERT_TRUE(store->SetInt("n", 5).ok());
+    ASSERT_TRUE(store->SetString("t", "5").ok());
+    ASSERT_TRUE(store->SetFloat("f", 5.f).ok());
+    ASSERT_TRUE(store->CopyKey("n", "n.copy").ok());
+    EXPECT_EQ(store->GetInt("n.copy"), 5);
+    EXPECT_EQ(store->GetString("n.copy", "none"), "none");
+    EXPECT_TRUE(store->SameValue("n", "n.copy"));
+    EXPECT_FALSE(store->SameValue("n", "t"));
+    EXPECT_FALSE(store->SameValue("n", "f"));
+    EXPECT_FALSE(store->SameValue("n", "missing"));
+
+    ASSERT_TRUE(store->SetString("n.copy", "other").ok());
+    ASSERT_TRUE(store->CopyKey("t", "n.copy").ok());
+    EXPECT_EQ(store->GetString("n.copy"), "5");
+    EXPECT_TRUE(store->SameValue("t", "n.copy"));
+
+    EXPECT_FALSE(store->CopyKey("missing", "x").ok());
+    EXPECT_FALSE(store->HasKey("x"));
+}
+
+// A process that wrote `values` and died without closing the store, so that
+// the commits are still in its -wal file.
+void LeaveInLog(const std::string& path,
+                const std::vector<std::pair<std::string, std::string>>& values) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = KeyValueStore::Open(path);
+        if (!opened.ok())
+            _exit(3);
+        KeyValueStore* store = opened.value().release();
+        for (const auto& [key, value] : values) {
+            if (!store->SetString(key, value).ok())
+                _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+StoreOpenOptions GameSalvage() {
+    StoreOpenOptions options;
+    options.salvage.push_back(
+        {"Game_Key_Info", [](std::string_view t) { return t.starts_with("{"); }});
+    options.salvage.push_back(
+        {"Lox-MusicInfo", [](std::string_view t) { return t.starts_with("{"); }});
+    return options;
+}
+
+// The save record of a played game is large and rewritten often; its last
+// commits sit in the log. Whatever happened to the database file, the log
+// is set aside untouched and the records it holds are carried over.
+TEST_F(StoreDirTest, ALogBesideABadOrMissingDatabaseIsSetAsideAndItsRecordsCarriedOver) {
+    const std::string record = "{\"Level\":7,\"pad\":\"" + std::string(20000, 'p') + "\"}";
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"emptied", [](const std::string& p) { fs::resize_file(p, 0); }},
+        {"overwritten", [](const std::string& p) { WriteBytes(p, std::string(4096, '\xAB')); }},
+        {"removed", [](const std::string& p) { fs::remove(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeaveInLog(path_, {{"Game_Key_Info", "{\"Level\":1}"},
+                           {"Lox-MusicInfo", "not a record"},
+                           {"other", "x"},
+                           {"Game_Key_Info", record},
+                           {"Lox-MusicInfo", "{\"BGValue\":0.5}"}});
+        c.damage(path_);
+        const std::string mainBytes = fs::exists(path_) ? ReadBytes(path_) : "";
+        const std::string walBytes = ReadBytes(path_ + "-wal");
+        ASSERT_GT(walBytes.size(), record.size());
+
+        warnings_.clear();
+        auto opened = KeyValueStore::Open(path_, GameSalvage());
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        auto& store = *opened.value();
+        const std::string aside = path_ + ".damaged-20240506-070809";
+        if (std::string(c.name) != "removed") {
+            EXPECT_EQ(ReadBytes(aside), mainBytes);
+        }
+        EXPECT_EQ(ReadBytes(aside + "-wal"), walBytes);
+        EXPECT_EQ(store.GetString("Game_Key_Info"), record);
+        EXPECT_EQ(store.GetString("Lox-MusicInfo"), "{\"BGValue\":0.5}");
+        EXPECT_FALSE(store.HasKey("other"));
+        EXPECT_NE(store.RecoveryNote().find(aside), std::string::npos) << store.RecoveryNote();
+        EXPECT_NE(store.RecoveryNote().find("\"Game_Key_Info\" and \"Lox-MusicInfo\" carried over"),
+                  std::string::npos)
+            << store.RecoveryNote();
+        EXPECT_EQ(warnings_, std::vector<std::string>{store.RecoveryNote()});
+        opened.value().reset();
+
+        auto again = OpenOk();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->RecoveryNote().empty());
+        EXPECT_EQ(again->GetString("Game_Key_Info"), record);
+        again.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+}
+
+// A crash in the middle of a commit leaves its last frames torn: what the
+// log committed before them is still carried over, the torn one is not.
+TEST_F(StoreDirTest, ATornLastCommitInTheLogLeavesTheEarlierCommitsToCarryOver) {
+    const std::string record = "{\"Level\":3,\"pad\":\"" + std::string(9000, 'q') + "\"}";
+    LeaveInLog(path_, {{"Lox-MusicInfo", "not a record"},
+                       {"Game_Key_Info", record},
+                       {"Lox-MusicInfo", "{\"IsShake\":false}"}});
+    fs::resize_file(path_, 0);
+    fs::resize_file(path_ + "-wal", fs::file_size(path_ + "-wal") - 100);
+
+    auto opened = KeyValueStore::Open(path_, GameSalvage());
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_EQ(opened.value()->GetString("Game_Key_Info"), record);
+    EXPECT_FALSE(opened.value()->HasKey("Lox-MusicInfo"));
+}
+
+TEST_F(StoreDirTest, ADamagedStoreWithNothingUsableSaysSo) {
+    // Readable, but the check refuses the record.
+    LeaveInLog(path_, {{"Game_Key_Info", "[not an object]"}});
+    fs::resize_file(path_, 0);
+    auto opened = KeyValueStore::Open(path_, GameSalvage());
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_FALSE(opened.value()->HasKey("Game_Key_Info"));
+    EXPECT_NE(opened.value()->RecoveryNote().find("nothing could be carried over"),
+              std::string::npos)
+        << opened.value()->RecoveryNote();
+}
+
+// A folder that refuses writes even to the superuser: a read-only tmpfs
+// mount when the tests may mount, else mode bits for an ordinary user.
+class ReadOnlyStoreTest : public StoreDirTest {
+protected:
+    void SetUp() override {
+        StoreDirTest::SetUp();
+        mountDir_ = dir_ / "mnt";
+        fs::create_directories(mountDir_);
+        if (geteuid() == 0) {
+            if (::mount("tmpfs", mountDir_.c_str(), "tmpfs", 0, "size=4m") != 0)
+                GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+            mounted_ = true;
+        }
+        path_ = (mountDir_ / "prefs.db").string();
+    }
+    void TearDown() override {
+        MakeWritable();
+        if (mounted_)
+            ::umount2(mountDir_.c_str(), MNT_DETACH);
+        StoreDirTest::TearDown();
+    }
+    void MakeReadOnly() {
+        if (mounted_) {
+            ASSERT_EQ(::mount(nullptr, mountDir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                      0)
+                << std::strerror(errno);
+        } else {
+            fs::permissions(mountDir_, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+    }
+    void MakeWritable() {
+        if (mounted_)
+            ::mount(nullptr, mountDir_.c_str(), nullptr, MS_REMOUNT, nullptr);
+        else
+            fs::permissions(mountDir_, fs::perms::owner_all);
+    }
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(mountDir_))
+            out[e.path().filename().string()] = ReadBytes(e.path());
+        return out;
+    }
+
+    fs::path mountDir_;
+    bool mounted_ = false;
+};
+
+TEST_F(ReadOnlyStoreTest, AStoreInAReadOnlyFolderIsReadAndNothingOnDiskChanges) {
+    for (bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "left by a crash" : "closed");
+        MakeWritable();
+        for (const auto& e : fs::directory_iterator(mountDir_))
+            fs::remove_all(e.path());
+        if (crashed) {
+            LeaveInLog(path_, {{"Game_Key_Info", "{\"Level\":4}"}});
+        } else {
+            auto store = OpenOk();
+            ASSERT_NE(store, nullptr);
+            ASSERT_TRUE(store->SetString("Game_Key_Info", "{\"Level\":4}").ok());
+            ASSERT_TRUE(store->SetInt("coins", 9).ok());
+        }
+        const auto before = Files();
+        MakeReadOnly();
+
+        warnings_.clear();
+        std::string note;
+        auto store = KeyValueStore::OpenOrFallback(path_, &note);
+        EXPECT_EQ(store->Path(), path_);
+        EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":4}");
+        EXPECT_EQ(store->GetInt("coins"), crashed ? 0 : 9);
+        EXPECT_EQ(store->SavingProblem(),
+                  mounted_ ? "the data folder is read-only"
+                           : "the data folder may not be written (permission refused)");
+        EXPECT_NE(note.find(mounted_ ? "Read-only file system" : "Permission denied"),
+                  std::string::npos)
+            << note;
+        EXPECT_EQ(warnings_, std::vector<std::string>{note});
+        // The run goes on in memory.
+        EXPECT_TRUE(store->SetStringDeferred("Game_Key_Info", "{\"Level\":5}").ok());
+        EXPECT_TRUE(store->Flush().ok());
+        EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":5}");
+        store.reset();
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+TEST_F(ReadOnlyStoreTest, AnEmptyReadOnlyFolderNamesTheRefusalOnce) {
+    MakeReadOnly();
+    Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(path_);
+    ASSERT_FALSE(opened.ok());
+    const std::string cause = mounted_ ? "Read-only file system" : "Permission denied";
+    EXPECT_NE(opened.error().message.find(cause), std::string::npos) << opened.error().message;
+    EXPECT_EQ(opened.error().message.find("No such file"), std::string::npos);
+
+    warnings_.clear();
+    std::string note;
+    auto store = KeyValueStore::OpenOrFallback(path_, &note);
+    EXPECT_EQ(store->Path(), ":memory:");
+    EXPECT_NE(note.find(cause), std::string::npos) << note;
+    EXPECT_FALSE(store->SavingProblem().empty());
+    EXPECT_EQ(warnings_, std::vector<std::string>{note});
+}
+
+TEST_F(ReadOnlyStoreTest, AFullDiskIsNamedAsTheCauseAndClearsOnceWritesWorkAgain) {
+    if (!mounted_)
+        GTEST_SKIP() << "needs a small mount to fill";
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetString("Game_Key_Info", "{}").ok());
+    {
+        std::ofstream filler(mountDir_ / "filler", std::ios::binary);
+        const std::string block(65536, 'f');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+    const std::string big(512 * 1024, 'b');
+    EXPECT_FALSE(store->SetString("direct", big).ok());
+    EXPECT_EQ(store->SavingProblem(), "the disk is full");
+    ASSERT_TRUE(store->SetStringDeferred("Game_Key_Info", big).ok());
+    EXPECT_FALSE(store->Flush().ok());
+    EXPECT_EQ(store->SavingProblem(), "the disk is full");
+
+    fs::remove(mountDir_ / "filler");
+    const Status direct = store->SetString("direct", "fits");
+    EXPECT_TRUE(direct.ok()) << direct.error().message;
+    // A retry made while the disk was still full may be reported first.
+    Status flushed = store->Flush();
+    if (!flushed.ok())
+        flushed = store->Flush();
+    EXPECT_TRUE(flushed.ok()) << flushed.error().message;
+    EXPECT_EQ(OnDisk(path_, "Game_Key_Info"), big);
+    EXPECT_EQ(store->SavingProblem(), "");
 }
 
 }  // namespace

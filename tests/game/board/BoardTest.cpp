@@ -9,6 +9,7 @@
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_PushGoldWall.h"
+#include "game/board/Vo_SlotsCatcher.h"
 
 namespace {
 
@@ -86,10 +87,75 @@ TEST_F(BoardTest, SnapshotSkipsInactivePiecesAndNormalisesAngles) {
     EXPECT_NEAR(saved["CoinInfos"][1]["PosX"].get<float>(), c->transform()->position().x, 1e-4f);
 }
 
+// Once the pools are warm nearly every drop is a piece taken again: it must
+// fall like a new one.
+TEST_F(BoardTest, APieceTakenAgainFromItsPoolGetsTheStartVelocity) {
+    StartGame();
+    for (const char* pool : {"Vo_Coin", "Vo_FeatureCash", "Vo_FeatureBigCoin"}) {
+        SCOPED_TRACE(pool);
+        Vo_Coin* first = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        ASSERT_NE(first, nullptr);
+        Seconds(0.5);  // falling, then tumbling on the pile
+        first->EnqueueSelf();
+        Vo_Coin* again = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        ASSERT_EQ(again, first);
+        EXPECT_EQ(again->rb()->velocity(), glm::vec3(0.f, -5.f, 0.f));
+        EXPECT_EQ(again->rb()->angularVelocity(), glm::vec3(0.f));
+        Frames(1);
+        EXPECT_NEAR(again->rb()->velocity().y, -5.f - 9.81f * dt, 0.05f);
+        again->EnqueueSelf();
+    }
+}
+
+TEST_F(BoardTest, ACoinThatLeavesLockedComesBackLoose) {
+    StartGame();
+    Vo_Coin* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
+    spawner->CoinAddRota(coin);
+    ASSERT_TRUE(coin->IsLocked());
+    ASSERT_EQ(coin->collider()->materialName(), "Cointriangle");
+    coin->EnqueueSelf();  // it fell off the board still locked
+
+    Vo_Coin* again = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
+    ASSERT_EQ(again, coin);
+    EXPECT_FALSE(again->IsLocked());
+    EXPECT_EQ(again->gameObject()->GetComponent<CoinRotation>(), nullptr);
+    EXPECT_EQ(again->rb()->frozenPosition(), glm::bvec3(false));
+    EXPECT_EQ(again->rb()->frozenRotation(), glm::bvec3(false));
+    EXPECT_EQ(again->collider()->materialName(), "Coin");
+    mgr->Info->Save();
+    auto saved = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
+    ASSERT_EQ(saved["CoinInfos"].size(), static_cast<size_t>(Pieces()));
+    for (const auto& piece : saved["CoinInfos"]) {
+        EXPECT_EQ(piece["isCoinRo"], false);
+        EXPECT_EQ(piece["isFriction"], false);
+    }
+}
+
+// The big coin drops from y 6.8; it must land on the tray, not on a roof
+// above the slot machine's reels.
+TEST_F(BoardTest, TheBigCoinFallsOntoTheTray) {
+    StartGame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        spawner->CreateFeatureBigCoin();
+        Vo_Coin* big = nullptr;
+        for (auto* c : spawner->transform()->children())
+            if (c->gameObject()->activeInHierarchy() &&
+                c->gameObject()->GetComponent<Vo_Coin>()->GetPoolStr() == "Vo_FeatureBigCoin")
+                big = c->gameObject()->GetComponent<Vo_Coin>();
+        ASSERT_NE(big, nullptr);
+        Seconds(3.0);
+        EXPECT_LT(big->transform()->position().y, 1.0f);
+        big->EnqueueSelf();
+    }
+}
+
 TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     StartGame();
-    // An empty tray, so no win during the taps blurs what they cost.
+    // An empty tray and no slot catcher, so no win during the taps blurs
+    // what they cost.
     ClearBoard();
+    engine::World::Main().FindObjectOfType<Vo_SlotsCatcher>()->gameObject()->SetActive(false);
     mgr->Info->CoinAmount = 200;
     std::vector<std::string> kinds;
     for (int i = 0; i < 45; ++i) {

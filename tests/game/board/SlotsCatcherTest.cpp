@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "framework/GameAudioClips.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/PushAttack.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/board/Vo_PushGoldWall.h"
 #include "game/board/Vo_SlotsCatcher.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/PoolMgr.h"
@@ -89,11 +92,11 @@ TEST_F(SlotsCatcherTest, SlidesBetweenItsStartAndTheFarSideForever) {
     engine::Transform* at = slide->Find("SlotsCatcherHolder/SlotsCatcher");
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(slide->localPosition(), glm::vec3(-12.25f, 0.f, 0.f));
-    EXPECT_EQ(at->localPosition(), glm::vec3(0.f, 0.9f, -11.6f));
+    EXPECT_EQ(at->localPosition(), glm::vec3(0.f, 1.15f, -11.25f));
     auto* collider = at->gameObject()->GetComponent<engine::Collider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->isTrigger());
-    EXPECT_EQ(collider->shape().size, glm::vec3(1.0f, 0.35f, 1.0f));
+    EXPECT_EQ(collider->shape().size, glm::vec3(1.0f, 0.3f, 0.4f));
     ASSERT_NE(at->gameObject()->GetComponent<Vo_SlotsCatcher>(), nullptr);
 
     Frames(1);
@@ -157,6 +160,71 @@ TEST_F(SlotsCatcherTest, ADroppedCoinIsWonAndQueuesASpin) {
     RunTo(engine::Time::GameTime() + 1.1);
     EXPECT_EQ(slots->QueuedSpins(), 0);
     EXPECT_EQ(audio->Count(Kind::Play, "coin_add_collect"), 1u);
+}
+
+// Spins come from taps aimed at the catcher, not from what the board drops
+// on its own lines or from the pile riding back on the pusher.
+TEST_F(SlotsCatcherTest, OnlyADropAimedAtTheCatcherQueuesASpin) {
+    engine::InstallPhysicsPhases(*loop);
+    StartBoard();
+    // The pile on the pusher's top is what the last case is about.
+    for (engine::Transform* piece : std::vector<engine::Transform*>(gold->transform()->children()))
+        if (auto* coin = piece->gameObject()->GetComponent<Vo_Coin>())
+            coin->EnqueueSelf();
+    struct Case {
+        const char* what;
+        bool caught;
+        // Where the pieces start, given the catcher's world x.
+        std::vector<glm::vec3> (*at)(float x);
+    };
+    const Case cases[] = {
+        {"a tap aimed at it", true,
+         [](float x) {
+             return std::vector<glm::vec3>{{x, 1.3f, -11.25f}};
+         }},
+        {"a tap on the tray in front (the tap line)", false,
+         [](float x) {
+             return std::vector<glm::vec3>{{x, 1.3f, -10.5f}};
+         }},
+        {"a round of a rain", false,
+         [](float) {
+             return std::vector<glm::vec3>{{-12.5f, 3.f, -12.f},
+                                           {-13.5f, 3.f, -12.f},
+                                           {-14.5f, 3.f, -12.f},
+                                           {-15.5f, 3.f, -12.f}};
+         }},
+        {"a row lying on the pusher's top as it draws back", false,
+         [](float) {
+             return std::vector<glm::vec3>{{-12.5f, 0.73f, -10.f},
+                                           {-13.4f, 0.73f, -10.f},
+                                           {-14.3f, 0.73f, -10.f},
+                                           {-15.2f, 0.73f, -10.f}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts as the pusher begins to draw back.
+        auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+        ASSERT_NE(pusher, nullptr);
+        float z = pusher->transform()->position().z;
+        for (int i = 0; i < 2000; ++i) {
+            loop->RunFrame();
+            const float next = pusher->transform()->position().z;
+            const bool turning = next < z && z >= BoardLayout::kPusherRestZ - 1e-3f;
+            z = next;
+            if (turning)
+                break;
+        }
+        const size_t before = audio->Count(Kind::Play, "coin_add");
+        std::vector<Vo_Coin*> pieces;
+        for (const glm::vec3& p : c.at(catcher->transform()->position().x))
+            pieces.push_back(gold->Spawn("Vo_Coin", p, false));
+        RunTo(engine::Time::GameTime() + 3.0);
+        EXPECT_EQ(audio->Count(Kind::Play, "coin_add") > before, c.caught);
+        for (Vo_Coin* piece : pieces)
+            if (piece->gameObject()->activeSelf())
+                piece->EnqueueSelf();
+    }
 }
 
 TEST_F(SlotsCatcherTest, WithoutTheEffectOrTheMachineRegisteredACatchIsStillWon) {

@@ -1,7 +1,15 @@
 #include "game/state/Vo_SaveInfo.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -147,6 +155,91 @@ TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
     }
     // The earlier kept copies are all still there.
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), bad[0]);
+}
+
+// A value of another type is kept as it was stored, not as an empty text.
+TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
+    ASSERT_TRUE(Store().SetInt("Game_Key_Info", 42).ok());
+    Vo_SaveInfo info;
+    EXPECT_EQ(info.Level, 1);
+    EXPECT_EQ(Store().GetInt("Game_Key_Info.unreadable"), 42);
+    EXPECT_TRUE(Store().SameValue("Game_Key_Info", "Game_Key_Info.unreadable"));
+}
+
+// Until the next save the unreadable record stays under the key; starting
+// again keeps no second copy of it, but a different text gets its own.
+TEST_F(SaveInfoTest, EachDistinctUnreadableRecordIsKeptOnce) {
+    ASSERT_TRUE(Store().SetString("Game_Key_Info", "first {").ok());
+    for (int start = 0; start < 3; ++start)
+        Vo_SaveInfo info;
+    ASSERT_TRUE(Store().SetString("Game_Key_Info", "second {").ok());
+    for (int start = 0; start < 2; ++start)
+        Vo_SaveInfo info;
+    EXPECT_EQ(Store().KeysWithPrefix("Game_Key_Info."),
+              (std::vector<std::string>{"Game_Key_Info.unreadable", "Game_Key_Info.unreadable.2"}));
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), "first {");
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable.2"), "second {");
+    EXPECT_TRUE(Logged("already kept under Game_Key_Info.unreadable.2", engine::LogLevel::Warning));
+}
+
+// On a full disk commits fail and are retried; the player's saves go on,
+// and the log names the cause once, not once a save.
+TEST_F(SaveInfoTest, SavesThatKeepFailingLogTheirCauseOnce) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a small mount to fill";
+    char tmpl[] = "/tmp/saveinfo-full-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    if (::mount("tmpfs", tmpl, "tmpfs", 0, "size=1m") != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    auto opened = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+    ASSERT_TRUE(opened.ok());
+    engine::Storage::InstallPrefs(std::move(opened).value());
+    Vo_SaveInfo info;
+    info.Zorl::SaveInfo::Save();
+    ASSERT_TRUE(Store().Flush().ok());
+
+    auto fill = [&] {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()))
+            ;
+    };
+    auto failures = [&] {
+        return std::count_if(logs.begin(), logs.end(), [](const Line& l) {
+            return l.text.find("could not save Game_Key_Info") != std::string::npos;
+        });
+    };
+    // Each save carries a new text too big for what is left.
+    auto saveForAWhile = [&](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            info.CoinAmount += 1;
+            info.CoinInfos = std::vector<CoinInfo>(400);
+            info.Zorl::SaveInfo::Save();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    fill();
+    saveForAWhile(2.5);
+    EXPECT_EQ(failures(), 1);
+    std::filesystem::remove(dir / "filler");
+    saveForAWhile(1.5);
+    // A retry made while the disk was still full may be reported first.
+    engine::Status flushed = Store().Flush();
+    if (!flushed)
+        flushed = Store().Flush();
+    ASSERT_TRUE(flushed.ok());
+    fill();
+    saveForAWhile(2.5);
+    EXPECT_EQ(failures(), 1);
+
+    engine::Storage::Reset();
+    ::umount2(tmpl, MNT_DETACH);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SaveInfoTest, OnlineTimeIsTheTimeOfTheLastSave) {

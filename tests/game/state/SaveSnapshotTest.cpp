@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ClassName.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +23,7 @@ protected:
         GameFixture::SetUp();
         Zorl::PoolMgr::Reset();
         spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        spawner->LoadCoin();
         for (int i = 0; i < 12; ++i)
             AddPiece(i);
     }
@@ -124,6 +127,33 @@ TEST_F(SaveSnapshotTest, EveryKindOfChangeBetweenSavesIsSaved) {
         SCOPED_TRACE(step.what);
         step.change();
         ExpectSaveMatchesAFreshRecord(info);
+    }
+}
+
+// The next start: a record saved before the new spawner has laid the board
+// (a start flag, a credit during the preload) keeps the stored tray.
+TEST_F(SaveSnapshotTest, SavesBeforeTheBoardIsLaidKeepTheStoredTray) {
+    {
+        Vo_SaveInfo info;
+        info.Save();
+    }
+    const nlohmann::json stored = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
+    ASSERT_EQ(stored["CoinInfos"].size(), 12u);
+
+    engine::World::Main().Reset();
+    Zorl::PoolMgr::Reset();
+    for (bool spawnerExists : {false, true}) {
+        SCOPED_TRACE(spawnerExists ? "spawner not started" : "no spawner");
+        if (spawnerExists) {
+            ASSERT_FALSE(Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false)->BoardLoaded());
+        }
+        Vo_SaveInfo info;
+        ASSERT_EQ(info.CoinInfos->size(), 12u);
+        info.CoinAmount = 1000;
+        info.Save();
+        const nlohmann::json now = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
+        EXPECT_EQ(now["CoinAmount"], 1000);
+        EXPECT_EQ(now["CoinInfos"], stored["CoinInfos"]);
     }
 }
 

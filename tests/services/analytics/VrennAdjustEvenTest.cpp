@@ -70,6 +70,46 @@ TEST_F(VrennAdjustEvenTest, UnreachableServerKeepsRetrying) {
     ASSERT_TRUE(PumpUntil([&] { return Answered(0); }));
 }
 
+// The cached table stays in force, and in the cache, when the download meets
+// a server error (even one with a body that would parse), a server that
+// never answers within the time-out, or no server; it is tried again 15 s on.
+TEST_F(VrennAdjustEvenTest, ACachedTableStaysInForceWhenTheDownloadFails) {
+    const std::string cached = Enc(kTableA);
+    testsupport::SilentListener silent;
+    struct Case {
+        const char* what;
+        int port;  // 0: the configuration server, answering 500
+        int status;
+    };
+    const Case cases[] = {
+        {"server error", 0, 500},
+        {"no answer", silent.port(), 0},
+        {"connection refused", testsupport::ClosedPort(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs.clear();
+        engine::World::Main().Reset();
+        ASSERT_TRUE(VrennTool::SaveFile(VrennTool::EVENT_FINL, cached).ok());
+        server.Set(EventPath(), 500, Enc(kTableB));
+        const int port = c.port == 0 ? server.web.port() : c.port;
+        UseSettings(R"({"config_base_url": "http://127.0.0.1:)" + std::to_string(port) +
+                    R"(/", "package_id": ")" + kPackage +
+                    R"(", "services_http_timeout_seconds": 0.3})");
+        EXPECT_EQ(Token("GameEnd"), "gend01");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(PumpUntil([&] { return Answered(c.status); }));
+            Frames(2);
+            EXPECT_EQ(Token("GameEnd"), "gend01");
+            EXPECT_EQ(Token("GameStart"), "<none>");
+            EXPECT_EQ(Cached(), cached);
+            logs.clear();
+            Seconds(15.1);
+        }
+    }
+}
+
 TEST_F(VrennAdjustEvenTest, BodyThatDoesNotDecipherLeavesTableAndCache) {
     const std::string good = Enc(kTableA);
     ASSERT_TRUE(VrennTool::SaveFile(VrennTool::EVENT_FINL, good).ok());

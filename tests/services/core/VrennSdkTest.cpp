@@ -1,8 +1,10 @@
 #include "services/core/VrennSdk.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,12 @@
 #include "engine/net/LocalServers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "services/ads/VAds.h"
+#include "services/analytics/VCountYun.h"
+#include "services/analytics/VLevelTotal.h"
+#include "services/core/Blowfish.h"
 #include "services/core/ServicesFixture.h"
+#include "services/core/VrennTool.h"
 
 namespace {
 
@@ -204,6 +211,71 @@ TEST_F(VrennSdkTest, UnansweredOrRefusedRequestsTimeOutAndAreRetried) {
     }
     EXPECT_TRUE(ads->configs.empty());
     EXPECT_EQ(PlayerManager::Instance().GetCountryCode(), "");
+}
+
+// What is already in force (the ad rules of an earlier run's cache, count
+// events applied earlier in this run) stays in force when the start's
+// downloads meet a server error, a server that never answers, or no server;
+// each download is tried again 15 s later.
+TEST_F(VrennSdkTest, EarlierConfigurationsStayInForceWhenTheDownloadsFail) {
+    ASSERT_TRUE(Blowfish::Init(GameSettings::Current().String("cipher_pass_phrase")));
+    const std::string cachedRules =
+        Blowfish::Encrypt(
+            R"([{"PlatformList":["default"],"ADConfigBean":{"IsOk":true,"InterGap":10,"RewGap":1}}])")
+            .value();
+    const std::string countDoc =
+        Blowfish::Encrypt(R"([{"MeTag":"v_count_level_","FixTL":[1,5,10]}])").value();
+    const std::string otherRules =
+        Blowfish::Encrypt(
+            R"([{"PlatformList":["default"],"ADConfigBean":{"IsOk":true,"InterGap":99,"RewGap":9}}])")
+            .value();
+    const std::string otherCount =
+        Blowfish::Encrypt(R"([{"MeTag":"v_count_level_","FixTL":[2]}])").value();
+    testsupport::SilentListener silent;
+    struct Case {
+        const char* what;
+        int port;  // 0: the fake server, answering 500
+        double timeout;
+    };
+    const Case cases[] = {
+        {"server error", 0, 5.0},
+        {"no answer", silent.port(), 0.3},
+        {"connection refused", testsupport::ClosedPort(), 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs.clear();
+        engine::World::Main().Reset();
+        ASSERT_TRUE(VrennTool::SaveFile(VAdsBase::AD_CONFIG_FILE, cachedRules));
+        auto service = std::make_unique<VAds>();
+        VAds* rules = service.get();
+        VrennManager::Instance().SetAds(std::move(service));
+        ASSERT_EQ(rules->AdConfigBean.InterGap, 10);
+        VLevelTotal::ResetInstance();
+        ASSERT_TRUE(VCountYun::Instance().UpdateConfig(countDoc).ok());
+        // A server in trouble may still send a body that would parse.
+        if (c.port == 0) {
+            server.Set(kAdPath, 500, otherRules);
+            server.Set(kCountPath, 500, otherCount);
+        }
+        PointAt(c.port == 0 ? server.web.port() : c.port, c.timeout);
+
+        CreateSdk();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            Answer();
+            EXPECT_EQ(DebugCount("GetAdConfigYun GetAdConfigYun"), attempt);
+            EXPECT_EQ(DebugCount("GetCountEventYun"), attempt);
+            EXPECT_EQ(rules->AdConfigBean.InterGap, 10);
+            EXPECT_EQ(rules->AdConfigBean.RewGap, 1);
+            EXPECT_EQ(rules->adConfigCtrs.size(), 1u);
+            EXPECT_EQ(VrennTool::LoadFile(VAdsBase::AD_CONFIG_FILE).value(), cachedRules);
+            EXPECT_EQ(VLevelTotal::Instance().Thresholds(), (std::vector<int32_t>{1, 5, 10}));
+            EXPECT_EQ(VrennTool::LoadFile(VrennTool::COUNT_EVENT_FINL).value(), countDoc);
+            Seconds(15.2);
+        }
+    }
+    VLevelTotal::ResetInstance();
 }
 
 TEST_F(VrennSdkTest, AnswerThatIsNotACountryIsNotStored) {
