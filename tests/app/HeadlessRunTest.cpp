@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,22 @@ TEST_F(HeadlessRunTest, StartCoinsLeaveTheStoredTrayAsItWas) {
     EXPECT_EQ(after["CoinAmount"], 777);
     EXPECT_TRUE(after["CoinInfos"] == before["CoinInfos"])
         << "stored " << after["CoinInfos"].size() << " pieces, had " << before["CoinInfos"].size();
+}
+
+TEST_F(HeadlessRunTest, FillLaysCoinsOnTheRestoredBoard) {
+    // The second run restores the board the first one left and lays the fill on top.
+    const std::string common = "--headless --fixed-dt 0.0166667 --stats --data-dir " + dir.string();
+    RunResult first = Launch(common + " --seconds 4");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const int before = nlohmann::json::parse(first.out)["pieces_on_tray"].get<int>();
+    RunResult filled = Launch(common + " --seconds 3 --fill 300");
+    ASSERT_EQ(filled.code, 0) << filled.out;
+    const auto stats = nlohmann::json::parse(filled.out);
+    const int after = stats["pieces_on_tray"].get<int>();
+    // A few of the laid coins may already have been pushed off in the seconds it ran.
+    EXPECT_GT(after, before + 250);
+    EXPECT_LE(after, before + 300);
+    EXPECT_EQ(stats["pieces_escaped"], 0);
 }
 
 TEST_F(HeadlessRunTest, ADamagedDatabaseIsKeptAsideAndTheGameStillStarts) {
@@ -273,6 +291,65 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
 }  // namespace
 
 namespace {
+
+// The board's payout with pieces resting one by one against the board as it rested before
+// (island sleeping, kept selectable as "board_physics": "classic"), side by side over the same
+// seeded autoplays, run at once.
+TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("cp-pay-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path classic = root / "classic.json";
+    { std::ofstream(classic) << R"({"board_physics": "classic"})"; }
+    const int seeds[] = {1, 2, 3, 4};
+    std::vector<std::future<RunResult>> runs;
+    for (int seed : seeds) {
+        for (bool isClassic : {true, false}) {
+            const fs::path dir = root / (std::to_string(seed) + (isClassic ? "c" : "p"));
+            std::string args =
+                "--headless --fixed-dt 0.0166667 --seconds 180 --autoplay --coins 1000 "
+                "--stats --seed " +
+                std::to_string(seed) + " --data-dir " + dir.string();
+            if (isClassic)
+                args += " --settings " + classic.string();
+            runs.push_back(std::async(std::launch::async, Launch, args));
+        }
+    }
+    struct Totals {
+        int dropped = 0, won = 0, lost = 0;
+    } totals[2];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        RunResult run = runs[i].get();
+        ASSERT_EQ(run.code, 0) << run.out;
+        const auto stats = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(stats.is_object()) << run.out;
+        EXPECT_EQ(stats["pieces_escaped"], 0);
+        Totals& t = totals[i % 2];
+        t.dropped += stats["coins_dropped"].get<int>();
+        t.won += stats["pieces_won"].get<int>();
+        t.lost += stats["pieces_lost"].get<int>();
+    }
+    fs::remove_all(root);
+    auto per = [](int n, const Totals& t) { return static_cast<double>(n) / t.dropped; };
+    const double wonClassic = per(totals[0].won, totals[0]), won = per(totals[1].won, totals[1]);
+    const double lostClassic = per(totals[0].lost, totals[0]);
+    const double lost = per(totals[1].lost, totals[1]);
+    RecordProperty("won_per_drop_classic", std::to_string(wonClassic));
+    RecordProperty("won_per_drop", std::to_string(won));
+    RecordProperty("lost_per_drop_classic", std::to_string(lostClassic));
+    RecordProperty("lost_per_drop", std::to_string(lost));
+    // Losses at the sides and all pieces leaving the tray are the steady figures: the pile
+    // creeping over the edges.
+    EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
+    EXPECT_NEAR((won + lost) / (wonClassic + lostClassic), 1.0, 0.15)
+        << won + lost << " pieces off the tray per coin against " << wonClassic + lostClassic;
+    // Wins are few in three minutes and hang on chance (a jackpot or a coin bag won or not):
+    // between these seeds and the two boards one seed's wins differ up to fivefold, so only a
+    // board that stopped paying, or paid far more, fails here.
+    EXPECT_GT(won / wonClassic, 0.5) << won << " won per coin against " << wonClassic;
+    EXPECT_LT(won / wonClassic, 2.0) << won << " won per coin against " << wonClassic;
+}
 
 TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     namespace fs = std::filesystem;
