@@ -364,7 +364,10 @@ TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     EXPECT_EQ(stats["pieces_escaped"], 0);
-    EXPECT_GT(stats["pieces_won"].get<int>(), 500);
+    // A floor for a board that pays at all: since rains and coins riding back
+    // no longer fall into the slot catcher, spins are few and most drops go
+    // to the side gutters or stay on the tray (484 won of 1,646 drops here).
+    EXPECT_GT(stats["pieces_won"].get<int>(), 300);
     EXPECT_GT(stats["pieces_lost"].get<int>(), 0);
     EXPECT_GT(stats["spins"].get<int>(), 0);
     EXPECT_GT(stats["coins_dropped"].get<int>(), 500);
