@@ -437,7 +437,11 @@ void Vo_CardPanel::Finish() {
         itemAmounts[0]->SetText("X" + std::to_string(_coinPile));
     _finish.push_back([pile = _coinPile] {
         if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
-            spawner->StartCreateGoldType(pile, "Vo_Coin", nullptr);
+            // Stored once the last coin is out, so a game closed then keeps the pile.
+            spawner->StartCoroutine(spawner->CreateGoldType(pile, "Vo_Coin", [] {
+                if (Vo_SaveInfo* info = Record())
+                    info->Save();
+            }));
     });
 
     std::vector<int> perm = Zorl::GameTool::RandomTheNum(static_cast<int>(RewardSpr().size()));
@@ -549,6 +553,9 @@ void Vo_CardPanel::Deliver() {
     chain.swap(_finish);
     for (auto& step : chain)
         step();
+    // The prizes are on the tray now; a game closed at once keeps them.
+    if (Vo_SaveInfo* info = Record(); info && !chain.empty())
+        info->Save();
 }
 
 void Vo_CardPanel::Later(float seconds, std::function<void()> step) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/MusicUtil.h"
@@ -348,3 +349,33 @@ TEST_F(CardPanelTest, AChipOpensTheGameOnceWhateverTheStoredTicketCount) {
 }
 
 }  // namespace
+
+class CardPanelAutoplayTest : public CardPanelTest {
+protected:
+    void SetUp() override {
+        CardPanelTest::SetUp();
+        loop->AddStep(engine::FramePhase::Input, [this] { autoplay.Step(); });
+    }
+    Autoplay autoplay{0.35f, 1};
+};
+
+TEST_F(CardPanelAutoplayTest, TheAutoplayPlaysTheGameThroughItsPageToTheEnd) {
+    int playedOn = 0;
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        autoplay.Seed(seed);
+        Vo_CardPanel* page = Open(12.f, false);
+        ASSERT_NE(page, nullptr);
+        for (int i = 0; i < 1200 && Shown(page); ++i)
+            Seconds(0.1);
+        EXPECT_FALSE(Shown(page)) << "the autoplay ended the game";
+        EXPECT_EQ(page->Pending(), 0u) << "the claim reached the tray";
+        EXPECT_GE(page->CoinPile(), Vo_CardPanel::rewardCoinsMin[0]);
+        playedOn += mgr->Info->CashAmount < 12.f;
+        EXPECT_GE(mgr->Info->CashAmount, 0.f);
+        TearDown();
+        SetUp();
+        autoplay = Autoplay{0.35f, 1};
+    }
+    EXPECT_GT(playedOn, 0) << "some games were played on";
+}
