@@ -268,6 +268,9 @@ void Vo_CardPanel::DrawCard() {
     _onClickCount = 0;
     _isDrawCard.clear();
     SetCardsClickable(true);
+    for (const auto& card : ef_mesh_card)
+        if (card)
+            card->SetDim(false);
     const int n = static_cast<int>(NumText.size());
     const std::vector<int> perm = Zorl::GameTool::RandomTheNum(n);
     for (int i = 0; i < n; ++i) {
@@ -303,8 +306,10 @@ void Vo_CardPanel::OnClickCard(int index) {
     Later(0.5f, [this] {
         for (size_t i = 0; i < ef_mesh_card.size(); ++i)
             if (ef_mesh_card[i] && std::find(_isDrawCard.begin(), _isDrawCard.end(),
-                                             static_cast<int>(i)) == _isDrawCard.end())
+                                             static_cast<int>(i)) == _isDrawCard.end()) {
+                ef_mesh_card[i]->SetDim(true);
                 ef_mesh_card[i]->Play("rotate");
+            }
     });
     Later(1.f, [this] {
         for (int picked : _isDrawCard)
@@ -514,6 +519,9 @@ void Vo_CardPanel::OpenChest() {
         return;
     Sound("button_click");
     btn_Open->gameObject()->SetActive(false);
+    // Its call to open goes with it.
+    if (engine::Transform* holder = btn_Open->transform()->parent())
+        holder->gameObject()->SetActive(false);
     if (ChestAnim)
         ChestAnim->Play("open");
     if (chestLid) {

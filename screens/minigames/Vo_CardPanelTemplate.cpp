@@ -272,7 +272,7 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     page->chest1 = Ref<GameObject>(
         Chest(Theme::Fill("Chest", chestHolder), "chest1", {0.f, 0.f}, 1.f, &page->chestLid));
     Text* grade = Theme::Label(
-        Theme::Node("Grade", UIRect::Of(*page->chest1), kCentre, {0.f, -182.f}, {400.f, 56.f}), "",
+        Theme::Node("Grade", UIRect::Of(*page->chest1), kCentre, {0.f, -162.f}, {400.f, 50.f}), "",
         Theme::kHeading, 40.f, Theme::kText);
     grade->SetOutline(Theme::kNumberOutline, 3.f);
 
@@ -309,7 +309,7 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     page->OpenEffect = Ref<StateAnimation>(burstAnim);
 
     // The grade stars and the bar toward the next grade, with the next chest.
-    page->StarRow = Ref<GameObject>(Go(Stars(r, "StarRow", {0.f, 262.f}, 56.f, page->Star1)));
+    page->StarRow = Ref<GameObject>(Go(Stars(r, "StarRow", {0.f, 240.f}, 52.f, page->Star1)));
     UIRect* barRow = Theme::Node("BarRow", r, kCentre, {0.f, 160.f}, {1000.f, 150.f});
     page->BarRow = Ref<GameObject>(Go(barRow));
     UIRect* bar = Theme::Node("CoinSlider", barRow, kCentre, {-70.f, 10.f}, {720.f, 76.f});
@@ -415,9 +415,27 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     page->OpenReward = Ref<StateAnimation>(shownAnim);
     Go(shown)->SetActive(false);
 
-    UIRect* openHolder = Theme::Node("btn_OpenHolder", r, kCentre, {0.f, -260.f}, {600.f, 200.f});
-    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(openHolder, "OPEN", kCentre, {0.f, 0.f},
-                                                           {520.f, 160.f}, "btn_Open"));
+    UIRect* openHolder = Theme::Node("btn_OpenHolder", r, kCentre, {0.f, -345.f}, {960.f, 800.f});
+    Text* claimed =
+        Theme::Label(Theme::Node("Claimed", openHolder, kCentre, {0.f, 250.f}, {900.f, 90.f}),
+                     "CHEST CLAIMED!", Theme::kHeading, 70.f, Theme::kGold);
+    claimed->SetOutline(Theme::kNumberOutline, 4.f);
+    PopupFrame::Body(openHolder, "Body", {0.f, 140.f}, {820.f, 120.f},
+                     "Open it: its coins and prizes drop onto the tray.");
+    Theme::Paint(Theme::Node("Glow", openHolder, kCentre, {0.f, -70.f}, {760.f, 380.f}),
+                 glm::vec4(0.4f, 1.f, 0.55f, 0.35f), Theme::Glow());
+    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(
+        openHolder, "OPEN", kCentre, {0.f, -70.f}, {560.f, 170.f}, "btn_Open"));
+    Theme::Icon(Theme::Node("Hand", openHolder, kCentre, {250.f, -170.f}, {120.f, 120.f}),
+                "\U0001F446", 100.f);
+    StateAnimation* beat = Anim(page->btn_Open->rectTransform(), false);
+    StateAnimation::State pulse;
+    pulse.tracks = {T(Property::Scale, {1.07f, 1.07f, 1.f, 0.f}, 0.5f, engine::Ease::InOutQuad, 0.f,
+                      glm::vec4(1.f, 1.f, 1.f, 0.f))};
+    pulse.loops = -1;
+    pulse.loopType = engine::LoopType::Yoyo;
+    beat->AddState("pulse", pulse);
+    beat->defaultState = "pulse";
     Go(openHolder)->SetActive(false);
     page->btn_Back = Ref<Button>(
         PopupFrame::PrimaryButton(r, "COLLECT", kCentre, {0.f, -720.f}, {560.f, 150.f}));

@@ -76,6 +76,11 @@ void Vo_FlipCard::SetColor(glm::vec4 color) {
     Apply();
 }
 
+void Vo_FlipCard::SetDim(bool dim) {
+    dim_ = dim;
+    Apply();
+}
+
 void Vo_FlipCard::Apply() {
     const float rad = angle_ * kPi / 180.f;
     const float width = std::max(std::abs(std::cos(rad)), 0.02f);
@@ -89,11 +94,13 @@ void Vo_FlipCard::Apply() {
     if (Back)
         Back->SetActive(!FaceUp());
     // Edge-on the card turns away from the light.
-    const float light = 0.55f + 0.45f * width;
+    const float light = (0.55f + 0.45f * width) * (dim_ ? 0.55f : 1.f);
     if (BackBody)
         BackBody->SetColor({color_.r * light, color_.g * light, color_.b * light, color_.a});
     if (FrontBody)
         FrontBody->SetColor({light, light * 0.97f, light * 0.9f, 1.f});
+    if (NumText)
+        NumText->SetColor({1.f, 0.824f, 0.247f, dim_ ? 0.5f : 1.f});
 }
 
 void Vo_FlipCard::OnDestroy() {

@@ -36,6 +36,8 @@ public:
     // Sets the turn at once, with no animation.
     void SetAngle(float degrees);
     void SetColor(glm::vec4 color);
+    // A card shown but not picked is drawn darker, so the picks stand out.
+    void SetDim(bool dim);
 
     void OnDestroy() override;
 
@@ -45,6 +47,7 @@ private:
 
     float angle_ = 0.f;
     glm::vec4 color_{1.f};
+    bool dim_ = false;
     engine::Tween turn_;
     engine::Tween pulse_;
 };
