@@ -249,6 +249,13 @@ void Vo_CardPanel::Hide() {
     Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
 }
 
+void Vo_CardPanel::OnDestroy() {
+    isOpenCard = false;
+    _bar.Kill();
+    _shine.Kill();
+    ViewPage::OnDestroy();
+}
+
 bool Vo_CardPanel::OnBack() {
     if (btn_Back && btn_Back->gameObject()->activeInHierarchy())
         btn_Back->onClick.Invoke();

@@ -103,6 +103,8 @@ public:
     // Taken and kept: the game ends through its own controls, and at its end
     // the key collects as the collect control does.
     bool OnBack() override;
+    // A page torn down while open leaves the tray open again.
+    void OnDestroy() override;
 
     void OnClickPlayBtn();
     void DrawCard();
