@@ -385,8 +385,7 @@ void Vo_CardPanel::RefreshUI() {
         CoinSlider->SetValueWithoutNotify(0.f);
     if (ef_chest_change)
         ef_chest_change->Play("flash");
-    // Past the top grade the chest keeps its best look.
-    ApplyChest(chest1.Get(), std::min(_level, grades - 1));
+    ApplyChest(chest1.Get(), _level);
     if (_level + 1 < grades)
         ApplyChest(chest2.Get(), _level + 1);
     RefreshUI();
