@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayFlipCards.h"
 #include "app/UiLocator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ bool Autoplay::AnswerPage() {
     think_ -= engine::Time::DeltaTime();
     if (think_ > 0.f)
         return true;
+    if (auto* cards = dynamic_cast<Vo_CardPanel*>(page))
+        return PressOn(AutoplayFlipCards::Choose(*cards, Roll()));
     const engine::ui::UIRect* root = page->gameObject()->GetComponent<engine::ui::UIRect>();
     const engine::ui::UIRect* collect = Reachable(PopupFrame::kCollect, root);
     const engine::ui::UIRect* video = Reachable(PopupFrame::kVideo, root);
@@ -76,6 +80,15 @@ bool Autoplay::AnswerPage() {
     ++pagePresses_;
     videoPresses_ += chosen == video;
     // The same page may stay up (a second step, a refused spend): think again.
+    think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
+    return true;
+}
+
+bool Autoplay::PressOn(const engine::ui::UIRect* control) {
+    if (!control)
+        return true;
+    press_.Begin(control->ScreenRect().center());
+    ++pagePresses_;
     think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
     return true;
 }

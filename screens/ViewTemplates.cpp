@@ -22,6 +22,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
@@ -230,6 +231,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_TournamentPanel", Vo_TournamentPanel::BuildTemplate);
     Page("Vo_CoinRegenerationPanel", Vo_CoinRegenerationPanel::BuildTemplate);
     Page("Vo_RevuVararSettingPanel", Vo_RevuVararSettingPanel::BuildTemplate);
+    Page("Vo_CardPanel", Vo_CardPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);
 }

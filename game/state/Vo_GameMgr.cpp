@@ -20,6 +20,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
@@ -303,8 +304,8 @@ void Vo_GameMgr::RefreshAllCoinUI() {
     // The first refresh creates the shop, whose tick drives the HUD's dot.
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCoinUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_CardPanel):
-    // RefreshCoinUI on each.
+    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCoinUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel): RefreshCoinUI on each.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
@@ -312,8 +313,8 @@ void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel), TODO(Vo_CardPanel):
-    // RefreshCashUI on each.
+    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCashUI();
+    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel): RefreshCashUI on each.
 }
 
 void Vo_GameMgr::AddPropProgress() {
