@@ -50,6 +50,7 @@
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_SaveInfo.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
@@ -143,6 +144,9 @@ int CoinPusherApp::Run() {
     autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     SetUpStorage();
     SetUpSettings();
+    if (!options_.language.empty())
+        if (auto language = LanguageTypes::Parse(options_.language))
+            LanguageManager::Instance()->SetLanguage(*language);
     {
         const GameSettings& s = GameSettings::Current();
         const std::string version = s.String("app_version");
