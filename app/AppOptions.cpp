@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/store/DataDirectory.h"
+#include "localisation/LanguageType.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::string AppOptions::Usage() {
 
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
+           "  --language NAME    play in that language (English, German, Arabic, ...)\n"
            "  --version          print the version\n"
            "  --help             print this text\n"
            "Every run plays on the save in the data folder; give a --data-dir of its own\n"
@@ -132,6 +134,17 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             if (!value(v) || v.empty())
                 return engine::Error{"--script needs a file"};
             o.script = v;
+        } else if (a == "--language") {
+            const bool given = value(v);
+            const auto language = LanguageTypes::Parse(v);
+            if (!given || !language || *language == LanguageType::Key) {
+                std::string names;
+                for (int l = 1; l < LanguageTypes::kCount; ++l)
+                    names += (l > 1 ? ", " : "") +
+                             std::string(LanguageTypes::Name(static_cast<LanguageType>(l)));
+                return engine::Error{"--language needs one of " + names + "; got '" + v + "'"};
+            }
+            o.language = v;
         } else if (a == "--clock-offset") {
             double h = 0;
             const bool given = value(v);

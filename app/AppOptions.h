@@ -31,6 +31,8 @@ struct AppOptions {
     bool stats = false;
     bool autoplay = false;
     bool verbose = false;
+    // A LanguageType name: the run starts in that language (and stores it).
+    std::string language;
     bool version = false;
     bool help = false;
 

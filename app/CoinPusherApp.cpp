@@ -51,6 +51,7 @@
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_SaveInfo.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
@@ -157,6 +158,9 @@ int CoinPusherApp::Run() {
     // The board as it rested before pieces rested one by one, to compare the two.
     if (GameSettings::Current().String("board_physics") == "classic")
         engine::PhysicsScene::Main().Reset(engine::WorldSettings::Classic());
+    if (!options_.language.empty())
+        if (auto language = LanguageTypes::Parse(options_.language))
+            LanguageManager::Instance()->SetLanguage(*language);
     {
         const GameSettings& s = GameSettings::Current();
         const std::string version = s.String("app_version");

@@ -21,6 +21,8 @@ public:
         _instance = engine::Ref<T>(created);
         return created;
     }
+    // The held instance, or null; never creates one.
+    static T* Existing() { return _instance.Get(); }
 
 private:
     static inline engine::Ref<T> _instance;

@@ -11,12 +11,14 @@
 #include "game/board/CoinChipAnim.h"
 #include "game/state/LoadDataMgr.h"
 #include "game/state/PoolMgr.h"
+#include "localisation/LanguageManager.h"
 #include "services/core/VrennManager.h"
 
 namespace Zorl {
 namespace {
 
-void ShowTip(const std::string& text) {
+void ShowTip(const std::string& key) {
+    const std::string text = LanguageManager::Instance()->GetTextByKey(key);
     engine::Log::Info("tip: " + text);
     ViewMgr::ShowViewPage<TipsPanel>()->OpenTips(text);
 }
@@ -66,14 +68,14 @@ void GameMgrBase::LookVideo(const std::string& scenes, const std::string& positi
             if (*answer)
                 (*answer)(false);
             engine::Log::Debug("LookVideo!!   没广告");
-            ShowTip("Ad is not ready yet, please try again later.");
+            ShowTip("ad_not_ready");
             HideLoading();
         },
         [answer] {
             if (*answer)
                 (*answer)(false);
             engine::Log::Debug("LookVideo!!   玩家跳过广告");
-            ShowTip("Skip ads, lose rewards.");
+            ShowTip("skip_ads_lose");
             HideLoading();
         });
 }
@@ -91,12 +93,12 @@ void GameMgrBase::LookSucceedVideo(const std::string& scenes, const std::string&
         },
         [] {
             engine::Log::Debug("LookVideo!!   没广告");
-            ShowTip("Ad is not ready yet, please try again later.");
+            ShowTip("ad_not_ready");
             HideLoading();
         },
         [] {
             engine::Log::Debug("LookVideo!!   玩家跳过广告");
-            ShowTip("Skip ads, lose rewards.");
+            ShowTip("skip_ads_lose");
             HideLoading();
         });
 }

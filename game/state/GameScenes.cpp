@@ -3,7 +3,9 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/ViewMgr.h"
 #include "game/state/InitScenes.h"
+#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/ViewTemplates.h"
 #include "screens/menu/Vo_Looper.h"
@@ -18,13 +20,25 @@ void GameScenes::RegisterAll() {
         engine::GameObject::Create("InitScenes")->AddComponent<InitScenes>();
     });
     engine::SceneManager::Register(kGame, "Game", [] {
-        // The services components start alongside the game.
-        engine::GameObject* services = engine::GameObject::Create("VrennSdk");
-        services->AddComponent<VrennSdk>();
-        services->AddComponent<VrennAdjust>();
-        services->AddComponent<VrennFirebase>();
-        services->AddComponent<VrennGameAnalytics>();
-        services->AddComponent<VrennCheckUpdate>();
+        // The services components start with the first game scene and survive
+        // its reloads (a language choice), so they, their downloads and their
+        // once-a-run reports never start twice.
+        static engine::Ref<engine::GameObject> services;
+        if (services) {
+            // The replaced scene's pages and pooled objects are gone; the
+            // registries must not hand out their empty places.
+            Zorl::ViewMgr::Reset();
+            Zorl::PoolMgr::Reset();
+            Zorl::PoolMgr::ReadPoolPre();
+        } else {
+            engine::GameObject* created = engine::GameObject::Create("VrennSdk");
+            created->AddComponent<VrennSdk>();
+            created->AddComponent<VrennAdjust>();
+            created->AddComponent<VrennFirebase>();
+            created->AddComponent<VrennGameAnalytics>();
+            created->AddComponent<VrennCheckUpdate>();
+            services = engine::Ref<engine::GameObject>(created);
+        }
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(kCameraPosition);
         cam->transform()->SetEulerAngles(kCameraEuler);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "localisation/LanguageText.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudPop.h"
 #include "screens/hud/Theme.h"
@@ -74,9 +75,17 @@ UIRect* Pill(UIRect* parent, const std::string& name, float x, const char* emoji
     return pill;
 }
 
+// The text of the table's `key` in the player's language, shrunk down to
+// `minSize` where a translation is longer than its box.
+Text* Keyed(Text* t, const char* key, float minSize) {
+    t->gameObject()->AddComponent<LanguageText>()->LanguageKey = key;
+    t->SetBestFit(true, minSize);
+    return t;
+}
+
 // A square page button with an icon and a short label.
 UIRect* PageButton(UIRect* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                   float side, const char* emoji, const std::string& label, Ref<Button>& button) {
+                   float side, const char* emoji, const char* key, Ref<Button>& button) {
     UIRect* node = Theme::Node(name, parent, anchor, pos, {side, side});
     button = Ref<Button>(Theme::MakeButton(node, Theme::kButton, Theme::kButtonRim,
                                            Theme::Rounded(Theme::kButtonRadius)));
@@ -84,8 +93,8 @@ UIRect* PageButton(UIRect* parent, const std::string& name, glm::vec2 anchor, gl
         Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, side * 0.1f}, {side, side * 0.6f}),
                     emoji, side * 0.46f);
     Text* t = Theme::Label(Theme::Node("Label", node, kBottom, {0.f, side * 0.16f}, {side, 34.f}),
-                           label, Theme::kHeading, Theme::kLabelSize, Theme::kText);
-    t->SetWrap(false);
+                           "", Theme::kHeading, Theme::kLabelSize, Theme::kText);
+    Keyed(t, key, 16.f)->SetWrap(false);
     t->SetOutline(glm::vec4(0.06f, 0.04f, 0.2f, 1.f), 2.f);
     return node;
 }
@@ -101,9 +110,11 @@ void MenuLines(UIRect* node, float side) {
 }
 
 // A speech bubble: a panel with a text, not taking presses.
-Text* Bubble(UIRect* node, const std::string& text, float size) {
+Text* Bubble(UIRect* node, const char* key, float size) {
     Theme::Panel(node, Theme::kPanel, Theme::kGold, Theme::Rounded(40.f), false);
-    Text* t = Theme::Label(Theme::Fill("Text", node), text, Theme::kHeading, size, Theme::kGold);
+    Text* t =
+        Keyed(Theme::Label(Theme::Fill("Text", node), "", Theme::kHeading, size, Theme::kGold), key,
+              size * 0.5f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
     return t;
 }
@@ -150,27 +161,28 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
                      "30s", Theme::kHeading, 38.f, Theme::kText, TextAnchor::MiddleLeft));
     page->Timer->SetOutline(Theme::kNumberOutline, 2.f);
 
-    PageButton(r, "btn_Jackpot", {0.f, 1.f}, {94.f, -398.f}, 132.f, kSlots, "JACKPOT",
+    PageButton(r, "btn_Jackpot", {0.f, 1.f}, {94.f, -398.f}, 132.f, kSlots, "hud_jackpot",
                page->btn_Jackpot);
-    PageButton(r, "btn_Tournament", {0.f, 1.f}, {94.f, -550.f}, 132.f, kTrophy, "EVENT",
+    PageButton(r, "btn_Tournament", {0.f, 1.f}, {94.f, -550.f}, 132.f, kTrophy, "hud_event",
                page->btn_Tournament);
-    PageButton(r, "btn_BigCoin", {1.f, 1.f}, {-94.f, -398.f}, 132.f, kMoneyBag, "COINS",
+    PageButton(r, "btn_BigCoin", {1.f, 1.f}, {-94.f, -398.f}, 132.f, kMoneyBag, "hud_coins",
                page->btn_BigCoin);
 
     UIRect* bottomBar =
         Theme::Node("BottomBar", r, kBottom, kBottom, {0.f, -60.f}, {1124.f, 320.f});
     Theme::Panel(bottomBar, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(56.f), true);
 
-    UIRect* menu = PageButton(r, "btn_MenuBtn", kBottom, {-430.f, 132.f}, 160.f, nullptr, "MENU",
-                              page->btn_MenuBtn);
+    UIRect* menu = PageButton(r, "btn_MenuBtn", kBottom, {-430.f, 132.f}, 160.f, nullptr,
+                              "hud_menu", page->btn_MenuBtn);
     MenuLines(menu, 160.f);
     page->MenuCountText = Ref<Text>(Theme::Badge(menu, "MenuCount"));
     Go(menu)->transform()->Find("MenuCount")->gameObject()->SetActive(false);
     page->MenuPos = Ref<UIRect>(Theme::Node("MenuPos", menu, kCentre, {0.f, 0.f}, {8.f, 8.f}));
-    PageButton(r, "btn_Daily", kBottom, {-254.f, 132.f}, 160.f, kCalendar, "DAILY",
+    PageButton(r, "btn_Daily", kBottom, {-254.f, 132.f}, 160.f, kCalendar, "hud_daily",
                page->btn_Daily);
-    PageButton(r, "btn_Boost", kBottom, {254.f, 132.f}, 160.f, kRocket, "BOOST", page->btn_Boost);
-    UIRect* shop = PageButton(r, "btn_ShopBtn", kBottom, {430.f, 132.f}, 160.f, kCart, "SHOP",
+    PageButton(r, "btn_Boost", kBottom, {254.f, 132.f}, 160.f, kRocket, "hud_boost",
+               page->btn_Boost);
+    UIRect* shop = PageButton(r, "btn_ShopBtn", kBottom, {430.f, 132.f}, 160.f, kCart, "hud_shop",
                               page->btn_ShopBtn);
     UIRect* dot = Theme::Node("ShopBtnpoint", shop, {1.f, 1.f}, {-12.f, -12.f}, {42.f, 42.f});
     Theme::Paint(dot, Theme::kText, Theme::Circle());
@@ -235,16 +247,19 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     Theme::GlowIcon(card, "Art", kTop, {0.f, -40.f}, 260.f, kCoin,
                     glm::vec4(1.f, 0.8f, 0.3f, 0.45f));
     Text* welcome = Theme::Label(Theme::Node("Title", card, kCentre, {0.f, 90.f}, {800.f, 120.f}),
-                                 "WELCOME!", Theme::kHeading, 96.f, Theme::kGold);
+                                 "", Theme::kHeading, 96.f, Theme::kGold);
+    Keyed(welcome, "guide_welcome", 48.f)->SetWrap(false);
     welcome->SetOutline(Theme::kNumberOutline, 5.f);
-    Theme::Label(Theme::Node("Body", card, kCentre, {0.f, -50.f}, {740.f, 150.f}),
-                 "Tap the tray to drop coins.\nPush them over the edge to win!", Theme::kBody,
-                 Theme::kBodySize, Theme::kText);
+    Keyed(Theme::Label(Theme::Node("Body", card, kCentre, {0.f, -50.f}, {740.f, 150.f}), "",
+                       Theme::kBody, Theme::kBodySize, Theme::kText),
+          "guide_body", 26.f);
     UIRect* go = Theme::Node("btn_go", card, kBottom, {0.f, 110.f}, {480.f, 140.f});
     page->btn_goButton =
         Ref<Button>(Theme::MakeButton(go, Theme::kGo, Theme::kGoRim, Theme::Rounded(46.f)));
     Text* goText =
-        Theme::Label(Theme::Fill("Label", go), "LET'S GO!", Theme::kHeading, 62.f, Theme::kText);
+        Keyed(Theme::Label(Theme::Fill("Label", go), "", Theme::kHeading, 62.f, Theme::kText),
+              "guide_go", 30.f);
+    goText->SetWrap(false);
     goText->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 4.f);
     Go(first)->SetActive(false);
     page->FirstEnterTip = Ref<GameObject>(Go(first));
@@ -252,13 +267,14 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     // Guide hints that point and let the press through.
     UIRect* tapHere = Theme::Node("TapHereTip", r, kTop, {0.f, -860.f}, {420.f, 320.f});
     Theme::Icon(Theme::Node("Hand", tapHere, kTop, {0.f, -70.f}, {160.f, 160.f}), kPointUp, 130.f);
-    Bubble(Theme::Node("Bubble", tapHere, kBottom, {0.f, 60.f}, {380.f, 100.f}), "TAP HERE!", 54.f);
+    Bubble(Theme::Node("Bubble", tapHere, kBottom, {0.f, 60.f}, {380.f, 100.f}), "hud_tap_here",
+           54.f);
     Go(tapHere)->SetActive(false);
     page->TapHereTip = Ref<GameObject>(Go(tapHere));
 
     UIRect* collect = Theme::Node("CollectTip", r, kBottom, {-300.f, 410.f}, {470.f, 300.f});
-    Bubble(Theme::Node("Bubble", collect, kTop, {0.f, -60.f}, {470.f, 120.f}),
-           "COLLECT YOUR\nFREE PRIZE!", 40.f);
+    Bubble(Theme::Node("Bubble", collect, kTop, {0.f, -60.f}, {470.f, 120.f}), "hud_collect_tip",
+           40.f);
     Theme::Icon(Theme::Node("Hand", collect, kBottom, {-130.f, 0.f}, {124.f, 124.f}), kPointDown,
                 96.f);
     Go(collect)->SetActive(false);
@@ -270,17 +286,14 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
                  false);
     Theme::Icon(Theme::Node("Icon", broke, kLeft, {22.f, 0.f}, {100.f, 100.f}), kCoin, 76.f);
     Text* brokeTitle =
-        Theme::Label(Theme::Node("Title", broke, kLeft, kLeft, {134.f, 24.f}, {404.f, 60.f}),
-                     "OUT OF COINS!", Theme::kHeading, 44.f, Theme::kGold, TextAnchor::MiddleLeft);
+        Theme::Label(Theme::Node("Title", broke, kLeft, kLeft, {134.f, 24.f}, {404.f, 60.f}), "",
+                     Theme::kHeading, 44.f, Theme::kGold, TextAnchor::MiddleLeft);
+    Keyed(brokeTitle, "hud_out_of_coins", 24.f)->SetWrap(false);
     brokeTitle->SetOutline(Theme::kNumberOutline, 3.f);
-    brokeTitle->SetWrap(false);
-    brokeTitle->SetBestFit(true, 30.f);
-    Text* brokeBody =
-        Theme::Label(Theme::Node("Body", broke, kLeft, kLeft, {134.f, -28.f}, {404.f, 48.f}),
-                     "A free coin drops in every 30 s", Theme::kBody, 28.f, Theme::kText,
-                     TextAnchor::MiddleLeft);
-    brokeBody->SetWrap(false);
-    brokeBody->SetBestFit(true, 20.f);
+    Keyed(Theme::Label(Theme::Node("Body", broke, kLeft, kLeft, {134.f, -28.f}, {404.f, 48.f}), "",
+                       Theme::kBody, 28.f, Theme::kText, TextAnchor::MiddleLeft),
+          "hud_free_coin_every", 16.f)
+        ->SetWrap(false);
     auto* brokePop = Go(broke)->AddComponent<HudPop>();
     brokePop->lifetime = 3.f;
     // A gentle swell, so that even at its peak it stays clear of the side buttons.

@@ -6,6 +6,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -47,7 +49,7 @@ bool Vo_ReceiveCashPanel::OnBack() {
 void Vo_ReceiveCashPanel::SetCashCount(int count) {
     _count = count;
     if (engine::ui::Text* t = amount.Get())
-        t->SetText("You've received " + std::to_string(count) + " CASH ");
+        t->SetText(LanguageManager::Instance()->Format("receive_cash", {std::to_string(count)}));
 }
 
 void Vo_ReceiveCashPanel::RefreshCashUI() {
@@ -90,7 +92,9 @@ constexpr const char* kCash = "\U0001F4B5";
 
 void Vo_ReceiveCashPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ReceiveCashPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "FREE CASH", {840.f, 800.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "FREE CASH", {840.f, 800.f});
+    parts.title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_free_cash";
+    UIRect* card = parts.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 300.f, kCash,
                            glm::vec4(0.4f, 1.f, 0.5f, 0.45f));
     page->amount =
@@ -104,6 +108,8 @@ void Vo_ReceiveCashPanel::BuildTemplate(engine::GameObject& root) {
                       "0.00", 44.f, Theme::kCash));
     page->btn_Double =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+    if (Text* label = page->btn_Double->gameObject()->GetComponentInChildren<Text>(true))
+        label->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_collect";
     // Where the HUD's cash counter is.
     page->coinPos = Ref<UIRect>(
         Theme::Node("coinPos", UIRect::Of(root), kTop, Vo_MainUIPanel::kCashIconAt, {8.f, 8.f}));

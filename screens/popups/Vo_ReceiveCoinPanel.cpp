@@ -1,4 +1,6 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -39,7 +41,7 @@ bool Vo_ReceiveCoinPanel::OnBack() {
 void Vo_ReceiveCoinPanel::SetCoinCount(int count) {
     _count = count;
     if (engine::ui::Text* t = amount.Get())
-        t->SetText("You've received " + std::to_string(count) + " coins ");
+        t->SetText(LanguageManager::Instance()->Format("receive_coins", {std::to_string(count)}));
 }
 
 void Vo_ReceiveCoinPanel::RefreshCoinUI() {
@@ -82,7 +84,9 @@ constexpr const char* kCoin = "\U0001FA99";
 
 void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ReceiveCoinPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "FREE COINS", {840.f, 800.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "FREE COINS", {840.f, 800.f});
+    parts.title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_free_coins";
+    UIRect* card = parts.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 300.f, kCoin,
                            glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
     page->amount =
@@ -95,6 +99,8 @@ void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Node("CoinText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}), "0.00", 44.f));
     page->btn_Double =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+    if (Text* label = page->btn_Double->gameObject()->GetComponentInChildren<Text>(true))
+        label->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_collect";
     // Where the HUD's coin counter is.
     page->coinPos = Ref<UIRect>(
         Theme::Node("coinPos", UIRect::Of(root), kTop, Vo_MainUIPanel::kCoinIconAt, {8.f, 8.f}));

@@ -8,6 +8,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/PausePanel.h"
 #include "framework/ViewMgr.h"
+#include "localisation/LanguageDropdown.h"
+#include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -92,16 +94,42 @@ Button* Row(UIRect* card, const char* name, float y, const char* emoji, const ch
     return b;
 }
 
+// The language picker: a row showing the chosen language's own name; its
+// list of 21 hangs below it, short items so that it stays on screen.
+engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
+    UIRect* row = Theme::Node("dd_Language", card, kCentre, {0.f, y}, {720.f, 140.f});
+    Theme::Paint(row, Theme::kButton, Theme::Rounded(40.f), true);
+    auto* dropdown = row->gameObject()->AddComponent<engine::ui::Dropdown>();
+    Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), "\U0001F310", 64.f);
+    Text* title =
+        Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 50.f}),
+                     "LANGUAGE", Theme::kHeading, 34.f, Theme::kTextDim, TextAnchor::MiddleLeft);
+    title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "language_title";
+    Text* caption =
+        Theme::Label(Theme::Node("Caption", row, kLeft, kLeft, {164.f, -24.f}, {460.f, 60.f}), "",
+                     Theme::kHeading, 44.f, Theme::kText, TextAnchor::MiddleLeft);
+    caption->SetWrap(false);
+    caption->SetBestFit(true, 26.f);
+    caption->SetRaycastTarget(false);
+    dropdown->SetCaptionText(caption);
+    dropdown->SetItemHeight(56.f);
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u25BE",
+                 Theme::kHeading, 56.f, Theme::kTextDim);
+    row->gameObject()->AddComponent<LanguageDropdown>();
+    return dropdown;
+}
+
 }  // namespace
 
 void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_RevuVararSettingPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 940.f}).card;
-    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 240.f, "\U0001F3B5", "SOUND"));
-    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 76.f, "\u2709\uFE0F", "CONTACT US"));
-    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -88.f, "\U0001F44D", "LIKE US"));
+    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 1100.f}).card;
+    page->dd_Language = Ref<engine::ui::Dropdown>(LanguageRow(card, 330.f));
+    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 166.f, "\U0001F3B5", "SOUND"));
+    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 2.f, "\u2709\uFE0F", "CONTACT US"));
+    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -162.f, "\U0001F44D", "LIKE US"));
     page->btn_Privacy =
-        Ref<Button>(Row(card, "btn_Privacy", -252.f, "\U0001F512", "PRIVACY POLICY"));
+        Ref<Button>(Row(card, "btn_Privacy", -326.f, "\U0001F512", "PRIVACY POLICY"));
     page->txt_version = Ref<Text>(
         Theme::Label(Theme::Node("txt_version", card, kBottom, {0.f, 70.f}, {600.f, 60.f}), "v",
                      Theme::kBody, 34.f, Theme::kTextDim));

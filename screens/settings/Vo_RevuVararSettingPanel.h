@@ -5,10 +5,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
 
-// The settings page: the application's version, the way to the sound
+// The settings page: the language picker, the application's version, the way to the sound
 // switches, and three links out of the game (support mail, the maker's social
 // page, the privacy policy), whose addresses are settings.
 class Vo_RevuVararSettingPanel : public Zorl::ViewPage {
@@ -16,6 +17,7 @@ public:
     // Builds the page's template under `root` (registered by ViewTemplates).
     static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Text> txt_version;
+    engine::Ref<engine::ui::Dropdown> dd_Language;
     engine::Ref<engine::ui::Button> btn_Sound, btn_Contact, btn_LikeUs, btn_Privacy, btn_Close;
 
     void PoolAwake() override;

@@ -2,12 +2,11 @@
 
 #include "engine/device/Reachability.h"
 #include "engine/scene/GameObject.h"
+#include "localisation/LanguageManager.h"
 
 void NoNetworkView::OnEnable() {
-    // TODO(LanguageManager): the localised text of "no_network"; until the
-    // text tables exist the key shows, as for any missing key.
     if (engine::ui::Text* text = con.Get())
-        text->SetText("no_network");
+        text->SetText(LanguageManager::Instance()->GetTextByKey("no_network"));
     StartCoroutine(CheckLoop());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "framework/WaitToDoSomething.h"
+#include "localisation/LanguageManager.h"
 
 namespace {
 
@@ -127,9 +128,7 @@ void VrennUILoad::CloseLoadUI() {
 }
 
 void VrennUILoad::OpenToast(const std::string& tips) {
-    // TODO(LanguageManager): the localised text of the key `tips`; until the
-    // text tables exist the key shows, as for any missing key.
-    CreateToastUI(tips);
+    CreateToastUI(LanguageManager::Instance()->GetTextByKey(tips));
 }
 
 engine::GameObject* VrennUILoad::CreateToastUI(const std::string& tips) {

@@ -40,6 +40,12 @@ TEST(AppOptionsTest, TakesAScriptAndASignedFractionalClockOffset) {
     }
 }
 
+TEST(AppOptionsTest, TakesALanguageByItsName) {
+    auto r = AppOptions::Parse({"--language", "ChineseTraditional"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r.value().language, "ChineseTraditional");
+}
+
 TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
     struct Case {
         std::vector<std::string> args;
@@ -64,6 +70,10 @@ TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
         {{"--clock-offset", "inf"}, "--clock-offset"},
         {{"--clock-offset", "1e7"}, "--clock-offset"},
         {{"--clock-offset", "3h"}, "--clock-offset"},
+        {{"--language"}, "--language"},
+        {{"--language", "Klingon"}, "--language needs one of ChineseSimplified, English"},
+        {{"--language", "Key"}, "--language"},
+        {{"--language", "german"}, "got 'german'"},
     };
     for (const Case& c : cases) {
         auto r = AppOptions::Parse(c.args);

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "localisation/LanguageManager.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
 #include "services/core/VrennUILoad.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        LanguageManager::Instance()->SetLanguage(LanguageType::English);
     }
     void TearDown() override {
         engine::Reachability::SetOverride(std::nullopt);
@@ -108,6 +110,19 @@ TEST_F(VrennUILoadTest, AToastLastsTwoSecondsRisingAHundredUnitsAndTwoOverlap) {
         << "the template stays hidden";
 }
 
+TEST_F(VrennUILoadTest, AToastOpenedByKeyShowsItsTextInTheCurrentLanguage) {
+    VrennUILoad* overlay = MakeOverlay();
+    overlay->OpenToast("skip_ads_lose");
+    LanguageManager::Instance()->SetLanguage(LanguageType::Turkish);
+    overlay->OpenToast("skip_ads_lose");
+    overlay->OpenToast("not a key");
+    std::vector<std::string> shown;
+    for (engine::GameObject* toast : Toasts(overlay))
+        shown.push_back(toast->GetComponentInChildren<engine::ui::Text>()->text());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Skip ads, lose rewards.",
+                                               "Reklamı geçtin, ödülü kaybettin.", "not a key"}));
+}
+
 TEST_F(VrennUILoadTest, TheNoNetworkNoticeShowsWithinTenSecondsAndHidesWithinOne) {
     engine::GameObject* root = engine::GameObject::Create("Network");
     engine::GameObject* noticeObject = engine::GameObject::Create("NoNetwork", root->transform());
@@ -127,7 +142,7 @@ TEST_F(VrennUILoadTest, TheNoNetworkNoticeShowsWithinTenSecondsAndHidesWithinOne
     }
     ASSERT_GE(shownAfter, 0.0) << "never shown";
     EXPECT_LE(shownAfter, 10.05);
-    EXPECT_EQ(notice->con->text(), "no_network");
+    EXPECT_EQ(notice->con->text(), "No network connection. Please check your network settings.");
     Seconds(3.0);
     EXPECT_TRUE(noticeObject->activeSelf()) << "stays while offline";
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Dropdown.h"
+
+// The language picker on a Dropdown: one option a language, each in its own
+// name; a choice is stored and the game scene is loaded again, so every text
+// is built anew in the chosen language.
+class LanguageDropdown : public engine::Component {
+public:
+    static constexpr int kGameScene = 1;
+
+    engine::Ref<engine::ui::Dropdown> _setLanguageBtn;
+
+    void Start() override;
+};

@@ -1,0 +1,73 @@
+#include "localisation/LanguageText.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITextEngine.h"
+#include "localisation/LanguageFonts.h"
+#include "localisation/LanguageManager.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+void LanguageText::Awake() {
+    Ins = engine::Ref<LanguageText>(this);
+    engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
+    if (text && !LanguageKey.empty())
+        text->SetText(LanguageManager::Instance()->GetTextByKey(Trim(LanguageKey)));
+    const bool fonts = LanguageFonts::EnsureIn(engine::ui::UITextEngine::Get().Fonts());
+    if (fonts && TextStyle == Type::None)
+        ChangeLanguageFont();
+    ChangeOutline();
+}
+
+void LanguageText::ChangeLanguageFont() {
+    engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
+    if (!text)
+        return;
+    const LanguageType language = LanguageManager::Instance()->languageKey;
+    text->SetLanguage(std::string(LanguageTypes::Tag(language)));
+    switch (language) {
+        case LanguageType::ChineseSimplified:
+        case LanguageType::ChineseTraditional:
+        case LanguageType::Japanese:
+        case LanguageType::Vietnam:
+            text->SetFont(std::string(LanguageFonts::kChinese));
+            text->SetBold(true);
+            text->SetItalic(false);
+            break;
+        case LanguageType::Korean:
+            text->SetFont(std::string(LanguageFonts::kKorean));
+            break;
+        default:
+            text->SetFont(std::string(LanguageFonts::kEnglish));
+            text->SetBold(true);
+            text->SetItalic(false);
+            break;
+    }
+}
+
+void LanguageText::ChangeOutline() {
+    engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
+    if (!text || selectedColor.a == 0.f)
+        return;
+    const glm::vec4 black{0.f, 0.f, 0.f, 1.f};
+    const glm::vec4 d = selectedColor - black;
+    // Pure black outlines vanish against the shadow pass; a near black stays.
+    if (d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f)
+        selectedColor = {5.f / 255.f, 5.f / 255.f, 5.f / 255.f, 1.f};
+    glm::vec4 bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = std::round(std::clamp(selectedColor[i], 0.f, 1.f) * 255.f) / 255.f;
+    text->SetOutline(bytes, kOutlineEm * text->fontSize());
+}

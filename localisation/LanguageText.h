@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+// Puts the table's text for its key on the Text of its object when the object
+// is created, and picks the current language's font and the outline. Set the
+// fields before the object wakes (in its template).
+class LanguageText : public engine::Component {
+public:
+    enum class Type { None = 0, Num = 1 };
+
+    // The LanguageText created last.
+    static inline engine::Ref<LanguageText> Ins;
+
+    // The table key; empty keeps the template's text.
+    std::string LanguageKey;
+    // Num keeps the template's font (number texts).
+    Type TextStyle = Type::None;
+    // The outline colour; alpha 0 leaves the outline as the template has it.
+    glm::vec4 selectedColor{0.f, 0.f, 0.f, 0.f};
+
+    void Awake() override;
+
+    // The font of the current language, with the language's tag for regional
+    // glyphs: Chinese (bold) for both Chinese, Japanese and Vietnam, Korean
+    // (style kept) for Korean, English (bold) for every other language.
+    void ChangeLanguageFont();
+    void ChangeOutline();
+
+    // Outline width in em of the text's size; the Part's 0.25 is a quarter of
+    // the outline's reach, which is a quarter em here.
+    static constexpr float kOutlineEm = 0.25f * 0.25f;
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "LanguageFixture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITextEngine.h"
+#include "localisation/LanguageFonts.h"
+#include "localisation/LanguageText.h"
+
+using engine::ui::Text;
+
+namespace {
+
+class LanguageTextTest : public testsupport::LanguageFixture {
+protected:
+    void SetUp() override {
+        LanguageFixture::SetUp();
+        engine::ui::UITextEngine::Set(nullptr);
+        UseRows({{"hello",
+                  {{LanguageType::English, "Hello"},
+                   {LanguageType::Korean, "안녕하세요"},
+                   {LanguageType::French, "Bonjour"}}}});
+    }
+    void TearDown() override {
+        engine::ui::UITextEngine::Set(nullptr);
+        LanguageFixture::TearDown();
+    }
+    // A text as a template makes it: fields set before the object wakes.
+    Text* Make(const std::string& key, LanguageText::Type style = LanguageText::Type::None,
+               glm::vec4 outline = {0, 0, 0, 0}) {
+        engine::GameObject* go = engine::GameObject::Create("Label");
+        go->SetActive(false);
+        Text* text = go->AddComponent<Text>();
+        text->SetText("template");
+        text->SetFont("body");
+        text->SetFontSize(40.f);
+        text->SetItalic(true);
+        text->SetOutline({0.2f, 0.3f, 0.4f, 1.f}, 2.f);
+        auto* lt = go->AddComponent<LanguageText>();
+        lt->LanguageKey = key;
+        lt->TextStyle = style;
+        lt->selectedColor = outline;
+        go->SetActive(true);
+        return text;
+    }
+    void Current(LanguageType language) { LanguageManager::Instance()->SetLanguage(language); }
+};
+
+TEST_F(LanguageTextTest, TheKeyGivesTheTextAndAnEmptyKeyKeepsTheTemplates) {
+    Current(LanguageType::French);
+    EXPECT_EQ(Make("  hello ")->text(), "Bonjour");
+    EXPECT_EQ(Make("absent")->text(), "absent");
+    Text* kept = Make("");
+    EXPECT_EQ(kept->text(), "template");
+    EXPECT_EQ(kept->font(), LanguageFonts::kEnglish);
+}
+
+TEST_F(LanguageTextTest, EachLanguageTakesItsFontAndStyle) {
+    struct Case {
+        LanguageType language;
+        std::string_view font;
+        bool bold, italic;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {LanguageType::Korean, LanguageFonts::kKorean, false, true, "ko"},
+        {LanguageType::French, LanguageFonts::kEnglish, true, false, "fr"},
+        {LanguageType::Russian, LanguageFonts::kEnglish, true, false, "ru"},
+        {LanguageType::Vietnam, LanguageFonts::kChinese, true, false, "vi"},
+        {LanguageType::Japanese, LanguageFonts::kChinese, true, false, "ja"},
+        {LanguageType::ChineseTraditional, LanguageFonts::kChinese, true, false, "zh-Hant"},
+    };
+    for (const Case& c : cases) {
+        Current(c.language);
+        Text* t = Make("hello");
+        EXPECT_EQ(t->font(), c.font) << LanguageTypes::Name(c.language);
+        EXPECT_EQ(t->bold(), c.bold) << LanguageTypes::Name(c.language);
+        EXPECT_EQ(t->italic(), c.italic) << LanguageTypes::Name(c.language);
+        EXPECT_EQ(t->language(), c.tag);
+    }
+}
+
+TEST_F(LanguageTextTest, ANumberTextKeepsItsTemplateFontInEveryLanguage) {
+    for (LanguageType l : {LanguageType::Korean, LanguageType::Japanese, LanguageType::Arabic}) {
+        Current(l);
+        Text* t = Make("", LanguageText::Type::Num);
+        EXPECT_EQ(t->font(), "body");
+        EXPECT_TRUE(t->italic());
+    }
+}
+
+TEST_F(LanguageTextTest, WithAFontMissingNoTextChangesItsFont) {
+    engine::text::FontLibraryConfig bare = engine::text::FontLibrary::DefaultConfig();
+    bare.searchDirectories = {"/nonexistent-fonts"};
+    engine::ui::UITextEngine::Set(std::make_unique<engine::text::TextEngine>(bare));
+    Current(LanguageType::Korean);
+    Text* t = Make("hello");
+    EXPECT_EQ(t->text(), "안녕하세요");
+    EXPECT_EQ(t->font(), "body");
+    EXPECT_TRUE(t->italic());
+}
+
+TEST_F(LanguageTextTest, OpaqueBlackOutlinesAreDrawnNearBlackAndAlphaZeroLeavesTheTemplates) {
+    Text* black = Make("hello", LanguageText::Type::None, {0, 0, 0, 1});
+    const glm::vec4 c = black->outlineColor();
+    EXPECT_NEAR(c.r, 5.f / 255.f, 1e-6f);
+    EXPECT_NEAR(c.b, 5.f / 255.f, 1e-6f);
+    EXPECT_FLOAT_EQ(c.a, 1.f);
+    EXPECT_NEAR(black->outlineWidth(), LanguageText::kOutlineEm * 40.f, 1e-5f);
+    EXPECT_NEAR(LanguageText::Ins->selectedColor.g, 5.f / 255.f, 1e-6f);
+
+    Text* red = Make("hello", LanguageText::Type::None, {1.f, 0.1f, 0.f, 1.f});
+    EXPECT_NEAR(red->outlineColor().g, 26.f / 255.f, 1e-6f);
+
+    Text* none = Make("hello", LanguageText::Type::None, {1, 1, 1, 0});
+    EXPECT_FLOAT_EQ(none->outlineWidth(), 2.f);
+    EXPECT_FLOAT_EQ(none->outlineColor().r, 0.2f);
+}
+
+}  // namespace
