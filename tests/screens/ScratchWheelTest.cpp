@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
@@ -542,4 +543,34 @@ TEST_F(ScratchWheelTest, NoTapReachesTheTrayWhileABonusGameIsOpen) {
         Zorl::ViewMgr::HideViewPage<Vo_SpinWheelPanel>();
         Seconds(0.6);
     }
+}
+
+TEST_F(ScratchWheelTest, AutoplayPlaysEveryTicketThroughThePagesAndReturnsToTheBoard) {
+    StartWith(3, 3);
+    Autoplay autoplay(0.35f, 5);
+    loop->AddStep(engine::FramePhase::Input, [&autoplay] { autoplay.Step(); });
+    int cardsDealt = 0, spins = 0;
+    bool wasInPlay = false, wasSpinning = false;
+    for (int i = 0; i < 240 * 60 && (mgr->Info->ScratchCardCount > 0 ||
+                                     mgr->Info->SpinWheelCount > 0 || wasInPlay || wasSpinning);
+         ++i) {
+        Frames(1);
+        auto* scratch = Page<Vo_ScratchCardPanel>();
+        auto* wheel = Page<Vo_SpinWheelPanel>();
+        const bool inPlay = scratch && scratch->InPlay();
+        const bool spinning = wheel && wheel->Spinning();
+        cardsDealt += inPlay && !wasInPlay;
+        spins += spinning && !wasSpinning;
+        wasInPlay = inPlay;
+        wasSpinning = spinning;
+    }
+    Seconds(20.0);
+    EXPECT_EQ(mgr->Info->ScratchCardCount, 0);
+    EXPECT_EQ(mgr->Info->SpinWheelCount, 0);
+    EXPECT_GE(cardsDealt, 3);
+    EXPECT_GE(spins, 3);
+    EXPECT_FALSE(Page<Vo_ScratchCardPanel>()->IsOnScreen()) << "closed once the tickets ran out";
+    EXPECT_FALSE(Page<Vo_SpinWheelPanel>()->IsOnScreen());
+    EXPECT_FALSE(Page<Vo_SpinWheelPanel>()->RewardPending()) << "every spin was collected";
+    EXPECT_GT(autoplay.Taps(), 0) << "and it went back to the tray";
 }
