@@ -36,7 +36,7 @@ Text* Counter(UIRect* page, const std::string& name, float x, const std::string&
 }  // namespace
 
 Text* MiniGameLook::Backdrop(UIRect* page, const std::string& title, glm::vec4 glow) {
-    Theme::Paint(page, glm::vec4(0.035f, 0.035f, 0.11f, 0.97f), nullptr, true);
+    Theme::Paint(page, glm::vec4(0.035f, 0.035f, 0.11f, 1.f), nullptr, true);
     Theme::Paint(Theme::Node("Glow", page, kCentre, {0.f, 60.f}, {1500.f, 1500.f}), glow,
                  Theme::Glow());
     UIRect* ribbon = Theme::Node("Ribbon", page, kTop, {0.f, kTitleY}, {620.f, kRibbonHeight});

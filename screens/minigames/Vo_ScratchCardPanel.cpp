@@ -261,6 +261,7 @@ void Vo_ScratchCardPanel::StartScrapingCard() {
     getMoney = card_.money;
     inPlay_ = true;
     paid_ = true;
+    SetActive(scratchHint, true);
     ++deal_;
     SetClose();
 }
@@ -268,6 +269,7 @@ void Vo_ScratchCardPanel::StartScrapingCard() {
 void Vo_ScratchCardPanel::OnCompleted(float progress) {
     ScratchCardPage::OnCompleted(progress);
     StopScratchSound();
+    SetActive(scratchHint, false);
     for (auto& ring : card_circles)
         SetActive(ring, true);
     engine::Ref<Vo_ScratchCardPanel> self(this);
@@ -469,8 +471,6 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* card = Theme::Node("Ticket", r, kCentre, kCardAt, kCardSize);
     UIRect* face = Theme::Panel(card, glm::vec4(0.16f, 0.09f, 0.34f, 1.f), Theme::kGold,
                                 Theme::Rounded(44.f), false);
-    Theme::Paint(Theme::Node("Inlay", face, kCentre, {0.f, 0.f}, kCardSize - glm::vec2(40.f)),
-                 glm::vec4(1.f, 0.82f, 0.25f, 0.16f), Theme::Ring(6.f));
     Caption(face, "Hint", {0.f, 445.f}, {820.f, 56.f}, "MATCH A WINNING NUMBER TO WIN!", 40.f,
             Theme::kGold);
     Caption(face, "WinLabel", {0.f, 378.f}, {820.f, 50.f}, "WINNING NUMBERS", 36.f, Theme::kText);
@@ -485,7 +485,7 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
         const glm::vec2 cell{(i % 3 - 1) * 290.f, i < 3 ? -20.f : -280.f};
         UIRect* slot =
             Theme::Node("yourNum" + std::to_string(i), face, kCentre, cell, {260.f, 250.f});
-        UIRect* ring = Theme::Node("card_circle", slot, kCentre, {0.f, 0.f}, {206.f, 206.f});
+        UIRect* ring = Theme::Node("card_circle", slot, kCentre, {0.f, 0.f}, {184.f, 184.f});
         Theme::Paint(Theme::Node("Glow", ring, kCentre, {0.f, 0.f}, {300.f, 300.f}),
                      glm::vec4(1.f, 0.85f, 0.3f, 0.6f), Theme::Glow());
         Theme::Paint(ring, Theme::kGold, Theme::Ring(12.f));
@@ -493,7 +493,7 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
         page->yourNum.emplace_back(
             MiniGameLook::Ball(slot, "Ball", {0.f, 0.f}, 150.f, kMyBall, kMyRim));
         page->numText.emplace_back(
-            Caption(slot, "numText", {0.f, -105.f}, {250.f, 56.f}, "$ ?", 44.f, Theme::kGold));
+            Caption(slot, "numText", {0.f, -120.f}, {250.f, 56.f}, "$ ?", 44.f, Theme::kGold));
     }
 
     UIRect* cover = Theme::Node("PlayerCard", face, kCentre, kCoverAt, kCoverSize);
@@ -507,6 +507,16 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     cover->gameObject()->AddComponent<Zorl::CardOnProgress>();
     page->PlayerCard = Ref<engine::GameObject>(cover->gameObject());
     page->EraseProgress = Ref<engine::ui::ScratchSurface>(surface);
+
+    UIRect* hint = Theme::Node("ScratchHint", r, kCentre, {0.f, -600.f}, {900.f, 200.f});
+    Theme::Icon(Theme::Node("Hand", hint, kCentre, {-330.f, 0.f}, {150.f, 150.f}), "\U0001F446",
+                110.f);
+    Text* say =
+        Theme::Label(Theme::Node("Text", hint, kCentre, {80.f, 0.f}, {660.f, 160.f}),
+                     "Scratch the silver to find your numbers!", Theme::kBody, 46.f, Theme::kText);
+    say->SetBestFit(true, 30.f);
+    page->scratchHint = Ref<engine::GameObject>(hint->gameObject());
+    hint->gameObject()->SetActive(false);
 
     UIRect* purchase = Theme::Node("Purchase", r, kCentre, {0.f, -560.f}, {700.f, 190.f});
     page->Purchase =

@@ -44,6 +44,8 @@ public:
     int getMoney = 0;
     engine::Ref<engine::ui::Text> ticketText, ticket2Text, ItemAmount;
     engine::Ref<engine::GameObject> winbg, losebg;
+    // Under the card while it is being scratched.
+    engine::Ref<engine::GameObject> scratchHint;
     engine::Ref<engine::ui::Button> btn_PlayOn, btn_Double, btn_New, btn_Video, btn_CoinOpen,
         btn_CashOpen, btn_Close;
     engine::Ref<engine::ui::UIRect> coinPos;

@@ -324,6 +324,7 @@ void Vo_SpinWheelPanel::GoToStroe() {
 
 void Vo_SpinWheelPanel::SetClose() {
     SetActive(btn_Close, !spinning_);
+    SetActive(spinningLabel, spinning_);
 }
 
 void Vo_SpinWheelPanel::Update() {
@@ -491,7 +492,8 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     Theme::Paint(hub, Theme::kGoldDeep, Theme::Circle());
     Theme::Paint(Theme::Node("Face", hub, kCentre, {0.f, 0.f}, {140.f, 140.f}), Theme::kGold,
                  Theme::Circle());
-    Theme::Icon(Theme::Node("Star", hub, kCentre, {0.f, 0.f}, {110.f, 110.f}), "\u2B50", 80.f);
+    Theme::Paint(Theme::Node("Star", hub, kCentre, {0.f, 0.f}, {110.f, 110.f}), Theme::kGoldDeep,
+                 Theme::Star());
 
     // The pointer hangs from its top, so a knock swings its tip.
     UIRect* pin = Theme::Node("Pointer", frame, kTop, {0.5f, 1.f}, {0.f, 40.f}, {120.f, 150.f});
@@ -511,6 +513,11 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
         Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}),
                        "(Ticket: 0)", 44.f, Theme::kText));
     page->Spin = Ref<engine::GameObject>(spin->gameObject());
+    UIRect* luck = Theme::Node("GoodLuck", r, kCentre, {0.f, -540.f}, {700.f, 140.f});
+    Text* say = Theme::Number(luck, "GOOD LUCK!", 96.f, Theme::kGold, TextAnchor::MiddleCenter);
+    say->SetWrap(false);
+    page->spinningLabel = Ref<engine::GameObject>(luck->gameObject());
+    luck->gameObject()->SetActive(false);
     UIRect* spinAd = Theme::Node("SpinAd", r, kCentre, {0.f, -560.f}, {640.f, 260.f});
     page->btn_FreeSpin = Ref<Button>(PopupFrame::VideoButton(
         spinAd, "FREE SPIN", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));

@@ -59,6 +59,8 @@ public:
     // The rim's bulbs and the pointer, which ticks against the pegs.
     std::vector<engine::Ref<engine::ui::Image>> lights;
     engine::Ref<engine::ui::UIRect> pointer;
+    // Below the wheel while it turns.
+    engine::Ref<engine::GameObject> spinningLabel;
 
     void PoolAwake() override;
     void Show() override;
