@@ -442,7 +442,7 @@ Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 
 // A result panel under the card: a ribbon, an icon and room for a line.
 UIRect* ResultPanel(UIRect* page, const std::string& name, const std::string& title, glm::vec4 body,
                     glm::vec4 rim) {
-    UIRect* panel = Theme::Node(name, page, kCentre, {0.f, -600.f}, {960.f, 520.f});
+    UIRect* panel = Theme::Node(name, page, kCentre, {0.f, -650.f}, {960.f, 470.f});
     Theme::Panel(panel, body, rim, Theme::Rounded(48.f), true);
     UIRect* ribbon = Theme::Node("Ribbon", panel, kTop, {0.f, 0.f}, {620.f, 116.f});
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
@@ -542,28 +542,28 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
 
     UIRect* win =
         ResultPanel(r, "winbg", "YOU WIN!", glm::vec4(0.13f, 0.10f, 0.36f, 0.98f), Theme::kGold);
-    Theme::GlowIcon(win, "Art", kCentre, {-300.f, 70.f}, 200.f, "\U0001FA99",
+    Theme::GlowIcon(win, "Art", kCentre, {-300.f, 55.f}, 150.f, "\U0001FA99",
                     glm::vec4(1.f, 0.8f, 0.3f, 0.55f));
     page->ItemAmount = Ref<Text>(
-        Theme::Number(Theme::Node("ItemAmount", win, kCentre, {110.f, 70.f}, {600.f, 130.f}), "",
+        Theme::Number(Theme::Node("ItemAmount", win, kCentre, {100.f, 55.f}, {620.f, 130.f}), "",
                       96.f, Theme::kGold, TextAnchor::MiddleCenter));
     page->btn_PlayOn = Ref<Button>(
-        PopupFrame::PrimaryButton(win, "COLLECT", {0.5f, 0.f}, {-228.f, 90.f}, {440.f, 130.f}));
+        PopupFrame::PrimaryButton(win, "COLLECT", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
     page->btn_Double = Ref<Button>(
-        PopupFrame::VideoButton(win, "x2 COINS", {0.5f, 0.f}, {228.f, 90.f}, {440.f, 130.f}));
+        PopupFrame::VideoButton(win, "x2 COINS", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
     page->winbg = Ref<engine::GameObject>(win->gameObject());
 
     UIRect* lose = ResultPanel(r, "losebg", "NO LUCK!", glm::vec4(0.13f, 0.10f, 0.30f, 0.98f),
                                Theme::kPanelRim);
-    Theme::GlowIcon(lose, "Art", kCentre, {-330.f, 70.f}, 170.f, "\U0001F340",
+    Theme::GlowIcon(lose, "Art", kCentre, {-330.f, 55.f}, 150.f, "\U0001F340",
                     glm::vec4(0.4f, 0.9f, 0.5f, 0.45f));
     Text* sorry =
-        Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 70.f}, {640.f, 130.f}),
+        Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 55.f}, {640.f, 130.f}),
                      "No match this time. Try another card!", Theme::kBody, 44.f, Theme::kText);
     sorry->SetBestFit(true, 30.f);
     page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(
-        lose, "NEW CARD", {0.5f, 0.f}, {-228.f, 90.f}, {440.f, 130.f}, "btn_New"));
+        lose, "NEW CARD", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}, "btn_New"));
     page->btn_Video = Ref<Button>(
-        PopupFrame::VideoButton(lose, "FREE CARD", {0.5f, 0.f}, {228.f, 90.f}, {440.f, 130.f}));
+        PopupFrame::VideoButton(lose, "FREE", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
     page->losebg = Ref<engine::GameObject>(lose->gameObject());
 }
