@@ -38,6 +38,7 @@ std::string AppOptions::Usage() {
            "  --fixed-dt DT      step every frame by DT seconds of game time (manual clock)\n"
            "  --seed N           seed the random generator\n"
            "  --coins N          set the coin balance at start and save it (the tray is kept)\n"
+           "  --fill N           lay N more coins on the tray at start (0 to 5000)\n"
            "  --autoplay         tap the tray at a steady rate and answer every page that\n"
            "                     opens over the board, as a player would\n"
            "  --script FILE      run the commands of FILE, one a line: wait SECONDS,\n"
@@ -46,6 +47,7 @@ std::string AppOptions::Usage() {
            "                     the run with exit code 2\n"
            "  --clock-offset H   shift the local date and time the game sees by H hours\n"
            "                     (may be negative or fractional)\n"
+
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
            "  --version          print the version\n"
@@ -142,6 +144,12 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                     std::to_string(static_cast<int>(kMaxClockOffsetHours)) + " and " +
                     std::to_string(static_cast<int>(kMaxClockOffsetHours)) + ", got '" + v + "'"};
             o.clockOffsetHours = h;
+        } else if (a == "--fill") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 5000)
+                return engine::Error{"--fill needs a whole number of coins, 0 to 5000, got '" + v +
+                                     "'"};
+            o.fill = n;
         } else {
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         }

@@ -26,6 +26,8 @@ struct AppOptions {
     std::string script;
     // Hours added to the local date and time the game sees.
     double clockOffsetHours = 0.0;
+    // Plain coins laid on the tray at start, after the saved board is restored.
+    int fill = 0;
     bool stats = false;
     bool autoplay = false;
     bool verbose = false;

@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayFlipCards.h"
 #include "app/UiLocator.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ bool Autoplay::AnswerPage() {
     think_ -= engine::Time::DeltaTime();
     if (think_ > 0.f)
         return true;
-    if (auto move = scratchWheel_.Next(page, Roll()))
+    if (auto* cards = dynamic_cast<Vo_CardPanel*>(page))
+        return PressOn(AutoplayFlipCards::Choose(*cards, Roll()));
+    if (auto move = scratchWheel_.Next(page, [this] { return Roll(); }))
         return PlayMove(*move);
     const engine::ui::UIRect* root = page->gameObject()->GetComponent<engine::ui::UIRect>();
     const engine::ui::UIRect* collect = Reachable(PopupFrame::kCollect, root);
@@ -93,6 +97,15 @@ bool Autoplay::PlayMove(const AutoplayScratchWheel::Move& move) {
     ++pagePresses_;
     videoPresses_ += move.video;
     think_ = move.pause;
+    return true;
+}
+
+bool Autoplay::PressOn(const engine::ui::UIRect* control) {
+    if (!control)
+        return true;
+    press_.Begin(control->ScreenRect().center());
+    ++pagePresses_;
+    think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
     return true;
 }
 

@@ -9,13 +9,17 @@
 namespace Zorl {
 class ViewPage;
 }
+namespace engine::ui {
+class UIRect;
+}
 
 // Plays as a player would. A page open over the board (the top-most one of
 // the pop-up and top layers that takes presses) is answered first, after a
 // short pause as a player reads it: its primary button (object name
 // BtnCollect), now and then its video button (BtnVideo) instead, or its close
 // control (BtnClose) when it has neither; a page with none of them showing
-// (an ad counting down, the loading page) is waited out. The HUD's first-run
+// (an ad counting down, the loading page) is waited out. The flip-card game
+// is played through its own controls (AutoplayFlipCards). The HUD's first-run
 // tip is answered by its button. Otherwise it taps the tray at a steady rate,
 // at spread points of the drop zone cast through the board camera. Every
 // press takes the real input path. Its choices come from its own generator,
@@ -49,6 +53,8 @@ private:
     // Answers the page over the board; false when there is none.
     bool AnswerPage();
     bool PlayMove(const AutoplayScratchWheel::Move& move);
+    // Presses `control` (none: waits) and thinks again; true.
+    bool PressOn(const engine::ui::UIRect* control);
     bool PressGuideTip();
     void TapTray();
     double Roll();

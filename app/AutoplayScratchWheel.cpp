@@ -43,12 +43,15 @@ int Tickets(bool scratch) {
 
 }  // namespace
 
-std::optional<Move> AutoplayScratchWheel::Next(Zorl::ViewPage* page, double roll) {
+std::optional<Move> AutoplayScratchWheel::Next(Zorl::ViewPage* page,
+                                               const std::function<double()>& roll) {
     if (auto m = Menu(page))
         return m;
-    if (auto m = Scratch(page, roll))
-        return m;
-    return Wheel(page, roll);
+    if (dynamic_cast<Vo_ScratchCardPanel*>(page))
+        return Scratch(page, roll());
+    if (dynamic_cast<Vo_SpinWheelPanel*>(page))
+        return Wheel(page, roll());
+    return std::nullopt;
 }
 
 std::optional<Move> AutoplayScratchWheel::FromBoard(float dt) {

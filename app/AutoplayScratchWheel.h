@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -27,8 +28,10 @@ public:
     };
 
     // The next move on `page`, or nothing when the page is neither game's.
-    // `roll` is a uniform draw in [0, 1) from the autoplay's own generator.
-    std::optional<Move> Next(Zorl::ViewPage* page, double roll);
+    // `roll` draws uniformly in [0, 1) from the autoplay's own generator; it
+    // is drawn from only for these games' pages, so other pages' answers
+    // keep their sequence.
+    std::optional<Move> Next(Zorl::ViewPage* page, const std::function<double()>& roll);
     // On the bare board, `dt` seconds after the last call: the HUD's menu
     // button when a ticket waits and the games were not visited lately.
     std::optional<Move> FromBoard(float dt);

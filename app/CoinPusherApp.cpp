@@ -24,6 +24,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
 #include "engine/net/NetLoop.h"
+#include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PhysicsScene.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderLoop.h"
@@ -113,15 +114,17 @@ void CoinPusherApp::DriveInput() {
         script_->Step(options_.autoplay && autoplay_.Pressing());
 }
 
+void CoinPusherApp::ApplyFill() {
+    if (fillApplied_ || options_.fill <= 0)
+        return;
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (!spawner || !spawner->BoardLoaded())
+        return;
+    spawner->Fill(options_.fill);
+    fillApplied_ = true;
+}
+
 int CoinPusherApp::Run() {
-    // Found out now, not after the whole run.
-    if (!options_.screenshot.empty())
-        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
-            !writable) {
-            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
-                         writable.error().message.c_str());
-            return 2;
-        }
     // A bad script fails before anything opens, so a typo costs no run.
     if (!options_.script.empty()) {
         auto script = ScriptDriver::Load(options_.script, !options_.headless);
@@ -136,6 +139,14 @@ int CoinPusherApp::Run() {
         engine::DateTime::SetNowOverride(
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }
+    // Found out now, not after the whole run.
+    if (!options_.screenshot.empty())
+        if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
+            !writable) {
+            std::fprintf(stderr, "coinpusher: --screenshot: %s\n",
+                         writable.error().message.c_str());
+            return 2;
+        }
     VrennLog::SetDevelopment(options_.verbose);
     const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
@@ -143,6 +154,9 @@ int CoinPusherApp::Run() {
     autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     SetUpStorage();
     SetUpSettings();
+    // The board as it rested before pieces rested one by one, to compare the two.
+    if (GameSettings::Current().String("board_physics") == "classic")
+        engine::PhysicsScene::Main().Reset(engine::WorldSettings::Classic());
     {
         const GameSettings& s = GameSettings::Current();
         const std::string version = s.String("app_version");
@@ -175,7 +189,10 @@ int CoinPusherApp::Run() {
         script_->SetScreenshot(
             [this](const std::string& file) { return renderer_->SaveScreenshot(file); });
     Zorl::UIInputRouter::Install(*loop_);
-    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { ApplyStartCoins(); });
+    loop_->AddStep(engine::FramePhase::EndOfFrame, [this] {
+        ApplyStartCoins();
+        ApplyFill();
+    });
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { savingNotice_.Step(); });
 
     // The synthesised clips register first; stand-ins fill only what is missing.
@@ -311,6 +328,7 @@ std::string CoinPusherApp::StatsJson() const {
     auto percentiles = [&](const char* key, const DurationHistogram& h) {
         w.Key(key).BeginObject();
         w.Key("median").Double(h.Quantile(0.5));
+        w.Key("mean").Double(h.Mean());
         w.Key("p99").Double(h.Quantile(0.99));
         w.EndObject();
     };

@@ -37,6 +37,7 @@ private:
     void ApplyStartCoins();
     // The autoplay and the script, in that order, sharing the pointer.
     void DriveInput();
+    void ApplyFill();
     // Opens the window and its renderer; false (with the reason on stderr)
     // when there is no usable display or GL.
     bool OpenWindow();
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::MainLoop> loop_;
     bool coinsApplied_ = false;
+    bool fillApplied_ = false;
     Autoplay autoplay_;
     std::optional<ScriptDriver> script_;
     // Milliseconds of each frame and physics step, for --stats.

@@ -27,6 +27,7 @@ void DurationHistogram::Add(double ms) {
     ++buckets_[static_cast<size_t>(BucketOf(ms))];
     min_ = count_ == 0 ? ms : std::min(min_, ms);
     max_ = count_ == 0 ? ms : std::max(max_, ms);
+    sum_ += ms;
     ++count_;
 }
 

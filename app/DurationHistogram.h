@@ -16,10 +16,13 @@ public:
     // The value at quantile `q` in [0, 1] (nearest rank, as on the sorted
     // values); 0 when nothing was added.
     double Quantile(double q) const;
+    // The exact mean of what was added; 0 when nothing was.
+    double Mean() const { return count_ == 0 ? 0.0 : sum_ / static_cast<double>(count_); }
 
 private:
     std::vector<int64_t> buckets_;
     int64_t count_ = 0;
+    double sum_ = 0.0;
     double min_ = 0.0;
     double max_ = 0.0;
 };

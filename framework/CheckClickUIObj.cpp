@@ -1,5 +1,6 @@
 #include "framework/CheckClickUIObj.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -9,14 +10,21 @@
 
 namespace Zorl {
 
+void CheckClickUIObj::AddOpenGame(const bool* flag) {
+    if (flag && std::find(openGames_.begin(), openGames_.end(), flag) == openGames_.end())
+        openGames_.push_back(flag);
+}
+
 bool CheckClickUIObj::CheckGuiRaycastObjects() {
+    for (const bool* open : openGames_)
+        if (*open)
+            return true;
     engine::ui::PointerEventData data;
     data.position = engine::Input::mousePosition();
     data.pressPosition = data.position;
     std::vector<engine::ui::RaycastResult> results;
     for (engine::ui::GraphicRaycaster* caster : UIObjectMask::Live())
         caster->Raycast(data, results);
-    // TODO(Vo_CardPanel): also true while the flip-card game is open (isOpenCard).
     return !results.empty();
 }
 

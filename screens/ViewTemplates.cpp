@@ -23,6 +23,7 @@
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
 #include "screens/popups/Vo_AdBanner.h"
@@ -137,7 +138,7 @@ void BuildPausePanel(GameObject& root) {
         UIRect* mark = Theme::Fill("Check", box);
         mark->SetSizeDelta({-14.f, -14.f});
         Theme::Paint(mark, Theme::kGo, Theme::Rounded(16.f));
-        Theme::Label(Theme::Fill("Tick", mark), "\u2714\uFE0E", Theme::kBody, 52.f, Theme::kText);
+        Theme::Label(Theme::Fill("Tick", mark), "\u2713", Theme::kBody, 56.f, Theme::kText);
         *row.check = Ref<GameObject>(Go(mark));
         y -= 150.f;
     }
@@ -236,6 +237,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_ScratchCardPanel", Vo_ScratchCardPanel::BuildTemplate);
     Page("Vo_BuyLotteryPanel", Vo_BuyLotteryPanel::BuildTemplate);
     Page("Vo_SpinWheelPanel", Vo_SpinWheelPanel::BuildTemplate);
+    Page("Vo_CardPanel", Vo_CardPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);
 }

@@ -6,17 +6,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <utility>
 
 namespace engine {
-
 namespace {
 
 constexpr float kCoinMargin = 0.02f;
 // A pair of non-trigger bodies counts as touching once a point is this close.
 constexpr float kTouchDistance = 0.001f;
+// Marks a resting piece (a static stand-in) on its Bullet object, for the pair filter.
+constexpr int kRestingMark = 1;
+// A contact whose normal is this close to vertical means one piece lies on the other.
+constexpr float kLiesOn = 0.3f;
+// How far beyond a moving body's boxes resting pieces are woken before it reaches them.
+constexpr float kWakeMargin = 0.02f;
 
 btVector3 ToBt(glm::vec3 v) {
     return btVector3(v.x, v.y, v.z);
@@ -43,8 +49,9 @@ bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// Pairs worth a narrow phase: something dynamic is involved, or a trigger meets a kinematic
-// body. Static and kinematic bodies never push each other.
+// Pairs worth a narrow phase: something dynamic is involved, a trigger meets a kinematic
+// body, or a kinematic body meets a resting piece. Static and kinematic bodies never push
+// each other.
 struct PairFilter : public btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
@@ -54,6 +61,12 @@ struct PairFilter : public btOverlapFilterCallback {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) {
+            return true;
+        }
+        // A resting piece still meets kinematic bodies: they wake it, and triggers see it.
+        const bool aResting = a->getUserIndex2() == kRestingMark;
+        const bool bResting = b->getUserIndex2() == kRestingMark;
+        if ((aResting && b->isKinematicObject()) || (bResting && a->isKinematicObject())) {
             return true;
         }
         const bool aTrigger = IsTriggerObject(a);
@@ -102,6 +115,10 @@ struct Slot {
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
     bool movedThisStep = false;
+    // Per-piece resting: a dynamic body standing in as a static one (see Impl::Rest), and how
+    // long an awake one has been slower than the sleep thresholds.
+    bool resting = false;
+    float slowTime = 0.0f;
 };
 
 struct NamedMaterial {
@@ -144,6 +161,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<BodyHandle, BodyHandle>> triggerEvents;
     std::vector<CollisionEvent> collisionEvents;
     std::vector<MovedBody> moved;
+    std::vector<std::uint8_t> blocked;  // per slot, scratch of SettlePieces
+    std::vector<std::uint32_t> toWake;
+    std::vector<std::uint64_t> endedContacts;  // pairs that stopped touching in the last step
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> supports;  // (below, lying on it)
 
     Slot* Find(BodyHandle h) {
         if (h.index >= slots.size() || slots[h.index].generation != h.generation ||
@@ -204,9 +225,15 @@ struct PhysicsWorld::Impl {
                 const float rad = r.radius * scale;
                 const float thick = r.height * scale;
                 const float margin = std::min(kCoinMargin, thick * 0.25f);
-                auto* hull = new btConvexHullShape();
                 const float inner = rad - margin;
                 const float halfY = thick * 0.5f - margin;
+                if (settings.coinCollision == CoinCollision::Cylinder) {
+                    auto* cylinder = new btCylinderShape(btVector3(rad, thick * 0.5f, rad));
+                    cylinder->setMargin(margin);
+                    shape = Own(cylinder);
+                    break;
+                }
+                auto* hull = new btConvexHullShape();
                 for (int k = 0; k < r.sides; ++k) {
                     const float a =
                         2.0f * SIMD_PI * static_cast<float>(k) / static_cast<float>(r.sides);
@@ -275,7 +302,14 @@ struct PhysicsWorld::Impl {
 
     int Group(const Slot& s) const { return 1 << s.layer; }
 
-    void AddToWorld(Slot& s) { world->addRigidBody(s.body.get(), Group(s), -1); }
+    // Bullet steps only the bodies that are not static when they are added, so a resting
+    // piece comes back as the dynamic body it is.
+    void AddToWorld(Slot& s) {
+        if (s.resting) {
+            Unrest(s);
+        }
+        world->addRigidBody(s.body.get(), Group(s), -1);
+    }
 
     void Readd(Slot& s) {
         if (s.enabled) {
@@ -296,6 +330,8 @@ struct PhysicsWorld::Impl {
 
     void ConfigureBody(Slot& s) {
         btRigidBody* b = s.body.get();
+        s.resting = false;
+        b->setUserIndex2(0);
         int flags = b->getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (s.trigger) {
@@ -331,6 +367,234 @@ struct PhysicsWorld::Impl {
         b->setInterpolationAngularVelocity(b->getAngularVelocity());
     }
 
+    bool PerPiece() const { return settings.resting == Resting::PerPiece; }
+
+    // A dynamic body at rest becomes a static stand-in: no mass, no velocity, asleep. It
+    // leaves every island, so bodies moving against it no longer wake the pile it lies in, and
+    // pairs with other static bodies or stand-ins cost nothing.
+    void Rest(Slot& s) {
+        btRigidBody* b = s.body.get();
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->updateInertiaTensor();
+        b->setUserIndex2(kRestingMark);
+        b->forceActivationState(ISLAND_SLEEPING);
+        s.resting = true;
+    }
+
+    // Back to a dynamic body at rest where it lies.
+    void Unrest(Slot& s) {
+        btRigidBody* b = s.body.get();
+        s.resting = false;
+        b->setUserIndex2(0);
+        b->setMassProps(s.mass, InertiaFor(s, b->getCollisionShape()));
+        b->updateInertiaTensor();
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b->forceActivationState(ACTIVE_TAG);
+        b->setDeactivationTime(0);
+        s.slowTime = 0.0f;
+    }
+
+    // Wakes a dynamic body, and a resting piece first turns dynamic again.
+    void Activate(Slot& s) {
+        if (s.type != BodyType::Dynamic) {
+            return;
+        }
+        if (s.resting) {
+            Unrest(s);
+        }
+        s.body->activate(true);
+    }
+
+    struct WakeInBox : public btBroadphaseAabbCallback {
+        explicit WakeInBox(Impl& world) : impl(world) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int index = o->getUserIndex();
+            if (index >= 0 && static_cast<std::size_t>(index) < impl.slots.size()) {
+                Slot& s = impl.slots[static_cast<std::size_t>(index)];
+                if (s.body && s.type == BodyType::Dynamic && !s.body->isActive()) {
+                    impl.Activate(s);
+                }
+            }
+            return true;
+        }
+        Impl& impl;
+    };
+
+    // Wakes every resting or sleeping body whose box overlaps lo..hi (grown by the wake margin).
+    void WakeIn(btVector3 lo, btVector3 hi) {
+        const btVector3 grow(kWakeMargin, kWakeMargin, kWakeMargin);
+        WakeInBox callback(*this);
+        broadphase->aabbTest(lo - grow, hi + grow, callback);
+    }
+
+    // Wakes the bodies at rest around one that is about to jump, leave or change shape, so
+    // none is left lying on nothing.
+    void WakeAround(const Slot& s) {
+        if (!s.enabled || s.trigger) {
+            return;
+        }
+        btVector3 lo;
+        btVector3 hi;
+        s.body->getCollisionShape()->getAabb(s.body->getWorldTransform(), lo, hi);
+        WakeIn(lo, hi);
+    }
+
+    // Timed here rather than by Bullet, which restarts the time of anything near a kinematic
+    // body at every step, moving or not.
+    bool ReadyToRest(const Slot& s) const { return s.slowTime >= settings.deactivationTime; }
+
+    void TimeSlowSpells() {
+        const btScalar lin = settings.linearSleepThreshold * settings.linearSleepThreshold;
+        const btScalar ang = settings.angularSleepThreshold * settings.angularSleepThreshold;
+        for (Slot& s : slots) {
+            if (!s.body || !s.enabled || s.type != BodyType::Dynamic || s.resting) {
+                continue;
+            }
+            const btRigidBody* b = s.body.get();
+            const bool slow =
+                b->getLinearVelocity().length2() < lin && b->getAngularVelocity().length2() < ang;
+            s.slowTime = slow ? s.slowTime + settings.fixedDt : 0.0f;
+        }
+    }
+
+    static btVector3 PointSpeed(const btRigidBody* b, const btVector3& point) {
+        return b->getLinearVelocity() +
+               b->getAngularVelocity().cross(point - b->getCenterOfMassPosition());
+    }
+
+    // After a step: wakes resting pieces that something moving touched, and lets awake pieces
+    // that are at rest, and touch nothing still moving, rest.
+    void SettlePieces() {
+        TimeSlowSpells();
+        blocked.assign(slots.size(), 0);
+        toWake.clear();
+        supports.clear();
+        const btVector3 up = -ToBt(glm::normalize(settings.gravity));
+        const int count = dispatcher->getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) {
+                continue;
+            }
+            const auto ia = static_cast<std::uint32_t>(m->getBody0()->getUserIndex());
+            const auto ib = static_cast<std::uint32_t>(m->getBody1()->getUserIndex());
+            Slot& a = slots[ia];
+            Slot& b = slots[ib];
+            if (a.trigger || b.trigger) {
+                continue;
+            }
+            if (a.resting && b.resting) {
+                // The normal points from body1 to body0: up means body0 lies on body1.
+                const btScalar rise = m->getContactPoint(0).m_normalWorldOnB.dot(up);
+                if (rise > kLiesOn) {
+                    supports.emplace_back(ib, ia);
+                } else if (rise < -kLiesOn) {
+                    supports.emplace_back(ia, ib);
+                }
+                continue;
+            }
+            if (a.resting || b.resting) {
+                if (ShouldWake(a.resting ? b : a, *m, points, a.resting)) {
+                    toWake.push_back(a.resting ? ia : ib);
+                }
+                continue;
+            }
+            MarkBlocked(a, ia, b);
+            MarkBlocked(b, ib, a);
+        }
+        // A resting piece that loses a contact may have lost what held it up, however slowly
+        // that went.
+        for (std::uint64_t key : endedContacts) {
+            toWake.push_back(static_cast<std::uint32_t>(key >> 32));
+            toWake.push_back(static_cast<std::uint32_t>(key));
+        }
+        WakeWithWhatTheyHoldUp();
+        for (std::uint32_t i = 0; i < slots.size(); ++i) {
+            Slot& s = slots[i];
+            // Bullet's own island sleep (a whole island at rest at once) counts as at rest.
+            if (s.body && s.enabled && s.type == BodyType::Dynamic && !s.resting && !blocked[i] &&
+                (!s.body->isActive() || ReadyToRest(s))) {
+                Rest(s);
+            }
+        }
+    }
+
+    // Wakes the pieces in toWake and every resting piece lying on one of them, and on those,
+    // so a stack whose base moves comes down together rather than one layer a step.
+    void WakeWithWhatTheyHoldUp() {
+        std::sort(supports.begin(), supports.end());
+        for (std::size_t next = 0; next < toWake.size(); ++next) {
+            const std::uint32_t index = toWake[next];
+            Slot& s = slots[index];
+            if (!s.body || !s.resting) {
+                continue;
+            }
+            Unrest(s);
+            auto it = std::lower_bound(supports.begin(), supports.end(),
+                                       std::make_pair(index, std::uint32_t{0}));
+            for (; it != supports.end() && it->first == index; ++it) {
+                toWake.push_back(it->second);
+            }
+        }
+    }
+
+    // A body touching an awake piece keeps it from resting while it still moves: a moving
+    // kinematic body, or a dynamic one not yet at rest itself.
+    void MarkBlocked(const Slot& s, std::uint32_t index, const Slot& other) {
+        if (s.type != BodyType::Dynamic) {
+            return;
+        }
+        if (other.type == BodyType::Kinematic ? other.movedThisStep
+                                              : other.type == BodyType::Dynamic &&
+                                                    other.body->isActive() && !ReadyToRest(other)) {
+            blocked[index] = 1;
+        }
+    }
+
+    // Whether `other`, touching a resting piece through manifold m, moves or pushes it enough
+    // to wake it: a kinematic body that moved; a dynamic one whose contact point moved faster
+    // than wakeSpeed before or after the step (something landing, sliding, or carrying it
+    // away); or one pushing it sideways harder than wakeImpulse per unit of its mass (a slow
+    // shove). Weight pressing down from above is not a push: whatever the piece rests on
+    // holds it.
+    bool ShouldWake(const Slot& other, const btPersistentManifold& m, int points,
+                    bool restIsBody0) const {
+        if (other.type == BodyType::Static) {
+            return false;
+        }
+        if (other.type == BodyType::Kinematic) {
+            return other.movedThisStep;
+        }
+        if (!other.body->isActive()) {
+            return false;
+        }
+        const btRigidBody* b = other.body.get();
+        const btScalar limit = settings.wakeSpeed * settings.wakeSpeed;
+        const btVector3 up = -ToBt(glm::normalize(settings.gravity));
+        btVector3 push(0, 0, 0);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m.getContactPoint(p);
+            const btVector3 at = restIsBody0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA();
+            const btVector3 arm = at - b->getCenterOfMassPosition();
+            const btVector3 before = other.preLinear + other.preAngular.cross(arm);
+            if (PointSpeed(b, at).length2() > limit || before.length2() > limit) {
+                return true;
+            }
+            // The normal points from body1 to body0.
+            const btVector3 onRest =
+                (restIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB) * pt.m_appliedImpulse;
+            push += onRest;
+        }
+        const btVector3 sideways = push - up * push.dot(up);
+        return sideways.length() > settings.wakeImpulse * other.mass;
+    }
+
     void RunFixedStep(int stepIndex, int stepCount) {
         const float dt = settings.fixedDt;
         for (std::uint32_t i = 0; i < slots.size(); ++i) {
@@ -347,7 +611,20 @@ struct PhysicsWorld::Impl {
                 const float t = static_cast<float>(stepIndex + 1) / static_cast<float>(stepCount);
                 const glm::vec3 p = glm::mix(s.moveStart.position, s.pending->position, t);
                 const glm::quat q = glm::slerp(s.moveStart.rotation, s.pending->rotation, t);
-                b->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+                const btTransform to(ToBt(q), ToBt(p));
+                if (PerPiece() && !s.trigger) {
+                    // Whatever rests in the sweep wakes before the body moves into it.
+                    btVector3 lo;
+                    btVector3 hi;
+                    btVector3 lo2;
+                    btVector3 hi2;
+                    b->getCollisionShape()->getAabb(b->getWorldTransform(), lo, hi);
+                    b->getCollisionShape()->getAabb(to, lo2, hi2);
+                    lo.setMin(lo2);
+                    hi.setMax(hi2);
+                    WakeIn(lo, hi);
+                }
+                b->setWorldTransform(to);
                 s.movedThisStep = true;
             } else if (s.type == BodyType::Dynamic) {
                 s.preLinear = b->getLinearVelocity();
@@ -360,6 +637,9 @@ struct PhysicsWorld::Impl {
         const auto start = std::chrono::steady_clock::now();
         world->stepSimulation(dt, 0, dt);
         ScanContacts();
+        if (PerPiece()) {
+            SettlePieces();
+        }
         lastStepMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
@@ -437,6 +717,11 @@ struct PhysicsWorld::Impl {
         std::sort(nextContacts.begin(), nextContacts.end());
         nextContacts.erase(std::unique(nextContacts.begin(), nextContacts.end()),
                            nextContacts.end());
+        if (PerPiece()) {
+            endedContacts.clear();
+            std::set_difference(contacts.begin(), contacts.end(), nextContacts.begin(),
+                                nextContacts.end(), std::back_inserter(endedContacts));
+        }
         overlaps.swap(nextOverlaps);
         contacts.swap(nextContacts);
     }
@@ -802,6 +1087,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
     s.userValue = desc.userValue;
     s.pending.reset();
     s.preLinear = s.preAngular = btVector3(0, 0, 0);
+    s.slowTime = 0.0f;
 
     btCollisionShape* shape = m.ShapeFor(desc.shape, desc.scale);
     btRigidBody::btRigidBodyConstructionInfo info(s.mass, nullptr, shape, m.InertiaFor(s, shape));
@@ -817,7 +1103,11 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
     m.ConfigureBody(s);
     m.AddToWorld(s);
     if (desc.startAsleep && s.type == BodyType::Dynamic) {
-        s.body->setActivationState(ISLAND_SLEEPING);
+        if (m.PerPiece()) {
+            m.Rest(s);
+        } else {
+            s.body->setActivationState(ISLAND_SLEEPING);
+        }
     }
     ++m.liveBodies;
     return BodyHandle{index, s.generation};
@@ -829,6 +1119,7 @@ void PhysicsWorld::DestroyBody(BodyHandle body) {
     if (s == nullptr) {
         return;
     }
+    m.WakeAround(*s);
     if (s->enabled) {
         m.world->removeRigidBody(s->body.get());
     }
@@ -856,12 +1147,13 @@ void PhysicsWorld::SetEnabled(BodyHandle body, bool enabled) {
     if (s == nullptr || s->enabled == enabled) {
         return;
     }
+    if (!enabled) {
+        m.WakeAround(*s);
+    }
     s->enabled = enabled;
     if (enabled) {
         m.AddToWorld(*s);
-        if (s->type == BodyType::Dynamic) {
-            s->body->activate(true);
-        }
+        m.Activate(*s);
     } else {
         m.world->removeRigidBody(s->body.get());
         s->pending.reset();
@@ -921,6 +1213,9 @@ void PhysicsWorld::SetMass(BodyHandle body, float mass) {
         return;
     }
     s->mass = mass;
+    if (s->resting) {
+        return;  // a stand-in has no mass; it gets this one when it wakes
+    }
     s->body->setMassProps(mass, m.InertiaFor(*s, s->body->getCollisionShape()));
     s->body->updateInertiaTensor();
 }
@@ -938,6 +1233,7 @@ void PhysicsWorld::SetScale(BodyHandle body, float scale) {
     }
     s->scale = scale;
     btCollisionShape* shape = m.ShapeFor(s->shape, scale);
+    m.WakeAround(*s);
     if (s->enabled) {
         m.world->removeRigidBody(s->body.get());
     }
@@ -973,12 +1269,11 @@ void PhysicsWorld::SetPose(BodyHandle body, glm::vec3 position, glm::quat rotati
         return;
     }
     const btTransform t(ToBt(glm::normalize(rotation)), ToBt(position));
+    m.WakeAround(*s);
     s->body->setWorldTransform(t);
     s->body->setInterpolationWorldTransform(t);
     s->pending.reset();
-    if (s->type == BodyType::Dynamic) {
-        s->body->activate(true);
-    }
+    m.Activate(*s);
     if (s->enabled) {
         m.world->updateSingleAabb(s->body.get());
     }
@@ -1015,8 +1310,8 @@ void PhysicsWorld::SetLinearVelocity(BodyHandle body, glm::vec3 velocity) {
     if (s == nullptr || s->type != BodyType::Dynamic || !Finite(velocity)) {
         return;
     }
+    impl_->Activate(*s);
     s->body->setLinearVelocity(ToBt(velocity) * s->body->getLinearFactor());
-    s->body->activate(true);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyHandle body, glm::vec3 velocity) {
@@ -1024,8 +1319,8 @@ void PhysicsWorld::SetAngularVelocity(BodyHandle body, glm::vec3 velocity) {
     if (s == nullptr || s->type != BodyType::Dynamic || !Finite(velocity)) {
         return;
     }
+    impl_->Activate(*s);
     s->body->setAngularVelocity(ToBt(velocity) * s->body->getAngularFactor());
-    s->body->activate(true);
 }
 
 void PhysicsWorld::AddVelocity(BodyHandle body, glm::vec3 deltaVelocity) {
@@ -1033,9 +1328,9 @@ void PhysicsWorld::AddVelocity(BodyHandle body, glm::vec3 deltaVelocity) {
     if (s == nullptr || s->type != BodyType::Dynamic || !Finite(deltaVelocity)) {
         return;
     }
+    impl_->Activate(*s);
     s->body->setLinearVelocity(s->body->getLinearVelocity() +
                                ToBt(deltaVelocity) * s->body->getLinearFactor());
-    s->body->activate(true);
 }
 
 void PhysicsWorld::AddForce(BodyHandle body, glm::vec3 force) {
@@ -1043,8 +1338,8 @@ void PhysicsWorld::AddForce(BodyHandle body, glm::vec3 force) {
     if (s == nullptr || s->type != BodyType::Dynamic || !Finite(force)) {
         return;
     }
+    impl_->Activate(*s);
     s->body->applyCentralForce(ToBt(force));
-    s->body->activate(true);
 }
 
 void PhysicsWorld::AddImpulse(BodyHandle body, glm::vec3 impulse) {
@@ -1052,8 +1347,8 @@ void PhysicsWorld::AddImpulse(BodyHandle body, glm::vec3 impulse) {
     if (s == nullptr || s->type != BodyType::Dynamic || !Finite(impulse)) {
         return;
     }
+    impl_->Activate(*s);
     s->body->applyCentralImpulse(ToBt(impulse));
-    s->body->activate(true);
 }
 
 void PhysicsWorld::SetFreeze(BodyHandle body, glm::bvec3 position, glm::bvec3 rotation) {
@@ -1070,7 +1365,8 @@ void PhysicsWorld::SetFreeze(BodyHandle body, glm::bvec3 position, glm::bvec3 ro
     b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
     b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
     if (s->type == BodyType::Dynamic) {
-        b->activate(true);
+        // Released or locked, the body must meet the world with its new freedom.
+        impl_->Activate(*s);
     }
 }
 
@@ -1094,18 +1390,25 @@ glm::bvec3 PhysicsWorld::GetFrozenRotation(BodyHandle body) const {
 
 void PhysicsWorld::Wake(BodyHandle body) {
     Slot* s = impl_->Find(body);
-    if (s != nullptr && s->type == BodyType::Dynamic) {
-        s->body->activate(true);
+    if (s != nullptr) {
+        impl_->Activate(*s);
     }
 }
 
 void PhysicsWorld::Sleep(BodyHandle body) {
     Slot* s = impl_->Find(body);
-    if (s != nullptr && s->type == BodyType::Dynamic) {
-        s->body->setLinearVelocity(btVector3(0, 0, 0));
-        s->body->setAngularVelocity(btVector3(0, 0, 0));
-        s->body->setActivationState(ISLAND_SLEEPING);
+    if (s == nullptr || s->type != BodyType::Dynamic) {
+        return;
     }
+    if (impl_->PerPiece()) {
+        if (!s->resting) {
+            impl_->Rest(*s);
+        }
+        return;
+    }
+    s->body->setLinearVelocity(btVector3(0, 0, 0));
+    s->body->setAngularVelocity(btVector3(0, 0, 0));
+    s->body->setActivationState(ISLAND_SLEEPING);
 }
 
 bool PhysicsWorld::IsSleeping(BodyHandle body) const {

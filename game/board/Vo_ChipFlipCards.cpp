@@ -1,15 +1,23 @@
 #include "game/board/Vo_ChipFlipCards.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipFlipCards::CoinCatcher() {
     Vo_SaveInfo& info = *Vo_GameMgr::Instance()->Info;
-    info.FlipCardCount += 1;
+    // A count already at its end stays there rather than wrapping negative.
+    if (info.FlipCardCount < std::numeric_limits<int32_t>::max())
+        info.FlipCardCount += 1;
     info.Save();
-    // TODO(Vo_CardPanel): show the flip-card page unless it is already open.
+    if (!Vo_CardPanel::isOpenCard)
+        Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("flip_card", false, false);
     Vo_DetailQuestPanel::Count(9);
 }

@@ -20,6 +20,7 @@
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/CoinLayouts.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_CasinoMachine.h"
@@ -110,6 +111,43 @@ void Vo_CreateGold::LoadCoin() {
         if (coin)
             coin->transform()->SetLocalPosition(marker->position());
     }
+}
+
+int Vo_CreateGold::Fill(int count) {
+    // Layers of seven across at the layouts' pitch: seven rows on the floor
+    // between the pusher's face at rest and the front edge, three on the
+    // plate's top in front of the scraper. Every other layer sits half a
+    // pitch over so the coins nest.
+    constexpr int kAcross = 7;
+    constexpr int kFloorRows = 7;
+    constexpr int kPlateRows = 3;
+    constexpr int kPerLayer = kAcross * (kFloorRows + kPlateRows);
+    constexpr float kPitch = 0.9f;
+    constexpr float kLayer = BoardLayout::kCoinThickness + 0.01f;
+    constexpr float kPlateTopY = BoardLayout::kFloorTopY + 0.02f + BoardLayout::kPusherHeight;
+    int laid = 0;
+    for (int i = 0; i < count; ++i) {
+        const int layer = i / kPerLayer;
+        const int col = i % kAcross;
+        const int row = (i % kPerLayer) / kAcross;
+        const bool odd = layer % 2 == 1;
+        const float across = odd ? (col == kAcross - 1 ? -3.5f : static_cast<float>(col) - 2.5f)
+                                 : static_cast<float>(col) - 3.f;
+        const bool onPlate = row >= kFloorRows;
+        const float along =
+            static_cast<float>(onPlate ? row - kFloorRows : row) + (odd ? 0.5f : 0.f);
+        const float z = onPlate ? -12.1f + std::min(along, 2.f) * kPitch : -8.8f + along * kPitch;
+        const float base = onPlate ? kPlateTopY : BoardLayout::kFloorTopY;
+        const glm::vec3 at(
+            BoardLayout::kCentreX + across * kPitch,
+            base + 0.5f * BoardLayout::kCoinThickness + 0.01f + static_cast<float>(layer) * kLayer,
+            z);
+        if (Vo_Coin* coin = Spawn("Vo_Coin", at, false)) {
+            coin->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            ++laid;
+        }
+    }
+    return laid;
 }
 
 void Vo_CreateGold::RestoreEntry(const CoinInfo& info) {

@@ -99,6 +99,11 @@ public:
     // The piece the last paid tap dropped.
     Vo_Coin* LastDropped() const { return _lastDropped.Get(); }
 
+    // Lays `count` plain coins flat in staggered layers on the tray in front
+    // of the pusher, for measuring and watching a full board. Returns how many
+    // were placed (fewer only if the pool yields none).
+    int Fill(int count);
+
     // A piece from the pool under the spawner, initialised, at a world position.
     Vo_Coin* Spawn(const std::string& poolName, const glm::vec3& world, bool armSound);
 

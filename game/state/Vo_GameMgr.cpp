@@ -10,7 +10,6 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
@@ -24,6 +23,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
@@ -48,6 +48,7 @@ void Sound(const char* clip) {
 
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
+    _leftAt = Info->OnlineTime;
     RefreshPropProgress();
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
     Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
@@ -62,16 +63,11 @@ void Vo_GameMgr::LoadGame() {
 void Vo_GameMgr::StartGame() {
     detailQuestPanel =
         engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
+    if (detailQuestPanel)
+        detailQuestPanel->Init();
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
-    // The daily quest may draw and save; a save before the spawner has
-    // rebuilt the tray (on its first frame) would store an empty tray.
-    engine::Ref<Vo_DetailQuestPanel> daily = detailQuestPanel;
-    engine::Scheduler::Main().Schedule(0.f, [daily] {
-        if (daily)
-            daily->Init();
-    });
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
     CheckOfflineBonus();
     RefreshAllCoinUI();
@@ -79,7 +75,7 @@ void Vo_GameMgr::StartGame() {
 }
 
 void Vo_GameMgr::CheckOfflineBonus() {
-    const double minutes = (engine::DateTime::Now() - Info->OnlineTime).TotalMinutes();
+    const double minutes = (engine::DateTime::Now() - _leftAt).TotalMinutes();
     if (Info->CoinAmount < 60 && minutes >= 5.0) {
         Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>()->SetMinutes(minutes);
     }
@@ -318,11 +314,11 @@ void Vo_GameMgr::RefreshAllCoinUI() {
     // The first refresh creates the shop, whose tick drives the HUD's dot.
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCoinUI();
+    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCoinUI();
     if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
         page->RefreshCoinUI();
     if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
         page->RefreshCoinUI();
-    // TODO(Vo_CardPanel): RefreshCoinUI.
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
@@ -330,11 +326,11 @@ void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
+    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCashUI();
     if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
         page->RefreshCashUI();
     if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
         page->RefreshCashUI();
-    // TODO(Vo_CardPanel): RefreshCashUI.
 }
 
 void Vo_GameMgr::AddPropProgress() {

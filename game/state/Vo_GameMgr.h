@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/DateTime.h"
 #include "game/state/GameMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 
@@ -97,4 +98,8 @@ private:
     float _time = 30.f;
     float _valueTime = 0.f;
     bool _isTime = false;
+    // The last save of the previous run: saves made while the game starts
+    // (--coins, the daily quest's first draw) rewrite OnlineTime, and the
+    // offline coins must still count from the time the player left.
+    engine::DateTime _leftAt;
 };

@@ -449,7 +449,7 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     page->ReceiveIcon2 = Ref<Text>(icon2);
     page->ReceiveAmount2 = Ref<Text>(amount2);
     page->btn_Support = Ref<engine::ui::Button>(PopupFrame::VideoButton(
-        box, "+" + std::to_string(kVideoCoins) + " COINS", kBottom, {0.f, 230.f}));
+        box, "+" + std::to_string(kVideoCoins) + " COINS", kBottom, {0.f, 230.f}, {560.f, 140.f}));
     page->btn_CloseBonus =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(box, "COLLECT", kBottom, {0.f, 70.f}));
     page->LuckyYouPanel = Ref<engine::GameObject>(lucky);

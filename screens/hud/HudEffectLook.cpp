@@ -25,4 +25,5 @@ void HudEffectLook::Dress(engine::GameObject& root, const std::string& emoji,
     auto* pop = root.AddComponent<HudPop>();
     pop->lifetime = seconds;
     pop->hideAtEnd = false;
+    pop->keepClear = true;
 }

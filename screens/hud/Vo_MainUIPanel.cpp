@@ -1,5 +1,6 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -315,4 +316,13 @@ void Vo_MainUIPanel::PlayPs(const std::string& type, const glm::vec3& origin,
         if (last->gameObject()->GetComponent<Zorl::CoinChipAnim>())
             DressChip(last, type);
     }
+}
+
+float Vo_MainUIPanel::EffectFloor() const {
+    float top = 0.f;
+    for (const auto* b : {&btn_MenuBtn, &btn_Daily, &btn_Skill, &btn_Boost, &btn_ShopBtn})
+        if (const engine::ui::Button* button = b->Get())
+            if (const engine::ui::UIRect* r = button->rectTransform())
+                top = std::max(top, r->CanvasRect().yMax());
+    return top;
 }

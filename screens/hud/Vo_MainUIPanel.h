@@ -87,6 +87,10 @@ public:
 
     // Where flights and on-screen effects go.
     engine::Transform* FlightParent() { return transform(); }
+    // The top edge, in canvas units (y up), of the bottom row of controls
+    // (the page buttons and the prop button) as laid out now; effects on the
+    // HUD stay above it. 0 before the template's controls exist.
+    float EffectFloor() const;
 
     // Gives every chip under `parent` that has no look yet the icon of `type`.
     static void DressChips(engine::Transform* parent, const std::string& type);

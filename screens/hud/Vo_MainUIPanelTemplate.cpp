@@ -58,7 +58,9 @@ UIRect* Pill(UIRect* parent, const std::string& name, float x, const char* emoji
              const char* posName, const std::string& initial) {
     UIRect* pill = Theme::Node(name, parent, kTop, {x, kPillY}, kPillSize);
     button = Ref<Button>(Theme::MakeButton(pill, Theme::kWell, Theme::kPanelRim, Theme::Capsule()));
-    Theme::GlowIcon(pill, "Icon", kLeft, {kPillIconInset, 0.f}, 116.f, emoji,
+    // Centred on the inset, where the chips land; the number starts clear of it.
+    constexpr float kIconSide = 116.f;
+    Theme::GlowIcon(pill, "Icon", kLeft, {kPillIconInset - kIconSide * 0.5f, 0.f}, kIconSide, emoji,
                     glm::vec4(Theme::kGold.r, Theme::kGold.g, Theme::kGold.b, 0.35f));
     number = Ref<Text>(
         Theme::Number(Theme::Node("Amount", pill, kLeft, kLeft, {132.f, 2.f}, {262.f, 92.f}),
@@ -262,18 +264,27 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     Go(collect)->SetActive(false);
     page->CollectTip = Ref<GameObject>(Go(collect));
 
-    UIRect* broke = Theme::Node("OutOfCoinTip", r, kTop, {-150.f, -372.f}, {600.f, 150.f});
+    // Between the side buttons, below the level row: it covers no control.
+    UIRect* broke = Theme::Node("OutOfCoinTip", r, kTop, {0.f, -385.f}, {560.f, 150.f});
     Theme::Panel(broke, glm::vec4(0.42f, 0.07f, 0.16f, 0.96f), Theme::kAlert, Theme::Rounded(40.f),
                  false);
-    Theme::Icon(Theme::Node("Icon", broke, kLeft, {72.f, 0.f}, {100.f, 100.f}), kCoin, 76.f);
+    Theme::Icon(Theme::Node("Icon", broke, kLeft, {22.f, 0.f}, {100.f, 100.f}), kCoin, 76.f);
     Text* brokeTitle =
-        Theme::Label(Theme::Node("Title", broke, kLeft, kLeft, {134.f, 24.f}, {440.f, 60.f}),
+        Theme::Label(Theme::Node("Title", broke, kLeft, kLeft, {134.f, 24.f}, {404.f, 60.f}),
                      "OUT OF COINS!", Theme::kHeading, 44.f, Theme::kGold, TextAnchor::MiddleLeft);
     brokeTitle->SetOutline(Theme::kNumberOutline, 3.f);
-    Theme::Label(Theme::Node("Body", broke, kLeft, kLeft, {134.f, -28.f}, {440.f, 48.f}),
-                 "A free coin drops in every 30 s", Theme::kBody, 28.f, Theme::kText,
-                 TextAnchor::MiddleLeft);
-    Go(broke)->AddComponent<HudPop>()->lifetime = 3.f;
+    brokeTitle->SetWrap(false);
+    brokeTitle->SetBestFit(true, 30.f);
+    Text* brokeBody =
+        Theme::Label(Theme::Node("Body", broke, kLeft, kLeft, {134.f, -28.f}, {404.f, 48.f}),
+                     "A free coin drops in every 30 s", Theme::kBody, 28.f, Theme::kText,
+                     TextAnchor::MiddleLeft);
+    brokeBody->SetWrap(false);
+    brokeBody->SetBestFit(true, 20.f);
+    auto* brokePop = Go(broke)->AddComponent<HudPop>();
+    brokePop->lifetime = 3.f;
+    // A gentle swell, so that even at its peak it stays clear of the side buttons.
+    brokePop->punch = 0.08f;
     Go(broke)->SetActive(false);
     page->OutOfCoinTip = Ref<GameObject>(Go(broke));
 }

@@ -98,6 +98,8 @@ void Vo_Looper::OpenActivity() {
 void Vo_Looper::ShowOffer(int index) {
     if (index < 0 || static_cast<size_t>(index) >= Activity.size() || !Activity[index])
         return;
+    if (_index >= 0 && _index != index && Activity[_index])
+        Activity[_index]->gameObject()->SetActive(false);
     _index = index;
     engine::ui::Button* button = Activity[index].Get();
     engine::GameObject* go = button->gameObject();

@@ -62,8 +62,9 @@ void Vo_MenuPanel::PoolAwake() {
 
 void Vo_MenuPanel::Show() {
     ViewPage::Show();
-    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2)
-        SetActive(CollectTip, true);
+    // The guide may have moved on elsewhere (the quest page's free drop).
+    Vo_SaveInfo* info = Record();
+    SetActive(CollectTip, info && info->GuideIndex == 2);
     isShowInt = true;
 }
 

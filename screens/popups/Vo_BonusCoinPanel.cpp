@@ -5,11 +5,13 @@
 #include <string>
 
 #include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
+#include "screens/popups/Vo_CoinRegenerationPanel.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ void Vo_BonusCoinPanel::OnVideo() {
 }
 
 void Vo_BonusCoinPanel::OnTip() {
-    // TODO(Vo_CoinRegenerationPanel): open the coin-regeneration page.
+    Zorl::ViewMgr::ShowViewPage<Vo_CoinRegenerationPanel>();
     Click();
 }
 

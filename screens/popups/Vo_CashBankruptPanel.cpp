@@ -7,6 +7,7 @@
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void Vo_CashBankruptPanel::PoolAwake() {
 
 void Vo_CashBankruptPanel::Buy() {
     Hide();
-    // TODO(Vo_ShopPanel): open the shop page.
+    Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
     Click();
 }
 

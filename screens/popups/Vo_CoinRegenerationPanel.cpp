@@ -13,6 +13,6 @@ void Vo_CoinRegenerationPanel::BuildTemplate(engine::GameObject& root) {
              "Below 30 coins, a new coin drops into your balance about every 30 seconds."},
             {"\U0001FA99", "The timer beside the XP bar counts down to your next coin."},
             {"\U0001F319",
-             "Away for 5 minutes or more? Nimsy keeps one coin for every 5 minutes, up to 60 "
-             "coins in all."}}});
+             "Away for 5 minutes or more? Nimsy keeps one coin for every 5 minutes, filling "
+             "your balance up to 60."}}});
 }

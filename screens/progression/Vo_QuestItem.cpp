@@ -143,7 +143,9 @@ void Vo_QuestItem::RefreshUI() {
         Theme::SetButtonEnabled(b, all && !collectOn);
     if (Button* b = btn_Collect.Get())
         Theme::SetButtonEnabled(b, collectOn);
-    SetShown(btn_Drop, !all && !(*questType.IsDrop)[static_cast<size_t>(level)]);
+    // The free piece, while it is offered, stands where the video drop does.
+    const bool freeOffered = !questType.IsFree && _index == 0;
+    SetShown(btn_Drop, !all && !(*questType.IsDrop)[static_cast<size_t>(level)] && !freeOffered);
 }
 
 bool Vo_QuestItem::GetClaim() const {

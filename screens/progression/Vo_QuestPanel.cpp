@@ -19,6 +19,7 @@
 #include "screens/progression/EmojiPicture.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
+#include "screens/shop/Vo_ShopPanel.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void Vo_QuestPanel::PoolAwake() {
     ItemSpr = QuestCollection::PiecePictures();
     engine::Ref<Vo_QuestPanel> self(this);
     auto shop = [] {
-        // TODO(Vo_ShopPanel): open the shop page.
+        Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
         Click();
     };
     if (btn_CoinOpen)
@@ -307,14 +308,13 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     page->Scroll->SetContent(content);
 
     // The guide's pointer beside the first card's free piece.
-    UIRect* tip = Theme::Node("CollectTip", card, kTop, {235.f, -top - kCardGap - 407.f},
-                              {430.f, 96.f});
+    UIRect* tip =
+        Theme::Node("CollectTip", card, kTop, {247.f, -top - kCardGap - 407.f}, {464.f, 92.f});
     Theme::Panel(tip, Theme::kAlert, Theme::kText, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Hand", tip, kLeft, kCentre, {52.f, 0.f}, {80.f, 80.f}),
-                "\U0001F448", 64.f);
-    Text* tipText =
-        Theme::Label(Theme::Node("Text", tip, kLeft, kLeft, {96.f, 0.f}, {320.f, 80.f}),
-                     "YOUR FREE PIECE!", Theme::kHeading, 38.f, Theme::kText);
+    Theme::Icon(Theme::Node("Hand", tip, kLeft, kCentre, {52.f, 0.f}, {80.f, 80.f}), "\U0001F448",
+                64.f);
+    Text* tipText = Theme::Label(Theme::Node("Text", tip, kLeft, kLeft, {94.f, 0.f}, {350.f, 76.f}),
+                                 "YOUR FREE PIECE!", Theme::kHeading, 36.f, Theme::kText);
     tipText->SetWrap(false);
     tipText->SetBestFit(true, 24.f);
     tip->gameObject()->SetActive(false);

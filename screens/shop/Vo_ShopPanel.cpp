@@ -16,6 +16,7 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "services/core/VrennManager.h"
 
@@ -163,8 +164,9 @@ void Vo_ShopPanel::OnFreeCoin() {
 
 void Vo_ShopPanel::OnFreeCash() {
     Click();
-    Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCash", [](bool) {
-        // TODO(Vo_ReceiveCashPanel): on success open the receive-cash page with kFreeCash.
+    Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCash", [](bool ok) {
+        if (ok)
+            Vo_ReceiveCashPanel::Open(kFreeCash);
     });
 }
 

@@ -91,3 +91,20 @@ TEST(AppOptionsTest, HelpNamesTheDefaultDataFolderTheClockAndTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppOptionsFill, TakesACoinCountAndRefusesOthers) {
+    auto r = AppOptions::Parse({"--fill", "500"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r.value().fill, 500);
+    EXPECT_EQ(AppOptions::Parse({}).value().fill, 0);
+    for (const char* bad : {"-1", "5001", "many", "2.5"}) {
+        auto b = AppOptions::Parse({"--fill", bad});
+        ASSERT_FALSE(b.ok()) << bad;
+        EXPECT_NE(b.error().message.find("--fill"), std::string::npos);
+    }
+    EXPECT_FALSE(AppOptions::Parse({"--fill"}).ok());
+}
+
+}  // namespace

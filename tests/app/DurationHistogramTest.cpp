@@ -32,6 +32,10 @@ TEST(DurationHistogramTest, QuantilesMatchTheSortedValuesWithinOnePercent) {
         for (double v : c.values)
             h.Add(v);
         EXPECT_EQ(h.Count(), static_cast<int64_t>(c.values.size())) << c.name;
+        double sum = 0.0;
+        for (double v : c.values)
+            sum += v;
+        EXPECT_NEAR(h.Mean(), sum / static_cast<double>(c.values.size()), 1e-9) << c.name;
         for (double q : {0.0, 0.5, 0.9, 0.99, 1.0}) {
             const double want = Exact(c.values, q);
             EXPECT_NEAR(h.Quantile(q), want, want * 0.01) << c.name << " q " << q;
@@ -42,8 +46,10 @@ TEST(DurationHistogramTest, QuantilesMatchTheSortedValuesWithinOnePercent) {
 TEST(DurationHistogramTest, EmptyOutOfRangeAndNanValues) {
     DurationHistogram h;
     EXPECT_EQ(h.Quantile(0.5), 0.0);
+    EXPECT_EQ(h.Mean(), 0.0);
     h.Add(std::nan(""));
     EXPECT_EQ(h.Count(), 0);
+    EXPECT_EQ(h.Mean(), 0.0);
     h.Add(0.0);
     h.Add(1e7);
     EXPECT_EQ(h.Quantile(0.0), 0.0);

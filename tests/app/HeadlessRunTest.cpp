@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,22 @@ TEST_F(HeadlessRunTest, StartCoinsLeaveTheStoredTrayAsItWas) {
         << "stored " << after["CoinInfos"].size() << " pieces, had " << before["CoinInfos"].size();
 }
 
+TEST_F(HeadlessRunTest, FillLaysCoinsOnTheRestoredBoard) {
+    // The second run restores the board the first one left and lays the fill on top.
+    const std::string common = "--headless --fixed-dt 0.0166667 --stats --data-dir " + dir.string();
+    RunResult first = Launch(common + " --seconds 4");
+    ASSERT_EQ(first.code, 0) << first.out;
+    const int before = nlohmann::json::parse(first.out)["pieces_on_tray"].get<int>();
+    RunResult filled = Launch(common + " --seconds 3 --fill 300");
+    ASSERT_EQ(filled.code, 0) << filled.out;
+    const auto stats = nlohmann::json::parse(filled.out);
+    const int after = stats["pieces_on_tray"].get<int>();
+    // A few of the laid coins may already have been pushed off in the seconds it ran.
+    EXPECT_GT(after, before + 250);
+    EXPECT_LE(after, before + 300);
+    EXPECT_EQ(stats["pieces_escaped"], 0);
+}
+
 TEST_F(HeadlessRunTest, ADamagedDatabaseIsKeptAsideAndTheGameStillStarts) {
     fs::create_directories(dir);
     {
@@ -190,16 +208,41 @@ nlohmann::json GameFigures(const std::string& out) {
     return j;
 }
 
-TEST_F(HeadlessRunTest, QuestPiecesWonInFourMinutesOfAutoplayAreCountedInTheSave) {
+TEST_F(HeadlessRunTest, QuestPiecesWonDuringAutoplayAreCountedInTheSave) {
+    // A saved tray with three quest pieces hanging over the front edge, the
+    // rest of it empty: the autoplay's game restores it and wins them.
+    fs::create_directories(dir);
+    {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        ASSERT_TRUE(store.ok());
+        nlohmann::json pieces = nlohmann::json::array();
+        const std::pair<int, float> items[] = {{4, -15.2f}, {10, -14.f}, {23, -12.8f}};
+        for (const auto& [piece, x] : items)
+            pieces.push_back({{"Type", "Vo_Item"},
+                              {"Index", piece},
+                              {"PosX", x},
+                              {"PosY", -0.05},
+                              {"PosZ", -2.45},
+                              {"RotationX", 0.0},
+                              {"RotationY", 0.0},
+                              {"RotationZ", 0.0},
+                              {"Scale", 1.0},
+                              {"isCoinRo", false},
+                              {"isFriction", false}});
+        const nlohmann::json record = {{"GuideIndex", 5},   {"Level", 2},
+                                       {"CoinAmount", 300}, {"HammerCount", 1},
+                                       {"QuestIndex", -1},  {"CoinInfos", pieces}};
+        store.value()->SetString("Game_Key_Info", record.dump());
+        ASSERT_TRUE(store.value()->Flush().ok());
+    }
     RunResult run = Launch(
-        "--headless --fixed-dt 0.0166667 --seconds 240 --seed 7 --autoplay --coins 300 --stats "
-        "--data-dir " +
+        "--headless --fixed-dt 0.0166667 --seconds 40 --seed 7 --autoplay --stats --data-dir " +
         dir.string());
     ASSERT_EQ(run.code, 0) << run.out;
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     const int won = stats["pieces_won_by_pool"].value("Vo_Item", 0);
-    ASSERT_GT(won, 0) << "the run is long enough to win quest pieces";
+    EXPECT_GE(won, 3);
     auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
     ASSERT_TRUE(store.ok());
     const auto record = nlohmann::json::parse(store.value()->GetString("Game_Key_Info"));
@@ -210,6 +253,9 @@ TEST_F(HeadlessRunTest, QuestPiecesWonInFourMinutesOfAutoplayAreCountedInTheSave
         for (int c : item["Count"])
             counted += c;
     EXPECT_EQ(counted, won) << "every piece won is in the record";
+    EXPECT_GE(table[1]["Count"][1].get<int>(), 1) << "piece 4";
+    EXPECT_GE(table[3]["Count"][1].get<int>(), 1) << "piece 10";
+    EXPECT_GE(table[7]["Count"][2].get<int>(), 1) << "piece 23";
 }
 
 TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
@@ -246,6 +292,65 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
 
 namespace {
 
+// The board's payout with pieces resting one by one against the board as it rested before
+// (island sleeping, kept selectable as "board_physics": "classic"), side by side over the same
+// seeded autoplays, run at once.
+TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("cp-pay-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path classic = root / "classic.json";
+    { std::ofstream(classic) << R"({"board_physics": "classic"})"; }
+    const int seeds[] = {1, 2, 3, 4};
+    std::vector<std::future<RunResult>> runs;
+    for (int seed : seeds) {
+        for (bool isClassic : {true, false}) {
+            const fs::path dir = root / (std::to_string(seed) + (isClassic ? "c" : "p"));
+            std::string args =
+                "--headless --fixed-dt 0.0166667 --seconds 180 --autoplay --coins 1000 "
+                "--stats --seed " +
+                std::to_string(seed) + " --data-dir " + dir.string();
+            if (isClassic)
+                args += " --settings " + classic.string();
+            runs.push_back(std::async(std::launch::async, Launch, args));
+        }
+    }
+    struct Totals {
+        int dropped = 0, won = 0, lost = 0;
+    } totals[2];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        RunResult run = runs[i].get();
+        ASSERT_EQ(run.code, 0) << run.out;
+        const auto stats = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(stats.is_object()) << run.out;
+        EXPECT_EQ(stats["pieces_escaped"], 0);
+        Totals& t = totals[i % 2];
+        t.dropped += stats["coins_dropped"].get<int>();
+        t.won += stats["pieces_won"].get<int>();
+        t.lost += stats["pieces_lost"].get<int>();
+    }
+    fs::remove_all(root);
+    auto per = [](int n, const Totals& t) { return static_cast<double>(n) / t.dropped; };
+    const double wonClassic = per(totals[0].won, totals[0]), won = per(totals[1].won, totals[1]);
+    const double lostClassic = per(totals[0].lost, totals[0]);
+    const double lost = per(totals[1].lost, totals[1]);
+    RecordProperty("won_per_drop_classic", std::to_string(wonClassic));
+    RecordProperty("won_per_drop", std::to_string(won));
+    RecordProperty("lost_per_drop_classic", std::to_string(lostClassic));
+    RecordProperty("lost_per_drop", std::to_string(lost));
+    // Losses at the sides and all pieces leaving the tray are the steady figures: the pile
+    // creeping over the edges.
+    EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
+    EXPECT_NEAR((won + lost) / (wonClassic + lostClassic), 1.0, 0.15)
+        << won + lost << " pieces off the tray per coin against " << wonClassic + lostClassic;
+    // Wins are few in three minutes and hang on chance (a jackpot or a coin bag won or not):
+    // between these seeds and the two boards one seed's wins differ up to fivefold, so only a
+    // board that stopped paying, or paid far more, fails here.
+    EXPECT_GT(won / wonClassic, 0.5) << won << " won per coin against " << wonClassic;
+    EXPECT_LT(won / wonClassic, 2.0) << won << " won per coin against " << wonClassic;
+}
+
 TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("cp-long-" + std::to_string(::getpid()));
@@ -259,7 +364,10 @@ TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     EXPECT_EQ(stats["pieces_escaped"], 0);
-    EXPECT_GT(stats["pieces_won"].get<int>(), 500);
+    // A floor for a board that pays at all: since rains and coins riding back
+    // no longer fall into the slot catcher, spins are few and most drops go
+    // to the side gutters or stay on the tray (484 won of 1,646 drops here).
+    EXPECT_GT(stats["pieces_won"].get<int>(), 300);
     EXPECT_GT(stats["pieces_lost"].get<int>(), 0);
     EXPECT_GT(stats["spins"].get<int>(), 0);
     EXPECT_GT(stats["coins_dropped"].get<int>(), 500);

@@ -99,6 +99,25 @@ TEST_F(ScriptRunTest, AScriptPlaysTheFirstRunGuideByPressesAndQuits) {
     EXPECT_EQ(Record()["GuideIndex"], 1) << "the welcome tip's button moved the guide on";
 }
 
+TEST_F(ScriptRunTest, TheAutoplayAnswersTheFirstRunPagesWhileAScriptRunsBesideIt) {
+    const std::string ui = (dir / "ui.json").string();
+    const std::string script = Write("s.txt", "wait 20\ndump " + ui + "\nquit\n");
+    ASSERT_EQ(Launch("--autoplay --seconds 60 --stats --script " + script), 0) << err;
+    auto stats = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << out;
+    // The welcome tip and the 100 free coins were answered, then the coins
+    // were played.
+    EXPECT_GT(stats["coins_dropped"].get<int>(), 20);
+    EXPECT_EQ(Record()["GuideIndex"], 2);
+    auto dump = nlohmann::json::parse(Read(ui), nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    for (const auto& e : dump["elements"]) {
+        const std::string path = e["path"];
+        EXPECT_EQ(path.find("Vo_ReceiveCoinPanel"), std::string::npos) << "still open: " << path;
+        EXPECT_EQ(path.find("FirstEnterTip"), std::string::npos) << "still open: " << path;
+    }
+}
+
 TEST_F(ScriptRunTest, ALineThatCannotBeCarriedOutEndsTheRunWithItsNumberAndCode2) {
     const std::string script =
         Write("s.txt", "wait 4\npress btn_go\npress NoSuchButton\npress btn_Boost\n");

@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIRect.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/UIInputRouter.h"
@@ -118,6 +119,29 @@ TEST_F(UIInputTest, OnePressReachesTheButtonAndTheBoardsPolling) {
     engine::Input::PointerUp({540.f, 960.f});
     Frames(1);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UIInputTest, AWheelTurnScrollsTheListUnderThePointerOnce) {
+    engine::GameObject* canvas = MakeCanvas("Page", true);
+    Image* view = Box(canvas, "View");
+    view->rectTransform()->SetSizeDelta({600.f, 600.f});
+    auto* scroll = view->gameObject()->AddComponent<engine::ui::ScrollView>();
+    UIRect* content = UIRect::Create("Content", view->rectTransform());
+    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    content->SetSizeDelta({0.f, 3000.f});
+    scroll->SetContent(content);
+    engine::Input::PointerMove({540.f, 960.f});
+    engine::Input::Scroll({0.f, -2.f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 240.f) << "two notches down";
+    Frames(3);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 240.f) << "a frame's turn is used once";
+    // Away from the list the wheel moves nothing.
+    engine::Input::PointerMove({50.f, 50.f});
+    engine::Input::Scroll({0.f, -2.f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 240.f);
 }
 
 TEST_F(UIInputTest, APassThroughClickReachesTheButtonBeneathOnce) {

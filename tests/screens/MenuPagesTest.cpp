@@ -13,6 +13,7 @@
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
@@ -101,7 +102,8 @@ TEST_F(MenuPagesTest, TheMenusCollectTipTakesTheGuideOnAndLeavesTheTray) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(Active(menu->CollectTip));
     PressButton(menu->btn_Prizes);
-    EXPECT_EQ(mgr->Info->GuideIndex, 3);
+    // Step 3, and the quest page that opens takes it to step 4 with its own pointer.
+    EXPECT_EQ(mgr->Info->GuideIndex, 4);
     EXPECT_FALSE(Active(menu->CollectTip));
     Seconds(0.6);
     EXPECT_FALSE(menu->gameObject()->activeInHierarchy());
@@ -149,6 +151,25 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
     EXPECT_EQ(opened[2], s.String("privacy_policy_url"));
     EXPECT_NE(opened[2].find("private_policy.html"), std::string::npos);
     EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "links leave the page open";
+
+    // A social address that is no web link is refused, said in the log, and
+    // the game goes on.
+    const GameSettings shipped = GameSettings::Current();
+    auto broken =
+        GameSettings::FromText(R"json({"social_page_url": "javascript:alert(1)"})json", nullptr);
+    ASSERT_TRUE(broken.ok());
+    GameSettings::Install(broken.value());
+    opened.clear();
+    engine::UrlOpener::SetSystemOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return engine::Status::Ok();
+    });
+    PressButton(settings->btn_LikeUs);
+    engine::UrlOpener::SetSystemOpener(nullptr);
+    GameSettings::Install(shipped);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Logged("not an http, https or mailto address", engine::LogLevel::Warning));
+    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
 }
 
 TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
@@ -161,7 +182,14 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
                           {&Vo_BoostPanel::pushattackBtn, 3},
                           {&Vo_BoostPanel::coinshowerBtn, 2},
                           {&Vo_BoostPanel::powerupBtn, 4}};
+    // Coins an earlier boost pushed over the edge may level the player up; a
+    // player closes that page before going on.
+    auto closeLevelUp = [] {
+        if (OnScreen<Vo_LevelUpPanel>())
+            Zorl::ViewMgr::HideViewPage<Vo_LevelUpPanel>();
+    };
     for (const Case& c : cases) {
+        closeLevelUp();
         PressButton(Hud()->btn_Boost);
         Seconds(0.6);
         auto* boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
@@ -169,6 +197,7 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
         ASSERT_TRUE(boost->IsOnScreen());
         SetCash(static_cast<float>(c.price));
         const int bombs = mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount;
+        closeLevelUp();
         PressButton(boost->*c.button);
         EXPECT_EQ(Hud()->CashText->text(), "0.00") << "price " << c.price;
         EXPECT_FALSE(boost->IsOnScreen()) << "a paid boost closes the page";

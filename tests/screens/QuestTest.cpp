@@ -128,7 +128,9 @@ TEST_F(QuestTest, ANewGameHasACardPerItemOfThreePieces) {
     EXPECT_EQ(static_cast<int>(spawner->Items.size()), QuestCollection::PieceCount());
     EXPECT_EQ(Card(0)->amounts[0]->text(), "0/1");
     EXPECT_TRUE(Shown(Card(0)->btn_Free)) << "only the first item has a free drop";
+    EXPECT_FALSE(Shown(Card(0)->btn_Drop)) << "the video drop waits for the free one";
     EXPECT_FALSE(Shown(Card(1)->btn_Free));
+    EXPECT_TRUE(Shown(Card(1)->btn_Drop));
     EXPECT_EQ(quests->GetClaimCount(), 0);
 }
 
@@ -336,6 +338,7 @@ TEST_F(QuestTest, TheFreePieceDropsOnceAndLeadsTheGuideOn) {
     EXPECT_EQ(ItemPiecesOnTray(), before + 1) << "a piece of item 0 drops";
     EXPECT_EQ(mgr->Info->GuideIndex, 3);
     EXPECT_FALSE(Shown(Card(0)->btn_Free));
+    EXPECT_TRUE(Shown(Card(0)->btn_Drop)) << "the video drop takes its place";
     Seconds(0.6);
     EXPECT_FALSE(quests->gameObject()->activeSelf()) << "the page makes way for the tray";
 
@@ -406,7 +409,9 @@ TEST_F(QuestTest, AStoredQuestTableOfAnyShapeKeepsThePlayersCounts) {
         ASSERT_EQ(quests->Cards().size(), 8u);
         const auto& table = *mgr->Info->QuestInfos;
         EXPECT_EQ(table.size(), c.storedAfter) << "entries past the collection are kept";
-        for (const QuestType& q : table) {
+        for (size_t i = 0; i < 8; ++i) {
+            const QuestType& q = table[i];
+            ASSERT_TRUE(q.Count && q.IsCollect && q.IsDrop);
             EXPECT_GE(q.Count->size(), 3u);
             EXPECT_GE(q.IsCollect->size(), 10u);
             EXPECT_GE(q.IsDrop->size(), 10u);
@@ -418,6 +423,7 @@ TEST_F(QuestTest, AStoredQuestTableOfAnyShapeKeepsThePlayersCounts) {
         }
         if (std::string(c.what) == "longer") {
             EXPECT_EQ(*table[9].Count, (std::vector<int>{9, 9, 9}));
+            EXPECT_FALSE(table[9].IsCollect.has_value()) << "kept as it was stored";
         }
         if (std::string(c.what) == "wrong arrays") {
             EXPECT_EQ(table[0].Level, 10);

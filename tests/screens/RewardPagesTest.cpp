@@ -105,8 +105,16 @@ TEST_P(LevelUpPushTest, CollectingPushesTheBoardOnSomeLevelsAndLaysFreshCoins) {
     Seconds(Vo_LevelUpPanel::kSecondPushDelay + 0.05);
     EXPECT_EQ(Vo_LevelUpPanel::IsCoinMask, c.pushes);
     EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
-    Seconds(2 * pusher->HalfStrokeTime() + 0.5);
+    // The second push's stroke ends 0.3 s + two half strokes after the press.
+    Seconds(2 * pusher->HalfStrokeTime() - 0.15);
+    const int before = Pieces();
+    Seconds(0.3);
     EXPECT_FALSE(Vo_LevelUpPanel::IsCoinMask) << "the stroke's end lays the coins and clears it";
+    Seconds(2.0);  // the layouts lay their rows 0.2 s apart
+    if (c.pushes)
+        EXPECT_GE(Pieces() - before, 25) << "a fresh layer and a formation";
+    else
+        EXPECT_LT(Pieces() - before, 10);
     EXPECT_GE(mgr->Info->CoinAmount, coins + bonus);
     EXPECT_FALSE(page->gameObject()->activeSelf());
 }

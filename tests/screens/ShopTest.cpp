@@ -1,6 +1,7 @@
 #include <string>
 
 #include "screens/PageFixture.h"
+#include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
 
@@ -155,6 +156,20 @@ TEST_F(ShopTest, TheFreeCoinsVideoOpensTheReceivePageWithTwenty) {
     auto* receive = Page<Vo_ReceiveCoinPanel>();
     ASSERT_TRUE(Shown(receive));
     EXPECT_EQ(receive->Count(), 20);
+}
+
+TEST_F(ShopTest, TheFreeCashVideoOpensTheReceivePageWithFourAndASkippedOneNothing) {
+    StartPlaying();
+    auto* shop = Open();
+    auto* receive = Page<Vo_ReceiveCashPanel>();
+    Presenter().SkipNext(0.1f);
+    PressButton(shop->btn_FreeCash);
+    WatchVideo();
+    EXPECT_FALSE(Shown(receive));
+    PressButton(shop->btn_FreeCash);
+    WatchVideo();
+    ASSERT_TRUE(Shown(receive));
+    EXPECT_EQ(receive->Count(), 4);
 }
 
 }  // namespace

@@ -466,3 +466,33 @@ TEST_F(PhysicsWorldTest, CompoundShapeRestsOnItsLowestChild) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Between two rim points the hull coin's edge lies inside the circle; the cylinder is round.
+TEST(PhysicsWorldCoinCollision, HullIsManySidedAndCylinderIsRound) {
+    for (CoinCollision kind : {CoinCollision::Hull, CoinCollision::Cylinder}) {
+        WorldSettings settings;
+        settings.coinCollision = kind;
+        PhysicsWorld world(settings);
+        BodyDesc d;
+        d.shape = world.CreateCoinShape(kCoinRadius, kCoinThickness).value();
+        d.type = BodyType::Static;
+        (void)world.CreateBody(d);
+        // Half-way between the rim points at 0 and 30 degrees.
+        const float a = 15.0f * 3.14159265f / 180.0f;
+        const glm::vec3 out(std::cos(a), 0.0f, std::sin(a));
+        const auto hit = world.RayCast(out * 3.0f, -out, 5.0f, ~0u);
+        ASSERT_TRUE(hit.has_value());
+        const float reach = 3.0f - hit->distance;
+        if (kind == CoinCollision::Cylinder) {
+            EXPECT_NEAR(reach, kCoinRadius, 0.003f);
+        } else {
+            EXPECT_LT(reach, kCoinRadius - 0.006f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -273,9 +274,14 @@ TEST_F(BoardTest, ALockedTowerStandsAndFallsOnceReleased) {
     Seconds(4.0);  // 120 coins, one every 0.015 s
     float top = -1.f;
     int locked = 0;
+    // The tower's own coins: pieces rained in later are no part of it.
+    std::vector<engine::Ref<engine::Transform>> tower;
     for (auto* c : spawner->transform()->children()) {
         top = std::max(top, c->localPosition().y);
-        locked += c->gameObject()->GetComponent<CoinRotation>() != nullptr;
+        if (c->gameObject()->GetComponent<CoinRotation>()) {
+            ++locked;
+            tower.emplace_back(c);
+        }
     }
     EXPECT_EQ(locked, 120);
     Seconds(5.0);
@@ -293,11 +299,89 @@ TEST_F(BoardTest, ALockedTowerStandsAndFallsOnceReleased) {
     // Released, the pusher's board-wide sweep brings it down.
     pusher->Pause(false);
     pusher->PushAll(nullptr);
-    Seconds(10.0);
+    // A coin won meanwhile goes back to its pool and may come again as a
+    // new drop: it is no longer part of the tower.
+    for (int f = 0; f < 600; ++f) {
+        Frames(1);
+        std::erase_if(tower, [](const engine::Ref<engine::Transform>& c) {
+            return !c || !c->gameObject()->activeInHierarchy();
+        });
+    }
     float topFallen = -1.f;
-    for (auto* c : spawner->transform()->children())
+    for (const auto& c : tower)
         topFallen = std::max(topFallen, c->localPosition().y);
     EXPECT_LT(topFallen, top - 0.5f);  // toppled
 }
+
+}  // namespace
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    void (Vo_CreateGold::*lay)();
+};
+
+class LockedLayoutTest : public BoardFixture, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    int Locked() const {
+        int locked = 0;
+        for (auto* c : spawner->transform()->children())
+            locked += c->gameObject()->activeInHierarchy() &&
+                      c->gameObject()->GetComponent<CoinRotation>() != nullptr;
+        return locked;
+    }
+    // How many of the layout's pieces are still where they were laid (won pieces go back to
+    // the pool and may come out again elsewhere, which counts as moved).
+    int InPlace() const {
+        int n = 0;
+        for (std::size_t i = 0; i < layout.size(); ++i)
+            if (const Vo_Coin* coin = layout[i].Get();
+                coin && coin->gameObject()->activeInHierarchy() &&
+                glm::distance(coin->transform()->localPosition(), laid[i]) < 0.05f)
+                ++n;
+        return n;
+    }
+    std::vector<engine::Ref<Vo_Coin>> layout;
+    std::vector<glm::vec3> laid;
+};
+
+// Every stacked layout stands while it is locked, pieces resting as they are, and comes down
+// once released and swept by the pusher.
+TEST_P(LockedLayoutTest, StandsWhileLockedAndFallsOnceReleased) {
+    StartGame();
+    ClearBoard();
+    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    pusher->Pause(true);
+    (spawner->*GetParam().lay)();
+    Seconds(4.0);
+    for (auto* c : spawner->transform()->children())
+        if (c->gameObject()->activeInHierarchy() && c->gameObject()->GetComponent<CoinRotation>()) {
+            layout.emplace_back(c->gameObject()->GetComponent<Vo_Coin>());
+            laid.push_back(c->localPosition());
+        }
+    const int locked = Locked();
+    ASSERT_GT(locked, 10);
+    Seconds(6.0);
+    EXPECT_EQ(InPlace(), locked) << "it sank or toppled while locked";
+    EXPECT_EQ(Locked(), locked);
+    // A locked piece pushed over the release line frees them all.
+    layout.front()->transform()->SetLocalPosition({0.f, 0.f, -2.85f});
+    Frames(2);
+    EXPECT_EQ(Locked(), 0);
+    pusher->Pause(false);
+    pusher->PushAll(nullptr);
+    Seconds(10.0);
+    EXPECT_LT(InPlace(), locked / 4) << "it still stands";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryShape, LockedLayoutTest,
+    ::testing::Values(LayoutCase{"Circular", &Vo_CreateGold::CoinCircularUI},
+                      LayoutCase{"Pyramid", &Vo_CreateGold::CoinPyramidUI},
+                      LayoutCase{"Square", &Vo_CreateGold::CoinSquareUI},
+                      LayoutCase{"Triangle", &Vo_CreateGold::CoinTriangleUI},
+                      LayoutCase{"InvertedTriangle", &Vo_CreateGold::DeCoinTriangleUI}),
+    [](const ::testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/state/GameTemplates.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
 
@@ -210,13 +211,14 @@ const WinCase kWins[] = {
          EXPECT_TRUE(t.mgr->IsReadyProp());
      }},
     {"Vo_ChipFlipCards",
-     {"coin_waste", "flip_card"},
+     {"coin_waste", "flip_card", "flip_card_bgm"},
      nullptr,
      0.f,
      1.f,
      [](FeatureTest& t, const Before& b) {
          EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount + 1);
          EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount + 1);
+         EXPECT_TRUE(Vo_CardPanel::isOpenCard) << "the flip-card game opened";
      }},
     {"Vo_ChipScratchCard",
      {"chip_collect", "coin_waste"},

@@ -1,0 +1,646 @@
+#include "screens/minigames/Vo_CardPanel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/CheckClickUIObj.h"
+#include "framework/DoTweenTimerTool.h"
+#include "framework/GameTool.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/PuzzleStage.h"
+#include "game/state/QuestCollection.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/Vo_FlipCard.h"
+#include "screens/shop/Vo_ShopPanel.h"
+
+namespace {
+
+void Sound(const char* clip) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
+}
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go)
+        go->SetActive(on);
+}
+
+int ReadNumber(const engine::ui::Text* label) {
+    if (!label)
+        return 0;
+    const std::string& s = label->text();
+    int v = 0;
+    const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return err == std::errc() ? v : 0;
+}
+
+}  // namespace
+
+const std::vector<Vo_CardPanel::ChestMaterial>& Vo_CardPanel::Mat() {
+    static const std::vector<ChestMaterial> kMat{
+        {"WOOD", {0.55f, 0.33f, 0.16f, 1.f}, {0.36f, 0.22f, 0.12f, 1.f}, {1.f, 0.75f, 0.4f, 0.5f}},
+        {"SILVER", {0.62f, 0.66f, 0.74f, 1.f}, {0.86f, 0.9f, 0.96f, 1.f}, {0.8f, 0.9f, 1.f, 0.55f}},
+        {"GOLD", {0.93f, 0.66f, 0.12f, 1.f}, {1.f, 0.88f, 0.42f, 1.f}, {1.f, 0.85f, 0.3f, 0.65f}},
+        {"RUBY", {0.78f, 0.1f, 0.22f, 1.f}, {1.f, 0.82f, 0.36f, 1.f}, {1.f, 0.35f, 0.45f, 0.7f}},
+        {"DIAMOND", {0.3f, 0.78f, 0.98f, 1.f}, {0.95f, 0.98f, 1.f, 1.f}, {0.6f, 0.95f, 1.f, 0.8f}},
+    };
+    return kMat;
+}
+
+const std::vector<glm::vec4>& Vo_CardPanel::cardColor() {
+    static const std::vector<glm::vec4> kColors{
+        {0.86f, 0.2f, 0.32f, 1.f}, {0.2f, 0.5f, 0.95f, 1.f},   {0.2f, 0.72f, 0.42f, 1.f},
+        {0.6f, 0.3f, 0.9f, 1.f},   {0.95f, 0.55f, 0.12f, 1.f}, {0.1f, 0.7f, 0.78f, 1.f},
+    };
+    return kColors;
+}
+
+const std::vector<std::string>& Vo_CardPanel::RewardSpr() {
+    static const std::vector<std::string> kSpr{
+        "\U0001F9E9", "\U0001F381", "\u2B50",     "\U0001F4B5", "\U0001F9F1",
+        "\U0001F3B0", "\U0001F4B0", "\U0001F3C6", "\u23E9",     "\u26A1",
+        "\U0001F3AB", "\U0001F3A1", "\U0001FA99", "\U0001F4A5", "\U0001F69C",
+    };
+    return kSpr;
+}
+
+std::string Vo_CardPanel::PrizePiece(int prize) {
+    static const std::array<const char*, 15> kPieces{
+        "",
+        "Vo_FeatureBonus",
+        "Vo_FeatureExp",
+        "Vo_FeatureCash",
+        "Vo_FeatureWall",
+        "Vo_FeatureJackpot",
+        "Vo_FeatureCoinBag",
+        "Vo_FeaturePrize",
+        "Vo_FeaturePush",
+        "Vo_FeaturePowerUp",
+        "Vo_ChipScratchCard",
+        "Vo_ChipSpinWheel",
+        "Vo_FeatureBigCoinChip",
+        "Vo_FeatureHugeBlast",
+        "Vo_FeatureMegaDozer",
+    };
+    if (prize < 0 || static_cast<size_t>(prize) >= kPieces.size())
+        return {};
+    return kPieces[static_cast<size_t>(prize)];
+}
+
+void Vo_CardPanel::RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll) {
+    int b = 100;
+    int a = 110;
+    if (stage >= 1 && stage <= 10) {
+        b = std::max(100 - 30 * stage, 5);
+        a = std::max(110 - 30 * stage, 5);
+    }
+    auto drop = [&perm](int prize) { std::erase(perm, prize); };
+    if (roll >= b && level <= 3)
+        drop(0);
+    if (roll >= a && level <= 2)
+        drop(7);
+}
+
+void Vo_CardPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    Zorl::CheckClickUIObj::AddOpenGame(&isOpenCard);
+    engine::Ref<Vo_CardPanel> self(this);
+    for (size_t i = 0; i < Card.size(); ++i)
+        if (Card[i])
+            Card[i]->onClick.AddListener([self, i] {
+                if (self)
+                    self->OnCardPressed(static_cast<int>(i));
+            });
+    auto shop = [self] {
+        if (!self || !self->isReady)
+            return;
+        Sound("button_click");
+        Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
+    };
+    for (auto* b : {&btn_CoinOpen, &btn_CashOpen})
+        if (*b)
+            (*b)->onClick.AddListener(shop);
+    if (btn_Play)
+        btn_Play->onClick.AddListener([self] {
+            if (self)
+                self->OnClickPlayBtn();
+        });
+    if (btn_PlayOn)
+        btn_PlayOn->onClick.AddListener([self] {
+            if (self)
+                self->PlayOn();
+        });
+    if (btn_Claim)
+        btn_Claim->onClick.AddListener([self] {
+            Sound("button_click");
+            if (self)
+                self->Finish();
+        });
+    if (btn_Open)
+        btn_Open->onClick.AddListener([self] {
+            if (self)
+                self->OpenChest();
+        });
+    if (btn_Back)
+        btn_Back->onClick.AddListener([self] {
+            Sound("button_click");
+            if (!self)
+                return;
+            self->Deliver();
+            SetActive(engine::Ref<engine::GameObject>(self->btn_Back->gameObject()), false);
+            Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+        });
+    if (Image_shine) {
+        engine::Ref<engine::ui::UIRect> shine = Image_shine;
+        _shine = engine::Tweens()
+                     .Virtual(0.f, -360.f, 5.f,
+                              [shine](float deg) {
+                                  if (shine)
+                                      shine->transform()->SetLocalEulerAngles({0.f, 0.f, deg});
+                              })
+                     .SetEase(engine::Ease::Linear)
+                     .SetLoops(-1)
+                     .SetUpdate(true);
+    }
+}
+
+void Vo_CardPanel::Show() {
+    ViewPage::Show();
+    isReady = false;
+    isOpenCard = true;
+    ++_game;
+    mainUI = {};
+    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get()) {
+        if (hud->OutOfCoinTip)
+            hud->OutOfCoinTip->SetActive(false);
+        mainUI = engine::Ref<engine::GameObject>(hud->gameObject());
+        mainUI->SetActive(false);
+    }
+    _value = 0;
+    _finish.clear();
+    _prizes.clear();
+    _coinPile = 0;
+    _claimed = false;
+    _level = 0;
+    _target = 75;
+    for (const auto& card : ef_mesh_card)
+        if (card)
+            card->Play("back");
+    if (ChestAnim)
+        ChestAnim->Play("jump");
+    if (Reward)
+        Reward->Play("idle");
+    if (OpenEffect)
+        OpenEffect->Play("idle");
+    SetOfferShown(false);
+    SetActive(StarRow, true);
+    SetActive(BarRow, true);
+    if (btn_Open && btn_Open->transform()->parent())
+        btn_Open->transform()->parent()->gameObject()->SetActive(false);
+    if (btn_Back)
+        btn_Back->gameObject()->SetActive(false);
+    if (OpenReward)
+        OpenReward->gameObject()->SetActive(false);
+    if (chestLid)
+        chestLid->transform()->SetLocalEulerAngles({0.f, 0.f, 0.f});
+    if (Cards_Item_Position)
+        Cards_Item_Position->gameObject()->SetActive(true);
+    if (boxUI) {
+        boxUI->gameObject()->SetActive(true);
+        boxUI->Play("idle");
+    }
+    for (size_t i = 0; i < ef_mesh_card.size(); ++i)
+        if (ef_mesh_card[i])
+            ef_mesh_card[i]->SetColor(cardColor()[i % cardColor().size()]);
+    ApplyChest(chest1.Get(), 0);
+    ApplyChest(chest2.Get(), 1);
+    if (CoinSlider)
+        CoinSlider->SetValueWithoutNotify(0.f);
+    DrawCard();
+    PlayDeck("Deal");
+    Zorl::MusicUtil::Instance()->PlayBGMusic("flip_card_bgm");
+    RefreshCoinUI();
+    RefreshCashUI();
+}
+
+void Vo_CardPanel::Hide() {
+    ViewPage::Hide();
+    isOpenCard = false;
+    // A claim prepared and not yet collected still reaches the tray.
+    Deliver();
+    ++_game;
+    if (mainUI)
+        mainUI->SetActive(true);
+    Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
+}
+
+void Vo_CardPanel::OnDestroy() {
+    isOpenCard = false;
+    _bar.Kill();
+    _shine.Kill();
+    ViewPage::OnDestroy();
+}
+
+bool Vo_CardPanel::OnBack() {
+    if (btn_Back && btn_Back->gameObject()->activeInHierarchy())
+        btn_Back->onClick.Invoke();
+    return true;
+}
+
+void Vo_CardPanel::OnClickPlayBtn() {
+    if (isReady)
+        return;
+    Sound("button_click");
+    if (boxUI)
+        boxUI->Play("ani_cardpanel_bonuspanel_clickplay");
+    isReady = true;
+}
+
+void Vo_CardPanel::DrawCard() {
+    _onClickCount = 0;
+    _isDrawCard.clear();
+    SetCardsClickable(true);
+    for (const auto& card : ef_mesh_card)
+        if (card)
+            card->SetDim(false);
+    const int n = static_cast<int>(NumText.size());
+    const std::vector<int> perm = Zorl::GameTool::RandomTheNum(n);
+    for (int i = 0; i < n; ++i) {
+        int p = perm[static_cast<size_t>(i)];
+        if (p < 0 || p >= static_cast<int>(coins.size()))
+            p = engine::Random::Range(0, static_cast<int>(coins.size()));
+        if (NumText[static_cast<size_t>(i)])
+            NumText[static_cast<size_t>(i)]->SetText(std::to_string(coins[static_cast<size_t>(p)]));
+    }
+    RefreshUI();
+}
+
+void Vo_CardPanel::OnCardPressed(int index) {
+    if (!isReady || index < 0 || static_cast<size_t>(index) >= Card.size())
+        return;
+    if (Card[static_cast<size_t>(index)])
+        Card[static_cast<size_t>(index)]->SetInteractable(false);
+    OnClickCard(index);
+    Sound("flip_chest_bar_up");
+}
+
+void Vo_CardPanel::OnClickCard(int index) {
+    _onClickCount += 1;
+    if (_onClickCount > 3 || index < 0 || static_cast<size_t>(index) >= NumText.size())
+        return;
+    const size_t at = static_cast<size_t>(index);
+    _value += ReadNumber(NumText[at].Get());
+    _isDrawCard.push_back(index);
+    if (ef_mesh_card.size() > at && ef_mesh_card[at])
+        ef_mesh_card[at]->Play("rotate");
+    if (_onClickCount != 3)
+        return;
+    Later(0.5f, [this] {
+        for (size_t i = 0; i < ef_mesh_card.size(); ++i)
+            if (ef_mesh_card[i] && std::find(_isDrawCard.begin(), _isDrawCard.end(),
+                                             static_cast<int>(i)) == _isDrawCard.end()) {
+                ef_mesh_card[i]->SetDim(true);
+                ef_mesh_card[i]->Play("rotate");
+            }
+    });
+    Later(1.f, [this] {
+        for (int picked : _isDrawCard)
+            if (ef_mesh_card[static_cast<size_t>(picked)])
+                ef_mesh_card[static_cast<size_t>(picked)]->Play("eat" + std::to_string(picked + 1));
+    });
+    Later(1.5f, [this] { RefreshUI(); });
+    Later(2.f, [this] {
+        if (_level + 1 < static_cast<int>(Mat().size())) {
+            SetOfferShown(true);
+            if (Reward)
+                Reward->Play("in");
+        } else {
+            Finish();
+        }
+    });
+}
+
+void Vo_CardPanel::RefreshUI() {
+    _bar.Kill();
+    if (CoinSlider) {
+        engine::Ref<engine::ui::Slider> slider = CoinSlider;
+        const float to =
+            _target > 0 ? static_cast<float>(_value) / static_cast<float>(_target) : 0.f;
+        _bar = engine::Tweens()
+                   .Virtual(slider->value(), std::min(to, 1.f), 0.5f,
+                            [slider](float v) {
+                                if (slider)
+                                    slider->SetValueWithoutNotify(v);
+                            })
+                   .SetUpdate(true);
+    }
+    const int grades = static_cast<int>(Mat().size());
+    if (_value < _target) {
+        if (TextL)
+            TextL->SetText(std::to_string(_value));
+        if (TextR)
+            TextR->SetText("/" + std::to_string(_target));
+        for (size_t i = 0; i < Star1.size(); ++i)
+            SetActive(Star1[i], static_cast<int>(i) <= _level);
+        for (size_t i = 0; i < Star2.size(); ++i)
+            SetActive(Star2[i], static_cast<int>(i) <= _level + 1);
+        const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
+        auto texts = [](size_t grade, engine::ui::Text* coin, engine::ui::Text* prop,
+                        engine::ui::Text* rare) {
+            if (coin)
+                coin->SetText(std::to_string(rewardCoinsMin[grade]) + "--" +
+                              std::to_string(rewardCoinsMax[grade]));
+            if (prop)
+                prop->SetText(std::to_string(rewardItem[grade]));
+            if (rare)
+                rare->SetText(rareChance[grade]);
+        };
+        texts(g, RewardCoin1.Get(), RewardProp1.Get(), RareChance1.Get());
+        if (_level + 1 < grades)
+            texts(g + 1, RewardCoin2.Get(), RewardProp2.Get(), RareChance2.Get());
+        if (Cash)
+            Cash->SetText(std::to_string(cash[g]));
+        return;
+    }
+    _value -= _target;
+    _level += 1;
+    _target += _add;
+    _bar.Kill();
+    if (CoinSlider)
+        CoinSlider->SetValueWithoutNotify(0.f);
+    if (ef_chest_change)
+        ef_chest_change->Play("flash");
+    ApplyChest(chest1.Get(), _level);
+    if (_level + 1 < grades)
+        ApplyChest(chest2.Get(), _level + 1);
+    RefreshUI();
+    Sound("flip_chest_level_up");
+}
+
+void Vo_CardPanel::PlayOn() {
+    Sound("button_click");
+    // The offer's buttons count once: it is on its way out after a spend.
+    if (_claimed || !_offerUp)
+        return;
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
+    if (!mgr || !mgr->AddCash(-static_cast<float>(cash[g]), glm::vec3(0.f), "", 1.f))
+        return;
+    SetOfferShown(false);
+    Reward->Play("out");
+    Later(1.f, [this] {
+        for (const auto& card : ef_mesh_card)
+            if (card)
+                card->Play("back");
+    });
+    Later(2.f, [this] { PlayDeck("Shuffle"); });
+    Later(3.f, [this] {
+        const std::vector<int> perm =
+            Zorl::GameTool::RandomTheNum(static_cast<int>(ef_mesh_card.size()));
+        for (size_t i = 0; i < ef_mesh_card.size(); ++i)
+            if (ef_mesh_card[i])
+                ef_mesh_card[i]->SetColor(
+                    cardColor()[static_cast<size_t>(perm[i]) % cardColor().size()]);
+        PlayDeck("Deal");
+        DrawCard();
+    });
+}
+
+void Vo_CardPanel::Finish() {
+    if (_claimed)
+        return;
+    _claimed = true;
+    if (OpenReward)
+        OpenReward->gameObject()->SetActive(false);
+    SetActive(StarRow, false);
+    SetActive(BarRow, false);
+    SetOfferShown(false);
+    if (Reward)
+        Reward->Play("claim");
+    if (ChestAnim)
+        ChestAnim->Play("idle2");
+    if (btn_Open) {
+        btn_Open->gameObject()->SetActive(true);
+        if (engine::Transform* holder = btn_Open->transform()->parent())
+            holder->gameObject()->SetActive(true);
+    }
+    if (mainUI)
+        mainUI->SetActive(true);
+
+    const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
+    _coinPile = engine::Random::Range(rewardCoinsMin[g], rewardCoinsMax[g]);
+    if (!itemAmounts.empty() && itemAmounts[0])
+        itemAmounts[0]->SetText("X" + std::to_string(_coinPile));
+    _finish.push_back([pile = _coinPile] {
+        if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+            // Stored once the last coin is out, so a game closed then keeps the pile.
+            spawner->StartCoroutine(spawner->CreateGoldType(pile, "Vo_Coin", [] {
+                if (Vo_SaveInfo* info = Record())
+                    info->Save();
+            }));
+    });
+
+    std::vector<int> perm = Zorl::GameTool::RandomTheNum(static_cast<int>(RewardSpr().size()));
+    RemoveRarePrizes(perm, PuzzleStage::Current(), _level, engine::Random::Range(0, 100));
+    if (Cards_Item_Position)
+        Cards_Item_Position->gameObject()->SetActive(false);
+    _prizes.clear();
+    const std::vector<std::string> pieces = QuestCollection::PiecePictures();
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::ui::Text* slot = items[i].Get();
+        engine::GameObject* holder = slot && slot->transform()->parent()
+                                         ? slot->transform()->parent()->gameObject()
+                                         : nullptr;
+        const bool shown = static_cast<int>(i) < rewardItem[g] - 1 && i < perm.size();
+        if (holder)
+            holder->SetActive(shown);
+        if (!shown)
+            continue;
+        const int prize = perm[i];
+        _prizes.push_back(prize);
+        std::string picture = RewardSpr()[static_cast<size_t>(prize)];
+        if (prize == 0) {
+            if (pieces.empty())
+                continue;
+            const int e = engine::Random::Range(0, static_cast<int>(pieces.size()));
+            picture = pieces[static_cast<size_t>(e)];
+            _finish.push_back([e] {
+                if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+                    spawner->CreateItem(e, true);
+            });
+        } else if (std::string piece = PrizePiece(prize); !piece.empty()) {
+            _finish.push_back([piece] {
+                if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
+                    spawner->CreatePrize(piece);
+            });
+        }
+        if (slot)
+            slot->SetText(picture);
+    }
+    LayOutPrizes();
+}
+
+void Vo_CardPanel::LayOutPrizes() {
+    std::vector<engine::ui::UIRect*> shown;
+    auto add = [&shown](const engine::Ref<engine::ui::Text>& t) {
+        engine::Transform* holder = t ? t->transform()->parent() : nullptr;
+        if (holder && holder->gameObject()->activeSelf())
+            if (auto* r = holder->gameObject()->GetComponent<engine::ui::UIRect>())
+                shown.push_back(r);
+    };
+    if (!itemAmounts.empty())
+        add(itemAmounts[0]);
+    for (const auto& t : items)
+        add(t);
+    // Rows of three, centred, so a small chest does not look half empty.
+    const size_t n = shown.size();
+    const size_t first = std::min<size_t>(n, 3);
+    for (size_t i = 0; i < n; ++i) {
+        const bool top = i < first;
+        const size_t inRow = top ? first : n - first;
+        const size_t at = top ? i : i - first;
+        const float x = (static_cast<float>(at) - (static_cast<float>(inRow) - 1.f) / 2.f) * 300.f;
+        const float y = n > 3 ? (top ? 60.f : -190.f) : -40.f;
+        shown[i]->SetAnchoredPosition({x, y});
+    }
+}
+
+void Vo_CardPanel::OpenChest() {
+    if (!btn_Open || !btn_Open->gameObject()->activeInHierarchy())
+        return;
+    Sound("button_click");
+    btn_Open->gameObject()->SetActive(false);
+    // Its call to open goes with it.
+    if (engine::Transform* holder = btn_Open->transform()->parent())
+        holder->gameObject()->SetActive(false);
+    if (ChestAnim)
+        ChestAnim->Play("open");
+    if (chestLid) {
+        engine::Ref<engine::GameObject> lid = chestLid;
+        engine::Tweens()
+            .Virtual(0.f, 1.f, 0.35f,
+                     [lid](float t) {
+                         if (lid)
+                             lid->transform()->SetLocalEulerAngles({0.f, 0.f, 28.f * t});
+                     })
+            .SetEase(engine::Ease::OutBack)
+            .SetUpdate(true);
+    }
+    if (OpenEffect)
+        OpenEffect->Play("burst");
+    Sound("coin_box_gift_out");
+    Later(2.f, [this] {
+        for (const auto& t : itemAmounts)
+            if (t)
+                t->gameObject()->SetActive(false);
+        if (OpenReward) {
+            OpenReward->gameObject()->SetActive(true);
+            OpenReward->Play("openreward");
+        }
+    });
+    Later(2.5f, [this] {
+        if (btn_Back)
+            btn_Back->gameObject()->SetActive(true);
+        for (const auto& t : itemAmounts)
+            if (t)
+                t->gameObject()->SetActive(true);
+    });
+}
+
+void Vo_CardPanel::Deliver() {
+    std::vector<std::function<void()>> chain;
+    chain.swap(_finish);
+    for (auto& step : chain)
+        step();
+    // The prizes are on the tray now; a game closed at once keeps them.
+    if (Vo_SaveInfo* info = Record(); info && !chain.empty())
+        info->Save();
+}
+
+void Vo_CardPanel::Later(float seconds, std::function<void()> step) {
+    engine::Ref<Vo_CardPanel> self(this);
+    const int game = _game;
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        seconds,
+        [self, game, step = std::move(step)] {
+            // A step of a game since closed would act on the next one.
+            if (self && self->_game == game)
+                step();
+        },
+        1);
+}
+
+void Vo_CardPanel::ApplyChest(engine::GameObject* chest, int grade) {
+    if (!chest || grade < 0 || static_cast<size_t>(grade) >= Mat().size())
+        return;
+    const ChestMaterial& m = Mat()[static_cast<size_t>(grade)];
+    for (engine::Transform* part : chest->transform()->children()) {
+        engine::GameObject* go = part->gameObject();
+        auto* img = go->GetComponent<engine::ui::Image>();
+        if (!img)
+            continue;
+        const std::string& name = go->name();
+        if (name == "Body" || name == "Lid")
+            img->SetColor(m.body);
+        else if (name.rfind("Band", 0) == 0 || name == "Lock")
+            img->SetColor(m.band);
+        else if (name == "Aura")
+            img->SetColor(m.glow);
+    }
+    if (engine::Transform* lid = chest->transform()->Find("Lid"))
+        for (engine::Transform* part : lid->children())
+            if (auto* img = part->gameObject()->GetComponent<engine::ui::Image>())
+                img->SetColor(part->gameObject()->name() == "Top" ? m.body : m.band);
+    if (engine::Transform* label = chest->transform()->Find("Grade"))
+        if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
+            t->SetText(m.name);
+}
+
+void Vo_CardPanel::SetOfferShown(bool shown) {
+    _offerUp = shown;
+    if (!Reward)
+        return;
+    if (auto* group = Reward->gameObject()->GetComponent<engine::ui::CanvasGroup>()) {
+        group->SetBlocksRaycasts(shown);
+        group->SetInteractable(shown);
+    }
+}
+
+void Vo_CardPanel::SetCardsClickable(bool on) {
+    for (const auto& card : Card)
+        if (card)
+            card->SetInteractable(on);
+}
+
+void Vo_CardPanel::PlayDeck(const std::string& state) {
+    if (Cards_Item_Position)
+        Cards_Item_Position->Play(state);
+    for (const auto& holder : CardHolders)
+        if (holder)
+            holder->Play(state);
+}
+
+void Vo_CardPanel::RefreshCoinUI() {
+    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
+}
+
+void Vo_CardPanel::RefreshCashUI() {
+    if (Vo_SaveInfo* info = Record(); info && CashText)
+        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
+}

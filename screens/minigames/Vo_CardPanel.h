@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/StateAnimation.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "framework/ViewPage.h"
+
+class Vo_FlipCard;
+
+// The flip-card bonus game, opened by a flip-card chip won on the board: the
+// player picks three face-down cards, their numbers fill the chest bar and a
+// full bar raises the chest a grade; after each deal the player pays cash to
+// play on or claims, and the opened chest's coin pile and prizes drop onto
+// the tray. Nothing is credited directly; the only balance it touches is the
+// cash spent on playing on.
+class Vo_CardPanel : public Zorl::ViewPage {
+public:
+    static void BuildTemplate(engine::GameObject& root);
+
+    // True while the page is open: the tray takes no taps and a further
+    // flip-card chip does not reopen it.
+    static inline bool isOpenCard = false;
+
+    static constexpr int kGrades = 5;
+    static constexpr int kSlots = 5;
+    static constexpr std::array<int, 6> coins{5, 10, 20, 30, 40, 50};
+    static constexpr std::array<int, kGrades> rewardCoinsMin{2, 4, 6, 8, 10};
+    static constexpr std::array<int, kGrades> rewardCoinsMax{5, 7, 11, 13, 15};
+    static constexpr std::array<int, kGrades> rewardItem{2, 3, 4, 5, 6};
+    static constexpr std::array<int, kGrades> cash{2, 3, 4, 5, 6};
+    static constexpr std::array<const char*, kGrades> rareChance{"Low", "Good", "Great",
+                                                                 "Excellent", "Wonderful"};
+
+    // A chest grade's look: body, bands and trim, and its name.
+    struct ChestMaterial {
+        const char* name;
+        glm::vec4 body;
+        glm::vec4 band;
+        glm::vec4 glow;
+    };
+    // One per grade.
+    static const std::vector<ChestMaterial>& Mat();
+    // The card colours, one per card.
+    static const std::vector<glm::vec4>& cardColor();
+    // Prize pictures by prize number (0 the quest item, then the pieces).
+    static const std::vector<std::string>& RewardSpr();
+    // The tray piece of a prize number 1 ... 14; empty for the quest item and
+    // for numbers beyond the table.
+    static std::string PrizePiece(int prize);
+
+    // Takes the quest item and "Vo_FeaturePrize" out of a shuffled prize
+    // order as the puzzle stage (1 ... 10, or PuzzleStage::kFinished) and a
+    // roll of 0 ... 99 say for a chest of `level`.
+    static void RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll);
+
+    std::vector<engine::Ref<engine::ui::Button>> Card;
+    std::vector<engine::Ref<engine::ui::Text>> NumText;
+    std::vector<engine::Ref<Vo_FlipCard>> ef_mesh_card;
+    // Each card's holder: its place on the row, the fan and the deal.
+    std::vector<engine::Ref<engine::ui::StateAnimation>> CardHolders;
+    engine::Ref<engine::ui::StateAnimation> Cards_Item_Position;
+    engine::Ref<engine::ui::StateAnimation> ChestAnim;
+    engine::Ref<engine::GameObject> chest1, chest2;
+    engine::Ref<engine::GameObject> chestLid;
+    engine::Ref<engine::ui::StateAnimation> ef_chest_change, OpenEffect;
+    engine::Ref<engine::ui::Slider> CoinSlider;
+    engine::Ref<engine::ui::Text> TextL, TextR;
+    std::vector<engine::Ref<engine::GameObject>> Star1, Star2;
+    engine::Ref<engine::GameObject> StarRow;
+    engine::Ref<engine::GameObject> BarRow;
+    engine::Ref<engine::ui::StateAnimation> Reward;
+    engine::Ref<engine::ui::Text> RewardCoin1, RewardProp1, RareChance1;
+    engine::Ref<engine::ui::Text> RewardCoin2, RewardProp2, RareChance2;
+    engine::Ref<engine::ui::Text> Cash;
+    engine::Ref<engine::ui::Button> btn_PlayOn, btn_Claim, btn_Open;
+    engine::Ref<engine::ui::StateAnimation> OpenReward;
+    std::vector<engine::Ref<engine::ui::Text>> items;
+    std::vector<engine::Ref<engine::ui::Text>> itemAmounts;
+    engine::Ref<engine::ui::Button> btn_Back;
+    engine::Ref<engine::ui::StateAnimation> boxUI;
+    engine::Ref<engine::ui::Button> btn_Play;
+    engine::Ref<engine::ui::UIRect> Image_shine;
+    engine::Ref<engine::ui::Button> btn_CoinOpen, btn_CashOpen;
+    engine::Ref<engine::ui::Text> CoinAmountTxt, CashText;
+    engine::Ref<engine::GameObject> mainUI;
+
+    void PoolAwake() override;
+    void Show() override;
+    void Hide() override;
+    // Taken and kept: the game ends through its own controls, and at its end
+    // the key collects as the collect control does.
+    bool OnBack() override;
+    // A page torn down while open leaves the tray open again.
+    void OnDestroy() override;
+
+    void OnClickPlayBtn();
+    void DrawCard();
+    // A pick of card `index`; a fourth pick in a deal counts nothing.
+    void OnClickCard(int index);
+    void RefreshUI();
+    void Finish();
+    void RefreshCoinUI();
+    void RefreshCashUI();
+
+    int Level() const { return _level; }
+    int Value() const { return _value; }
+    int Target() const { return _target; }
+    int ClickCount() const { return _onClickCount; }
+    const std::vector<int>& Picked() const { return _isDrawCard; }
+    bool IsReady() const { return isReady; }
+    // Tray actions waiting for the collect control.
+    size_t Pending() const { return _finish.size(); }
+    // The play-on offer is up and takes presses.
+    bool OfferShown() const { return _offerUp; }
+    // The prize numbers of the slots shown by the last claim, in slot order.
+    const std::vector<int>& Prizes() const { return _prizes; }
+    // The coin pile of the last claim.
+    int CoinPile() const { return _coinPile; }
+
+private:
+    void OnCardPressed(int index);
+    void PlayOn();
+    void OpenChest();
+    void Deliver();
+    void LayOutPrizes();
+    void Later(float seconds, std::function<void()> step);
+    void ApplyChest(engine::GameObject* chest, int grade);
+    void SetOfferShown(bool shown);
+    void SetCardsClickable(bool on);
+    void PlayDeck(const std::string& state);
+
+    int _level = 0;
+    int _value = 0;
+    int _target = 75;
+    int _add = 25;
+    int _onClickCount = 0;
+    std::vector<int> _isDrawCard;
+    std::vector<std::function<void()>> _finish;
+    bool isReady = false;
+    std::vector<int> _prizes;
+    int _coinPile = 0;
+    // One claim a game, however often its control is pressed.
+    bool _claimed = false;
+    bool _offerUp = false;
+    // Each showing is a new game; a timed step of an earlier one does nothing.
+    int _game = 0;
+    engine::Tween _bar;
+    engine::Tween _shine;
+};
