@@ -67,6 +67,8 @@ bool Autoplay::AnswerPage() {
         return true;
     if (auto* cards = dynamic_cast<Vo_CardPanel*>(page))
         return PressOn(AutoplayFlipCards::Choose(*cards, Roll()));
+    if (auto move = scratchWheel_.Next(page, [this] { return Roll(); }))
+        return PlayMove(*move);
     const engine::ui::UIRect* root = page->gameObject()->GetComponent<engine::ui::UIRect>();
     const engine::ui::UIRect* collect = Reachable(PopupFrame::kCollect, root);
     const engine::ui::UIRect* video = Reachable(PopupFrame::kVideo, root);
@@ -81,6 +83,20 @@ bool Autoplay::AnswerPage() {
     videoPresses_ += chosen == video;
     // The same page may stay up (a second step, a refused spend): think again.
     think_ = kThinkMin + static_cast<float>(Roll()) * (kThinkMax - kThinkMin);
+    return true;
+}
+
+bool Autoplay::PlayMove(const AutoplayScratchWheel::Move& move) {
+    using Kind = AutoplayScratchWheel::Move::Kind;
+    if (move.kind == Kind::Wait)
+        return true;
+    if (move.kind == Kind::Drag)
+        press_.BeginDrag(move.from, move.to, move.frames);
+    else
+        press_.Begin(move.from);
+    ++pagePresses_;
+    videoPresses_ += move.video;
+    think_ = move.pause;
     return true;
 }
 
@@ -132,8 +148,13 @@ void Autoplay::Step(bool mayPress) {
     untilNext_ -= engine::Time::DeltaTime();
     if (untilNext_ > 0.f)
         return;
+    const float elapsed = interval_ - untilNext_;
     untilNext_ = interval_;
     if (PressGuideTip())
         return;
+    if (auto move = scratchWheel_.FromBoard(elapsed)) {
+        PlayMove(*move);
+        return;
+    }
     TapTray();
 }

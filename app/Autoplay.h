@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "app/AutoplayScratchWheel.h"
 #include "app/PointerPress.h"
 
 namespace Zorl {
@@ -51,6 +52,7 @@ public:
 private:
     // Answers the page over the board; false when there is none.
     bool AnswerPage();
+    bool PlayMove(const AutoplayScratchWheel::Move& move);
     // Presses `control` (none: waits) and thinks again; true.
     bool PressOn(const engine::ui::UIRect* control);
     bool PressGuideTip();
@@ -61,6 +63,7 @@ private:
     float untilNext_ = 0.f;
     std::mt19937_64 rng_;
     PointerPress press_;
+    AutoplayScratchWheel scratchWheel_;
     const Zorl::ViewPage* seen_ = nullptr;
     float think_ = 0.f;
     int taps_ = 0;

@@ -9,7 +9,7 @@
 namespace Zorl {
 namespace {
 
-constexpr std::array<GameAudioClips::Entry, 42> kClips{{
+constexpr std::array<GameAudioClips::Entry, 44> kClips{{
     {"casino_bgm_02", 48.f, true},
     {"flip_card_bgm", 32.f, true},
     {"button_click", 0.2f, false},
@@ -52,6 +52,8 @@ constexpr std::array<GameAudioClips::Entry, 42> kClips{{
     {"tower", 1.0f, false},
     {"prize_window", 1.1f, false},
     {"prize_sorry", 0.8f, false},
+    {"scratch_loop", 0.6f, false},
+    {"wheel_tick", 0.2f, false},
 }};
 
 }  // namespace

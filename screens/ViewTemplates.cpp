@@ -22,7 +22,10 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
 #include "screens/popups/Vo_AdBanner.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
@@ -231,6 +234,9 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_TournamentPanel", Vo_TournamentPanel::BuildTemplate);
     Page("Vo_CoinRegenerationPanel", Vo_CoinRegenerationPanel::BuildTemplate);
     Page("Vo_RevuVararSettingPanel", Vo_RevuVararSettingPanel::BuildTemplate);
+    Page("Vo_ScratchCardPanel", Vo_ScratchCardPanel::BuildTemplate);
+    Page("Vo_BuyLotteryPanel", Vo_BuyLotteryPanel::BuildTemplate);
+    Page("Vo_SpinWheelPanel", Vo_SpinWheelPanel::BuildTemplate);
     Page("Vo_CardPanel", Vo_CardPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);

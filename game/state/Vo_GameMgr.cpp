@@ -1,6 +1,9 @@
 #include "game/state/Vo_GameMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -21,6 +24,8 @@
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
@@ -222,17 +227,22 @@ void Vo_GameMgr::AddFlipCardCount(int value) {
 
 void Vo_GameMgr::RefreshScratchTickets() {
     Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
-    // TODO(Vo_ScratchCardPanel): RefreshTicketUI.
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
+        page->RefreshTicketUI();
 }
 
 void Vo_GameMgr::RefreshSpinTickets() {
     Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
-    // TODO(Vo_SpinWheelPanel): RefreshTicketUI.
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
+        page->RefreshTicketUI();
 }
 
 bool Vo_GameMgr::AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim,
                             const char* chip, void (Vo_GameMgr::*refresh)()) {
-    count += value;
+    // Saturates, so a stored count near the limit never wraps to a debt.
+    const int64_t sum = static_cast<int64_t>(count) + value;
+    count = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     bool result = true;
     if (value <= 0) {
         if (count < 0) {
@@ -305,7 +315,10 @@ void Vo_GameMgr::RefreshAllCoinUI() {
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCoinUI();
     Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCoinUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel): RefreshCoinUI on each.
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
+        page->RefreshCoinUI();
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
+        page->RefreshCoinUI();
 }
 
 void Vo_GameMgr::RefreshAllCashUI() {
@@ -314,7 +327,10 @@ void Vo_GameMgr::RefreshAllCashUI() {
     Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
     Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCashUI();
-    // TODO(Vo_ScratchCardPanel), TODO(Vo_SpinWheelPanel): RefreshCashUI on each.
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
+        page->RefreshCashUI();
+    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
+        page->RefreshCashUI();
 }
 
 void Vo_GameMgr::AddPropProgress() {

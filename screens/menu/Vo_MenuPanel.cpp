@@ -1,4 +1,6 @@
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
 
 #include <string>
 
@@ -80,12 +82,12 @@ void Vo_MenuPanel::RefreshUI() {
 }
 
 void Vo_MenuPanel::OnLottery() {
-    // TODO(Vo_ScratchCardPanel): open the scratch-card page.
+    Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
     Hide();
 }
 
 void Vo_MenuPanel::OnSpinWheel() {
-    // TODO(Vo_SpinWheelPanel): open the spin wheel.
+    Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
     Hide();
 }
 

@@ -53,6 +53,9 @@ const std::set<std::string> kEffects = {
     "tower",
     "prize_window",
     "prize_sorry",
+    // The bonus games' own, made by the synthesiser.
+    "scratch_loop",
+    "wheel_tick",
 };
 
 TEST(GameAudioClipsTest, TableHoldsEveryGameClipWithAPlausibleLength) {

@@ -457,6 +457,19 @@ const std::vector<Named>& Recipes() {
              s.Note(0.22f, 0.18f, Hz(66.f), 0.35f, Wave::Triangle, 0.01f, 0.05f);
              s.Note(0.44f, 0.25f, Hz(63.f), 0.35f, Wave::Triangle, 0.01f, 0.1f, 0.3f);
          }},
+        // A fingernail on foil: short bursts of bright grit, looped end to end.
+        {"scratch_loop",
+         [](SoundSynth& s) {
+             float t = 0.f;
+             while (t < 0.58f) {
+                 const float len = SoundSynth::Between(0.02f, 0.05f);
+                 s.Noise(t, len, SoundSynth::Between(0.35f, 0.6f),
+                         SoundSynth::Between(3500.f, 6500.f), len * 0.6f, true);
+                 s.Noise(t, len, 0.15f, 900.f, len * 0.5f);
+                 t += len * SoundSynth::Between(0.7f, 1.1f);
+             }
+         }},
+        {"wheel_tick", [](SoundSynth& s) { Tick(s, 0.f, 0.8f, 1900.f); }},
     };
     return *recipes;
 }

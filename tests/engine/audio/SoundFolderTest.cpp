@@ -46,7 +46,7 @@ TEST_F(SoundFolderTest, GeneratedFolderFillsTheLibraryAndLeavesNoGapForStandIns)
     const std::string dir = std::string(COIN_BINARY_DIR) + "/sounds";
     auto loaded = SoundFolder::Load(dir, "Audio");
     ASSERT_TRUE(loaded) << loaded.error().message;
-    EXPECT_EQ(loaded.value().registered, 42);
+    EXPECT_EQ(loaded.value().registered, 44);
     EXPECT_TRUE(loaded.value().skipped.empty());
     for (const auto& e : GameAudioClips::Table()) {
         auto clip = AudioClipLibrary::Load("Audio", e.name);
@@ -78,7 +78,7 @@ TEST_F(SoundFolderTest, DamagedFilesAreSkippedAndStandInsFillOnlyTheirGaps) {
     EXPECT_NE(loaded.value().skipped[0].find("trade.wav"), std::string::npos);
     EXPECT_NE(loaded.value().skipped[0].find("truncated"), std::string::npos);
 
-    EXPECT_EQ(GameAudioClips::RegisterStandIns(), 40);
+    EXPECT_EQ(GameAudioClips::RegisterStandIns(), 42);
     EXPECT_TRUE(AudioClipLibrary::Load("Audio", "dropcoin")->hasSamples());
     EXPECT_FALSE(AudioClipLibrary::Load("Audio", "trade")->hasSamples());  // a silent stand-in
 
@@ -106,7 +106,7 @@ TEST_F(SoundFolderTest, DefaultPathIsTheSoundsFolderBesideBin) {
     const std::filesystem::path expected = std::filesystem::path(COIN_BINARY_DIR) / "sounds";
     EXPECT_EQ(std::filesystem::weakly_canonical(SoundFolder::DefaultPath()),
               std::filesystem::weakly_canonical(expected));
-    EXPECT_EQ(SoundFolder::LoadOrWarn("", "Audio"), 42);
+    EXPECT_EQ(SoundFolder::LoadOrWarn("", "Audio"), 44);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ double ActiveShare(const std::vector<int16_t>& s) {
 }
 
 TEST(SoundgenTest, EveryClipOfTheTableIsAudibleMonoAtItsLength) {
-    ASSERT_EQ(GameAudioClips::Table().size(), 42u);
+    ASSERT_EQ(GameAudioClips::Table().size(), 44u);
     for (const auto& e : GameAudioClips::Table()) {
         SCOPED_TRACE(e.name);
         ASSERT_TRUE(SoundRecipes::Has(e.name));

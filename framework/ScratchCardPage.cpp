@@ -1,0 +1,47 @@
+#include "framework/ScratchCardPage.h"
+
+namespace Zorl {
+namespace {
+
+void SetActive(engine::Component* c, bool on) {
+    if (c)
+        c->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+void ScratchCardPage::PoolAwake() {
+    ViewPage::PoolAwake();
+    if (engine::GameObject* card = PlayerCard.Get())
+        card->SetActive(false);
+    engine::Ref<ScratchCardPage> self(this);
+    if (engine::ui::ScratchSurface* s = EraseProgress.Get())
+        s->onCompleted.AddListener([self](float progress) {
+            if (self)
+                self->OnCompleted(progress);
+        });
+    if (engine::ui::Button* b = Free.Get())
+        b->onPointerDown.AddListener([self] {
+            if (self)
+                self->StartScrapingCard();
+        });
+    if (engine::ui::Button* b = Purchase.Get())
+        b->onPointerDown.AddListener([self] {
+            if (self)
+                self->PurchaseListener();
+        });
+}
+
+void ScratchCardPage::StartScrapingCard() {
+    SetActive(Free.Get(), false);
+    SetActive(Purchase.Get(), false);
+    if (engine::GameObject* card = PlayerCard.Get())
+        card->SetActive(true);
+}
+
+void ScratchCardPage::OnCompleted(float) {
+    if (engine::GameObject* card = PlayerCard.Get())
+        card->SetActive(false);
+}
+
+}  // namespace Zorl

@@ -1,0 +1,101 @@
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "framework/MusicUtil.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/Theme.h"
+
+namespace {
+
+void Sound(const char* clip) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
+}
+
+}  // namespace
+
+void Vo_BuyLotteryPanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    engine::Ref<Vo_BuyLotteryPanel> self(this);
+    if (engine::ui::Button* b = btn_Buy.Get())
+        b->onClick.AddListener([self] {
+            Sound("button_click");
+            if (self)
+                self->OnBuy();
+        });
+    if (engine::ui::Button* b = btn_Ad.Get())
+        b->onClick.AddListener([self] {
+            Sound("button_click");
+            if (self)
+                self->OnAd();
+        });
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            Sound("button_click");
+            if (self)
+                self->Hide();
+        });
+}
+
+void Vo_BuyLotteryPanel::ShowAdBtn(bool b) {
+    if (btn_Ad)
+        btn_Ad->gameObject()->SetActive(b);
+    if (btn_Buy)
+        btn_Buy->gameObject()->SetActive(!b);
+}
+
+void Vo_BuyLotteryPanel::OnBuy() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (!mgr || !IsOnScreen())
+        return;
+    if (!mgr->AddCash(-kPrice, glm::vec3(0.f), "", 1.f))
+        return;
+    isShowInt = true;
+    Hide();
+    mgr->AddScratchCardCount(1, glm::vec3(0.f), false);
+}
+
+void Vo_BuyLotteryPanel::OnAd() {
+    if (_waiting)
+        return;
+    _waiting = true;
+    engine::Ref<Vo_BuyLotteryPanel> self(this);
+    Vo_GameMgr::Instance()->LookVideo("BuyLotteryPanel", "ScratchCard", [self](bool ok) {
+        Vo_BuyLotteryPanel* p = self.Get();
+        if (!p)
+            return;
+        p->_waiting = false;
+        p->isShowInt = false;
+        // A reward that comes back after the shop was closed still pays.
+        if (!ok)
+            return;
+        if (p->IsOnScreen())
+            p->Hide();
+        if (Vo_GameMgr* mgr = Vo_GameMgr::Existing())
+            mgr->AddScratchCardCount(1, glm::vec3(0.f), false);
+    });
+}
+
+namespace {
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.f};
+
+}  // namespace
+
+void Vo_BuyLotteryPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_BuyLotteryPanel>(root, ViewTemplates::kLayerPopup);
+    engine::ui::UIRect* card = PopupFrame::Build(root, "GET A TICKET", {840.f, 820.f}).card;
+    PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 280.f, "\U0001F39F\uFE0F",
+                           glm::vec4(0.75f, 0.45f, 1.f, 0.5f));
+    PopupFrame::Body(card, "Text", {0.f, -40.f}, {720.f, 120.f},
+                     "Out of scratch cards! Get one more ticket to keep scratching.");
+    page->btn_Buy = engine::Ref<engine::ui::Button>(PopupFrame::PrimaryButton(
+        card, "BUY FOR 4 \U0001F4B5", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    page->btn_Ad = engine::Ref<engine::ui::Button>(
+        PopupFrame::VideoButton(card, "FREE TICKET", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
+}

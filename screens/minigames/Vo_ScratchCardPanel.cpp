@@ -1,0 +1,569 @@
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/TransformTweens.h"
+#include "engine/ui/text/Image.h"
+#include "framework/CardOnProgress.h"
+#include "framework/DoTweenTimerTool.h"
+#include "framework/GameTool.h"
+#include "framework/MusicUtil.h"
+#include "framework/ViewMgr.h"
+#include "game/state/Vo_GameMgr.h"
+#include "screens/PopupFrame.h"
+#include "screens/ViewTemplates.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Theme.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/MiniGameLook.h"
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
+#include "services/core/VrennManager.h"
+
+namespace {
+
+constexpr const char* kScratchLoop = "scratch_loop";
+// The sound stops this long after the last bit of cover came away.
+constexpr float kScratchQuiet = 0.12f;
+
+Vo_SaveInfo* Record() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.Get())
+        g->SetActive(on);
+}
+
+void SetActive(engine::Component* c, bool on) {
+    if (c)
+        c->gameObject()->SetActive(on);
+}
+
+bool Active(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeSelf();
+}
+
+void Sound(const char* clip) {
+    Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
+}
+
+int DrawPrize() {
+    return Vo_ScratchCardPanel::moneys[static_cast<size_t>(engine::Random::Range(0, 4))];
+}
+
+// Slides a result panel up into place with a small overshoot.
+void RiseIn(engine::GameObject* panel) {
+    engine::Transform* t = panel->transform();
+    auto* rect = panel->GetComponent<engine::ui::UIRect>();
+    const glm::vec2 home = rect->anchoredPosition();
+    engine::TransformTweens::Kill(t);
+    rect->SetAnchoredPosition(home - glm::vec2(0.f, 240.f));
+    t->SetLocalScale(glm::vec3(0.8f));
+    engine::TransformTweens::LocalMoveY(t, t->localPosition().y + 240.f, 0.35f)
+        .SetEase(engine::Ease::OutBack)
+        .SetUpdate(true);
+    engine::TransformTweens::Scale(t, glm::vec3(1.f), 0.35f)
+        .SetEase(engine::Ease::OutBack)
+        .SetUpdate(true);
+}
+
+}  // namespace
+
+Vo_ScratchCardPanel::Card Vo_ScratchCardPanel::Deal(int count) {
+    const int k = std::clamp(count, 2, 97);
+    Card c;
+    const std::vector<int> p = Zorl::GameTool::RandomTheNum(99);
+    c.numbers.assign(p.begin(), p.begin() + k);
+    c.prizes.assign(static_cast<size_t>(k), 0);
+    switch (engine::Random::Range(0, 3)) {
+        case 0: {
+            const int m = engine::Random::Range(0, k);
+            const int slot = engine::Random::Range(0, 2);
+            c.winning[static_cast<size_t>(slot)] = c.numbers[static_cast<size_t>(m)];
+            c.winning[static_cast<size_t>(1 - slot)] = p[static_cast<size_t>(k)];
+            c.matches.push_back(m);
+            break;
+        }
+        case 1: {
+            const std::vector<int> q = Zorl::GameTool::RandomTheNum(k);
+            c.winning = {c.numbers[static_cast<size_t>(q[0])],
+                         c.numbers[static_cast<size_t>(q[1])]};
+            c.matches = {q[0], q[1]};
+            break;
+        }
+        default:
+            c.winning = {p[static_cast<size_t>(k)], p[static_cast<size_t>(k) + 1]};
+            break;
+    }
+    for (int m : c.matches) {
+        const int v = DrawPrize();
+        c.prizes[static_cast<size_t>(m)] = v;
+        c.money += v;
+    }
+    for (int i = 0; i < k; ++i)
+        if (std::find(c.matches.begin(), c.matches.end(), i) == c.matches.end())
+            c.prizes[static_cast<size_t>(i)] = moneys[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(moneys.size())))];
+    return c;
+}
+
+void Vo_ScratchCardPanel::PoolAwake() {
+    ScratchCardPage::PoolAwake();
+    SetActive(winbg, false);
+    SetActive(losebg, false);
+    SetActive(Free.Get(), false);
+    for (auto& ring : card_circle)
+        SetActive(ring, false);
+    engine::Ref<Vo_ScratchCardPanel> self(this);
+    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
+                       void (Vo_ScratchCardPanel::*action)(), bool click) {
+        if (engine::ui::Button* b = button.Get())
+            b->onClick.AddListener([self, action, click] {
+                if (click)
+                    Sound("button_click");
+                if (Vo_ScratchCardPanel* p = self.Get())
+                    (p->*action)();
+            });
+    };
+    wire(btn_PlayOn, &Vo_ScratchCardPanel::OnPlayOn, true);
+    wire(btn_Double, &Vo_ScratchCardPanel::OnDouble, false);
+    wire(btn_New, &Vo_ScratchCardPanel::PurchaseListener, true);
+    wire(btn_Video, &Vo_ScratchCardPanel::OnVideoCard, true);
+    auto shop = [] { Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>(); };
+    for (const auto* button : {&btn_CoinOpen, &btn_CashOpen})
+        if (engine::ui::Button* b = button->Get())
+            b->onClick.AddListener([shop] {
+                Sound("button_click");
+                shop();
+            });
+    if (engine::ui::Button* b = btn_Close.Get())
+        b->onClick.AddListener([self] {
+            Sound("button_click");
+            if (self)
+                self->Hide();
+        });
+}
+
+void Vo_ScratchCardPanel::Show() {
+    ViewPage::Show();
+    isShowInt = true;
+    RefreshTicketUI();
+    RefreshCoinUI();
+    RefreshCashUI();
+    // A card left half-scratched stays in play under its cover.
+    if (!inPlay_ && !Active(winbg) && !Active(losebg))
+        SetActive(Purchase.Get(), true);
+    SetClose();
+    VrennManager::Instance().HideBanner("", "");
+}
+
+void Vo_ScratchCardPanel::Hide() {
+    if (!paid_ && Active(winbg))
+        Collect(1);
+    StopScratchSound();
+    ViewPage::Hide();
+    VrennManager::Instance().ShowBanner("", "");
+}
+
+bool Vo_ScratchCardPanel::OnBack() {
+    if (inPlay_)
+        return true;
+    Hide();
+    return true;
+}
+
+void Vo_ScratchCardPanel::StopScratchSound() {
+    if (scratching_)
+        Zorl::MusicUtil::Instance()->StopTargetEffectMusic(kScratchLoop);
+    scratching_ = false;
+}
+
+void Vo_ScratchCardPanel::Update() {
+    engine::ui::ScratchSurface* s = EraseProgress.Get();
+    const bool live = s && PlayerCard && PlayerCard->activeInHierarchy();
+    if (live && s->maskVersion() != maskSeen_) {
+        maskSeen_ = s->maskVersion();
+        sinceErase_ = 0.f;
+    } else {
+        sinceErase_ += engine::Time::UnscaledDeltaTime();
+    }
+    const bool moving = live && sinceErase_ < kScratchQuiet && !s->isCompleted();
+    if (moving && !scratching_) {
+        scratching_ = true;
+        Zorl::MusicUtil::Instance()->PlayEffectMusic(kScratchLoop, false, true);
+    } else if (!moving && scratching_) {
+        StopScratchSound();
+    }
+}
+
+void Vo_ScratchCardPanel::RefreshTicketUI() {
+    Vo_SaveInfo* info = Record();
+    // A count stored below zero is no ticket at all.
+    const int count = info ? std::max(0, info->ScratchCardCount) : 0;
+    if (engine::ui::Text* t = ticketText.Get())
+        t->SetText(std::to_string(count));
+    if (engine::ui::Text* t = ticket2Text.Get())
+        t->SetText("(" + std::to_string(count) + ")");
+}
+
+void Vo_ScratchCardPanel::RefreshCoinUI() {
+    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
+}
+
+void Vo_ScratchCardPanel::RefreshCashUI() {
+    if (Vo_SaveInfo* info = Record(); info && CashText)
+        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
+}
+
+void Vo_ScratchCardPanel::PurchaseListener() {
+    // Only one card at a time: a press while one is in play takes nothing.
+    if (inPlay_)
+        return;
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (!mgr)
+        return;
+    if (!mgr->AddScratchCardCount(-1, glm::vec3(0.f), false)) {
+        if (auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>())
+            shop->ShowAdBtn(true);
+        return;
+    }
+    StartScrapingCard();
+    SetActive(losebg, false);
+}
+
+void Vo_ScratchCardPanel::StartScrapingCard() {
+    ScratchCardPage::StartScrapingCard();
+    SetActive(losebg, false);
+    getMoney = 0;
+    for (auto& ring : card_circles)
+        SetActive(ring, false);
+    card_circles.clear();
+    card_ = Deal(static_cast<int>(yourNum.size()));
+    for (size_t i = 0; i < yourNum.size() && i < card_.numbers.size(); ++i) {
+        if (engine::ui::Text* t = yourNum[i].Get())
+            t->SetText(std::to_string(card_.numbers[i]));
+        if (i < numText.size() && numText[i])
+            numText[i]->SetText("$ " + std::to_string(card_.prizes[i]));
+    }
+    for (size_t i = 0; i < winNum.size(); ++i)
+        if (engine::ui::Text* t = winNum[i].Get())
+            t->SetText(std::to_string(card_.winning[i]));
+    for (int m : card_.matches)
+        if (static_cast<size_t>(m) < card_circle.size())
+            card_circles.push_back(card_circle[static_cast<size_t>(m)]);
+    getMoney = card_.money;
+    inPlay_ = true;
+    paid_ = true;
+    SetActive(scratchHint, true);
+    ++deal_;
+    SetClose();
+}
+
+void Vo_ScratchCardPanel::OnCompleted(float progress) {
+    ScratchCardPage::OnCompleted(progress);
+    StopScratchSound();
+    SetActive(scratchHint, false);
+    for (auto& ring : card_circles)
+        SetActive(ring, true);
+    engine::Ref<Vo_ScratchCardPanel> self(this);
+    const int deal = deal_;
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        kResultDelay,
+        [self, deal] {
+            if (self && self->deal_ == deal && self->inPlay_)
+                self->ShowResult();
+        },
+        0);
+}
+
+void Vo_ScratchCardPanel::ShowResult() {
+    inPlay_ = false;
+    if (!card_circles.empty()) {
+        paid_ = false;
+        if (engine::ui::Text* t = ItemAmount.Get())
+            t->SetText("$" + std::to_string(getMoney) + " Coins!");
+        SetActive(winbg, true);
+        RiseIn(winbg.Get());
+        Sound("prize_window");
+    } else {
+        SetActive(losebg, true);
+        RiseIn(losebg.Get());
+        Sound("prize_sorry");
+    }
+    SetClose();
+}
+
+void Vo_ScratchCardPanel::Collect(int multiple) {
+    if (paid_)
+        return;
+    paid_ = true;
+    SetActive(winbg, false);
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    if (mgr && getMoney > 0) {
+        const glm::vec3 from = HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>());
+        mgr->AddCoinUI(getMoney * multiple, from, HudFrame::WorldOf(coinPos.Get()), transform(),
+                       nullptr);
+        Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
+    }
+    SetClose();
+}
+
+void Vo_ScratchCardPanel::OnPlayOn() {
+    Collect(1);
+    ShowPurchase();
+}
+
+void Vo_ScratchCardPanel::OnDouble() {
+    if (paid_)
+        return;
+    engine::Ref<Vo_ScratchCardPanel> self(this);
+    const int deal = deal_;
+    Vo_GameMgr::Instance()->LookVideo("Vo_ScratchCardPanel", "btn_Double", [self, deal](bool ok) {
+        Vo_ScratchCardPanel* p = self.Get();
+        if (!ok || !p || p->deal_ != deal || p->paid_)
+            return;
+        p->Collect(2);
+        p->ShowPurchase();
+        Sound("button_click");
+    });
+}
+
+void Vo_ScratchCardPanel::OnVideoCard() {
+    engine::Ref<Vo_ScratchCardPanel> self(this);
+    const int deal = deal_;
+    Vo_GameMgr::Instance()->LookVideo("Vo_ScratchCardPanel", "btn_Video", [self, deal](bool ok) {
+        Vo_ScratchCardPanel* p = self.Get();
+        // One free card per losing card, however many answers come back.
+        if (!ok || !p || p->deal_ != deal || p->inPlay_ || !Active(p->losebg))
+            return;
+        SetActive(p->losebg, false);
+        p->StartScrapingCard();
+    });
+}
+
+void Vo_ScratchCardPanel::ShowPurchase() {
+    if (inPlay_)
+        return;
+    SetActive(Purchase.Get(), true);
+    ShowBuyLotteryPanel();
+}
+
+void Vo_ScratchCardPanel::ShowBuyLotteryPanel() {
+    engine::Ref<Vo_ScratchCardPanel> self(this);
+    Zorl::DoTweenTimerTool::DoTweenTimer(
+        1.f,
+        [self] {
+            Vo_SaveInfo* info = Record();
+            if (!self || !self->IsOnScreen() || !info || info->ScratchCardCount != 0 ||
+                self->inPlay_)
+                return;
+            if (auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>())
+                shop->ShowAdBtn(false);
+        },
+        0);
+}
+
+void Vo_ScratchCardPanel::SetClose() {
+    SetActive(btn_Close.Get(), !inPlay_);
+}
+
+namespace {
+
+using engine::Ref;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UIRect;
+
+constexpr glm::vec2 kTop{0.5f, 1.f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kCardSize{940.f, 1000.f};
+constexpr glm::vec2 kCardAt{0.f, 70.f};
+// The cover, in the card's frame: over both rows of numbers.
+constexpr glm::vec2 kCoverAt{0.f, -65.f};
+constexpr glm::vec2 kCoverSize{880.f, 810.f};
+constexpr float kBrush = 64.f;
+constexpr glm::vec4 kWinBall{0.93f, 0.24f, 0.30f, 1.f};
+constexpr glm::vec4 kWinRim{1.f, 0.62f, 0.62f, 1.f};
+constexpr glm::vec4 kMyBall{0.27f, 0.36f, 0.86f, 1.f};
+constexpr glm::vec4 kMyRim{0.62f, 0.72f, 1.f, 1.f};
+
+// Silver foil: a brushed gradient with diagonal sheen bands and a faint
+// diamond weave, rounded at the corners.
+std::shared_ptr<const engine::ui::Sprite> FoilSprite() {
+    static std::shared_ptr<const engine::ui::Sprite> made = [] {
+        constexpr int w = 440, h = 405;
+        constexpr float r = 22.f;
+        engine::text::Image img(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
+                float l = 0.80f - 0.16f * v;
+                const float band = std::sin((u + v * 0.6f) * 9.f);
+                l += 0.07f * band * band * band;
+                const float du = std::fmod(static_cast<float>(x + y) / 22.f, 1.f);
+                const float dv = std::fmod(static_cast<float>(x - y + 4 * h) / 22.f, 1.f);
+                if (std::min(std::abs(du - 0.5f), std::abs(dv - 0.5f)) < 0.06f)
+                    l -= 0.05f;
+                l += 0.015f * std::sin(static_cast<float>(y) * 2.3f + static_cast<float>(x) * 0.1f);
+                const float cx = std::clamp(static_cast<float>(x) + 0.5f, r, w - r);
+                const float cy = std::clamp(static_cast<float>(y) + 0.5f, r, h - r);
+                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                const float a = std::clamp(r - d + 0.5f, 0.f, 1.f);
+                const auto c = static_cast<uint8_t>(std::clamp(l, 0.f, 1.f) * 255.f);
+                img.Set(x, y,
+                        {c, c, static_cast<uint8_t>(std::min(255, c + 14)),
+                         static_cast<uint8_t>(a * 255.f)});
+            }
+        }
+        auto sprite = engine::ui::Sprite::Bitmap(std::move(img));
+        return sprite ? std::move(sprite).value() : Theme::Rounded(r);
+    }();
+    return made;
+}
+
+Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+              const std::string& text, float fontSize, glm::vec4 color) {
+    Text* t = Theme::Label(Theme::Node(name, parent, kCentre, pos, size), text, Theme::kHeading,
+                           fontSize, color);
+    t->SetWrap(false);
+    t->SetBestFit(true, fontSize * 0.6f);
+    t->SetOutline(Theme::kNumberOutline, 3.f);
+    return t;
+}
+
+// A result panel under the card: a ribbon, an icon and room for a line.
+UIRect* ResultPanel(UIRect* page, const std::string& name, const std::string& title, glm::vec4 body,
+                    glm::vec4 rim) {
+    UIRect* panel = Theme::Node(name, page, kCentre, {0.f, -650.f}, {960.f, 470.f});
+    Theme::Panel(panel, body, rim, Theme::Rounded(48.f), true);
+    UIRect* ribbon = Theme::Node("Ribbon", panel, kTop, {0.f, 0.f}, {620.f, 116.f});
+    Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
+    Text* t =
+        Theme::Label(Theme::Fill("Title", ribbon), title, Theme::kHeading, 66.f, Theme::kText);
+    t->SetWrap(false);
+    t->SetOutline(Theme::kNumberOutline, 5.f);
+    return panel;
+}
+
+}  // namespace
+
+void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
+    auto* page = Theme::PageRoot<Vo_ScratchCardPanel>(root, ViewTemplates::kLayerPopup);
+    UIRect* r = UIRect::Of(root);
+    MiniGameLook::Backdrop(r, "SCRATCH & WIN", glm::vec4(0.55f, 0.25f, 0.9f, 0.35f));
+    const MiniGameLook::Balances bar = MiniGameLook::BalanceBar(r, "btn_CoinOpen", "btn_CashOpen");
+    page->CoinAmountTxt = Ref<Text>(bar.coins);
+    page->CashText = Ref<Text>(bar.cash);
+    page->btn_CoinOpen = Ref<Button>(bar.coinShop);
+    page->btn_CashOpen = Ref<Button>(bar.cashShop);
+    page->coinPos = Ref<UIRect>(bar.coinIcon);
+    page->btn_Close = Ref<Button>(MiniGameLook::CloseButton(r));
+
+    // The ticket: a gold frame round a deep violet face.
+    UIRect* card = Theme::Node("Ticket", r, kCentre, kCardAt, kCardSize);
+    UIRect* face = Theme::Panel(card, glm::vec4(0.16f, 0.09f, 0.34f, 1.f), Theme::kGold,
+                                Theme::Rounded(44.f), false);
+    Caption(face, "Hint", {0.f, 445.f}, {820.f, 56.f}, "MATCH A WINNING NUMBER TO WIN!", 40.f,
+            Theme::kGold);
+    Caption(face, "WinLabel", {0.f, 378.f}, {820.f, 50.f}, "WINNING NUMBERS", 36.f, Theme::kText);
+    for (size_t i = 0; i < 2; ++i)
+        page->winNum[i] = Ref<Text>(MiniGameLook::Ball(face, "winNum" + std::to_string(i),
+                                                       {i == 0 ? -120.f : 120.f, 230.f}, 170.f,
+                                                       kWinBall, kWinRim));
+    Theme::Paint(Theme::Node("Rule", face, kCentre, {0.f, 130.f}, {780.f, 6.f}),
+                 glm::vec4(1.f, 0.82f, 0.25f, 0.5f), Theme::Capsule());
+    Caption(face, "YourLabel", {0.f, 88.f}, {820.f, 50.f}, "YOUR NUMBERS", 36.f, Theme::kText);
+    for (int i = 0; i < kNumbers; ++i) {
+        const glm::vec2 cell{(i % 3 - 1) * 290.f, i < 3 ? -20.f : -280.f};
+        UIRect* slot =
+            Theme::Node("yourNum" + std::to_string(i), face, kCentre, cell, {260.f, 250.f});
+        UIRect* ring = Theme::Node("card_circle", slot, kCentre, {0.f, 0.f}, {184.f, 184.f});
+        Theme::Paint(Theme::Node("Glow", ring, kCentre, {0.f, 0.f}, {300.f, 300.f}),
+                     glm::vec4(1.f, 0.85f, 0.3f, 0.6f), Theme::Glow());
+        Theme::Paint(ring, Theme::kGold, Theme::Ring(12.f));
+        page->card_circle.emplace_back(ring->gameObject());
+        page->yourNum.emplace_back(
+            MiniGameLook::Ball(slot, "Ball", {0.f, 0.f}, 150.f, kMyBall, kMyRim));
+        page->numText.emplace_back(
+            Caption(slot, "numText", {0.f, -120.f}, {250.f, 56.f}, "$ ?", 44.f, Theme::kGold));
+    }
+
+    UIRect* cover = Theme::Node("PlayerCard", face, kCentre, kCoverAt, kCoverSize);
+    auto* surface = cover->gameObject()->AddComponent<engine::ui::ScratchSurface>();
+    surface->SetCoverSprite(FoilSprite());
+    // About 3.4 canvas units a cell: the torn edge reads as smooth.
+    surface->SetMaskResolution(256, 236);
+    surface->SetBrushRadius(kBrush);
+    // The card finishes at 70 % through CardOnProgress, which uncovers the rest.
+    surface->SetCompletionThreshold(1.f);
+    cover->gameObject()->AddComponent<Zorl::CardOnProgress>();
+    page->PlayerCard = Ref<engine::GameObject>(cover->gameObject());
+    page->EraseProgress = Ref<engine::ui::ScratchSurface>(surface);
+
+    UIRect* hint = Theme::Node("ScratchHint", r, kCentre, {0.f, -600.f}, {900.f, 200.f});
+    Theme::Icon(Theme::Node("Hand", hint, kCentre, {-330.f, 0.f}, {150.f, 150.f}), "\U0001F446",
+                110.f);
+    Text* say =
+        Theme::Label(Theme::Node("Text", hint, kCentre, {80.f, 0.f}, {660.f, 160.f}),
+                     "Scratch the silver to find your numbers!", Theme::kBody, 46.f, Theme::kText);
+    say->SetBestFit(true, 30.f);
+    page->scratchHint = Ref<engine::GameObject>(hint->gameObject());
+    hint->gameObject()->SetActive(false);
+
+    UIRect* purchase = Theme::Node("Purchase", r, kCentre, {0.f, -560.f}, {700.f, 190.f});
+    page->Purchase =
+        Ref<Button>(Theme::MakeButton(purchase, Theme::kGo, Theme::kGoRim, Theme::Rounded(54.f)));
+    Caption(purchase, "Label", {-40.f, 22.f}, {520.f, 90.f}, "SCRATCH A CARD", 62.f, Theme::kText);
+    page->ticket2Text = Ref<Text>(
+        Caption(purchase, "Tickets", {0.f, -52.f}, {520.f, 56.f}, "(0)", 40.f, Theme::kText));
+    Theme::Icon(Theme::Node("Icon", purchase, {1.f, 0.5f}, {-80.f, 10.f}, {110.f, 110.f}),
+                "\U0001F39F\uFE0F", 84.f);
+    UIRect* free = Theme::Node("Free", r, kCentre, {0.f, -760.f}, {560.f, 130.f});
+    page->Free =
+        Ref<Button>(Theme::MakeButton(free, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(46.f)));
+    Caption(free, "Label", {0.f, 0.f}, {500.f, 90.f}, "FREE CARD", 56.f, Theme::kText);
+
+    UIRect* count =
+        Theme::Node("TicketCount", r, kTop, {-420.f, MiniGameLook::kTitleY - 20.f}, {170.f, 90.f});
+    Theme::Panel(count, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", count, {0.f, 0.5f}, {44.f, 0.f}, {70.f, 70.f}),
+                "\U0001F39F\uFE0F", 50.f);
+    page->ticketText = Ref<Text>(Theme::Number(
+        Theme::Node("ticketText", count, {0.f, 0.5f}, {0.f, 0.5f}, {84.f, 0.f}, {80.f, 70.f}), "0",
+        48.f));
+
+    UIRect* win =
+        ResultPanel(r, "winbg", "YOU WIN!", glm::vec4(0.13f, 0.10f, 0.36f, 0.98f), Theme::kGold);
+    Theme::GlowIcon(win, "Art", kCentre, {-300.f, 55.f}, 150.f, "\U0001FA99",
+                    glm::vec4(1.f, 0.8f, 0.3f, 0.55f));
+    page->ItemAmount = Ref<Text>(
+        Theme::Number(Theme::Node("ItemAmount", win, kCentre, {100.f, 55.f}, {620.f, 130.f}), "",
+                      96.f, Theme::kGold, TextAnchor::MiddleCenter));
+    page->btn_PlayOn = Ref<Button>(
+        PopupFrame::PrimaryButton(win, "COLLECT", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
+    page->btn_Double = Ref<Button>(
+        PopupFrame::VideoButton(win, "x2 COINS", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    page->winbg = Ref<engine::GameObject>(win->gameObject());
+
+    UIRect* lose = ResultPanel(r, "losebg", "NO LUCK!", glm::vec4(0.13f, 0.10f, 0.30f, 0.98f),
+                               Theme::kPanelRim);
+    Theme::GlowIcon(lose, "Art", kCentre, {-330.f, 55.f}, 150.f, "\U0001F340",
+                    glm::vec4(0.4f, 0.9f, 0.5f, 0.45f));
+    Text* sorry =
+        Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 55.f}, {640.f, 130.f}),
+                     "No match this time. Try another card!", Theme::kBody, 44.f, Theme::kText);
+    sorry->SetBestFit(true, 30.f);
+    page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(
+        lose, "NEW CARD", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}, "btn_New"));
+    page->btn_Video = Ref<Button>(
+        PopupFrame::VideoButton(lose, "FREE", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    page->losebg = Ref<engine::GameObject>(lose->gameObject());
+}
