@@ -1,5 +1,7 @@
 #include "framework/ViewPage.h"
 
+#include "framework/MusicUtil.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "services/core/VrennManager.h"
@@ -90,6 +92,10 @@ void ViewPage::Hide() {
     }
     if (isShowInt)
         VrennManager::Instance().ShowInters("ViewPage", "ViewHide", [] {});
+}
+
+void ViewPage::PlayClick() {
+    MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
 }
 
 }  // namespace Zorl

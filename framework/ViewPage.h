@@ -40,6 +40,8 @@ public:
     engine::ui::CanvasGroup* canvasGroup() const { return _canvasGroup.Get(); }
     bool IsShowInt() const { return isShowInt; }
     static constexpr float kFadeSeconds = 0.5f;
+    // The press sound every page's buttons make.
+    static void PlayClick();
 
 protected:
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;

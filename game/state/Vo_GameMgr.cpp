@@ -46,6 +46,11 @@ void Sound(const char* clip) {
 
 }  // namespace
 
+Vo_SaveInfo* Vo_GameMgr::ExistingInfo() {
+    Vo_GameMgr* mgr = Existing();
+    return mgr ? mgr->Info.get() : nullptr;
+}
+
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
     _leftAt = Info->OnlineTime;

@@ -17,6 +17,8 @@ class Vo_DetailQuestPanel;
 class Vo_GameMgr : public Zorl::GameMgr<Vo_GameMgr> {
 public:
     std::unique_ptr<Vo_SaveInfo> Info;
+    // The record of the running game, or null before it exists.
+    static Vo_SaveInfo* ExistingInfo();
     bool IsPause = false;
     // Seconds of the 2x winnings window.
     int BonusTime = 8;

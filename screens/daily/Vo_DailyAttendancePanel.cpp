@@ -77,10 +77,6 @@ int FirstAmount(Kind k, const Vo_RewardData& r) {
     }
 }
 
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
 void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
     if (engine::ui::Text* text = t.Get())
         text->SetText(s);
@@ -293,12 +289,12 @@ void Vo_DailyAttendancePanel::Pay() {
 void Vo_DailyAttendancePanel::OnCloseBonus() {
     isShowInt = true;
     Pay();
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 void Vo_DailyAttendancePanel::OnSupport() {
     isShowInt = false;
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_DailyAttendancePanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("DailyAttendancePanel", "btn_Support", [self](bool ok) {
         Vo_DailyAttendancePanel* p = self.Get();
@@ -313,7 +309,7 @@ void Vo_DailyAttendancePanel::OnSupport() {
 void Vo_DailyAttendancePanel::OnClose() {
     isShowInt = true;
     Hide();
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 namespace {

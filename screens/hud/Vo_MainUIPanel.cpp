@@ -36,11 +36,6 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
         g->SetActive(on);
 }
 
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 }  // namespace
 
 std::string Vo_MainUIPanel::FormatCoins(int coins) {
@@ -114,7 +109,7 @@ void Vo_MainUIPanel::Start() {
 }
 
 void Vo_MainUIPanel::OnMenu() {
-    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && info->GuideIndex == 2)
         SetActive(CollectTip, false);
     Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
 }
@@ -130,7 +125,7 @@ void Vo_MainUIPanel::OnBigCoin() {
 }
 
 void Vo_MainUIPanel::ShowGuide() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     switch (info->GuideIndex) {
@@ -149,7 +144,7 @@ void Vo_MainUIPanel::ShowGuide() {
 }
 
 void Vo_MainUIPanel::btn_go() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     info->GuideIndex += 1;
@@ -161,7 +156,7 @@ void Vo_MainUIPanel::btn_go() {
 }
 
 void Vo_MainUIPanel::RefreshLevelUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     if (engine::ui::Text* t = LevelTxt.Get())
@@ -185,13 +180,13 @@ void Vo_MainUIPanel::RefreshLevelUI() {
 }
 
 void Vo_MainUIPanel::RefreshCoinUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (engine::ui::Text* t = CoinAmountTxt.Get(); t && info)
         t->SetText(FormatCoins(info->CoinAmount));
 }
 
 void Vo_MainUIPanel::RefreshCashUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (engine::ui::Text* t = CashText.Get(); t && info)
         t->SetText(FormatCash(info->CashAmount));
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get())
         g->SetActive(on);
@@ -63,13 +58,13 @@ void Vo_MenuPanel::PoolAwake() {
 void Vo_MenuPanel::Show() {
     ViewPage::Show();
     // The guide may have moved on elsewhere (the quest page's free drop).
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     SetActive(CollectTip, info && info->GuideIndex == 2);
     isShowInt = true;
 }
 
 void Vo_MenuPanel::RefreshUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     const int scratch = info->ScratchCardCount;
@@ -97,7 +92,7 @@ void Vo_MenuPanel::OnSet() {
 }
 
 void Vo_MenuPanel::OnPrizes() {
-    if (Vo_SaveInfo* info = Record(); info && info->GuideIndex == 2) {
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && info->GuideIndex == 2) {
         info->GuideIndex = 3;
         info->Save();
         SetActive(CollectTip, false);

@@ -30,11 +30,6 @@ void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
 
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go)
         go->SetActive(on);
@@ -450,7 +445,7 @@ void Vo_CardPanel::Finish() {
         if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
             // Stored once the last coin is out, so a game closed then keeps the pile.
             spawner->StartCoroutine(spawner->CreateGoldType(pile, "Vo_Coin", [] {
-                if (Vo_SaveInfo* info = Record())
+                if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
                     info->Save();
             }));
     });
@@ -568,7 +563,7 @@ void Vo_CardPanel::Deliver() {
     for (auto& step : chain)
         step();
     // The prizes are on the tray now; a game closed at once keeps them.
-    if (Vo_SaveInfo* info = Record(); info && !chain.empty())
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && !chain.empty())
         info->Save();
 }
 
@@ -636,11 +631,11 @@ void Vo_CardPanel::PlayDeck(const std::string& state) {
 }
 
 void Vo_CardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
         CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
 }
 
 void Vo_CardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Record(); info && CashText)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
         CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }

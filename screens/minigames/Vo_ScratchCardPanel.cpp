@@ -30,11 +30,6 @@ constexpr const char* kScratchLoop = "scratch_loop";
 // The sound stops this long after the last bit of cover came away.
 constexpr float kScratchQuiet = 0.12f;
 
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get())
         g->SetActive(on);
@@ -203,7 +198,7 @@ void Vo_ScratchCardPanel::Update() {
 }
 
 void Vo_ScratchCardPanel::RefreshTicketUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     // A count stored below zero is no ticket at all.
     const int count = info ? std::max(0, info->ScratchCardCount) : 0;
     if (engine::ui::Text* t = ticketText.Get())
@@ -213,12 +208,12 @@ void Vo_ScratchCardPanel::RefreshTicketUI() {
 }
 
 void Vo_ScratchCardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
         CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
 }
 
 void Vo_ScratchCardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Record(); info && CashText)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
         CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 
@@ -360,7 +355,7 @@ void Vo_ScratchCardPanel::ShowBuyLotteryPanel() {
     Zorl::DoTweenTimerTool::DoTweenTimer(
         1.f,
         [self] {
-            Vo_SaveInfo* info = Record();
+            Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
             if (!self || !self->IsOnScreen() || !info || info->ScratchCardCount != 0 ||
                 self->inPlay_)
                 return;

@@ -27,11 +27,6 @@ constexpr const char* kTick = "wheel_tick";
 constexpr float kKickDegrees = 22.f;
 constexpr float kKickFade = 9.f;
 
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
@@ -132,26 +127,26 @@ bool Vo_SpinWheelPanel::OnBack() {
 }
 
 void Vo_SpinWheelPanel::SetSpinBtn() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     const bool tickets = info && info->SpinWheelCount > 0;
     SetActive(Spin, tickets);
     SetActive(SpinAd, !tickets);
 }
 
 void Vo_SpinWheelPanel::RefreshTicketUI() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (engine::ui::Text* t = SpinText.Get())
         t->SetText("(Ticket: " + std::to_string(info ? std::max(0, info->SpinWheelCount) : 0) +
                    ")");
 }
 
 void Vo_SpinWheelPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
         CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
 }
 
 void Vo_SpinWheelPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Record(); info && CashText)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
         CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 

@@ -13,14 +13,6 @@
 #include "screens/hud/Theme.h"
 #include "screens/popups/Vo_CoinRegenerationPanel.h"
 
-namespace {
-
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-}  // namespace
-
 void Vo_BonusCoinPanel::PoolAwake() {
     ViewPage::PoolAwake();
     engine::Ref<Vo_BonusCoinPanel> self(this);
@@ -75,12 +67,12 @@ void Vo_BonusCoinPanel::Pay(int coins) {
 void Vo_BonusCoinPanel::OnCollect() {
     isShowInt = true;
     Pay(_coin);
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 void Vo_BonusCoinPanel::OnVideo() {
     isShowInt = false;
-    Click();
+    Zorl::ViewPage::PlayClick();
     if (_paid)
         return;
     engine::Ref<Vo_BonusCoinPanel> self(this);
@@ -92,7 +84,7 @@ void Vo_BonusCoinPanel::OnVideo() {
 
 void Vo_BonusCoinPanel::OnTip() {
     Zorl::ViewMgr::ShowViewPage<Vo_CoinRegenerationPanel>();
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 namespace {

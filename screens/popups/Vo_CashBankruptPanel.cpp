@@ -9,14 +9,6 @@
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
 
-namespace {
-
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-}  // namespace
-
 void Vo_CashBankruptPanel::PoolAwake() {
     ViewPage::PoolAwake();
     engine::Ref<Vo_CashBankruptPanel> self(this);
@@ -34,18 +26,18 @@ void Vo_CashBankruptPanel::PoolAwake() {
         b->onClick.AddListener([self] {
             if (self)
                 self->Hide();
-            Click();
+            Zorl::ViewPage::PlayClick();
         });
 }
 
 void Vo_CashBankruptPanel::Buy() {
     Hide();
     Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 void Vo_CashBankruptPanel::Video() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_CashBankruptPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("CashBankruptPanel", "btn_Video", [self](bool ok) {
         if (!ok || !self)

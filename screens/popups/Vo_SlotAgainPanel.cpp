@@ -8,14 +8,6 @@
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 
-namespace {
-
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-}  // namespace
-
 void Vo_SlotAgainPanel::PoolAwake() {
     ViewPage::PoolAwake();
     isShowInt = true;
@@ -29,13 +21,13 @@ void Vo_SlotAgainPanel::PoolAwake() {
         b->onClick.AddListener([self] {
             if (Vo_SlotAgainPanel* p = self.Get())
                 p->Hide();
-            Click();
+            Zorl::ViewPage::PlayClick();
         });
 }
 
 void Vo_SlotAgainPanel::OnClaim() {
     isShowInt = false;
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_SlotAgainPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("Vo_SlotAgainPanel", "btn_Claim", [self](bool ok) {
         Vo_SlotAgainPanel* p = self.Get();

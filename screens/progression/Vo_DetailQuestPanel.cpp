@@ -30,15 +30,6 @@ using engine::ui::UIRect;
 
 constexpr int kIconSize = 220;
 
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 DateTime::TimeSpan QuestLength() {
     return DateTime::TimeSpan::FromSeconds(Vo_DetailQuestPanel::kHours * 3600.0);
 }
@@ -79,13 +70,13 @@ void Vo_DetailQuestPanel::PoolAwake() {
     wire(btn_collectQuest, &Vo_DetailQuestPanel::Claim);
     if (btn_CloseDetail)
         btn_CloseDetail->onClick.AddListener([] {
-            Click();
+            Zorl::ViewPage::PlayClick();
             Zorl::ViewMgr::HideViewPage<Vo_DetailQuestPanel>();
         });
 }
 
 void Vo_DetailQuestPanel::Init() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     _ready = true;
@@ -106,7 +97,7 @@ void Vo_DetailQuestPanel::Init() {
 }
 
 int Vo_DetailQuestPanel::Progress() const {
-    const Vo_SaveInfo* info = Record();
+    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     return info ? info->QuestProgress : 0;
 }
 
@@ -119,7 +110,7 @@ void Vo_DetailQuestPanel::SetIndex() {
         _target = 3;
         _index = engine::Random::Range(0, kKinds - 1);
     }
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     info->QuestTarget = _target;
@@ -155,7 +146,7 @@ void Vo_DetailQuestPanel::RefreshUI() {
 void Vo_DetailQuestPanel::AddQuest(int index) {
     if (!_ready || index != _index || Progress() >= _target)
         return;
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     info->QuestProgress += 1;
@@ -195,7 +186,7 @@ void Vo_DetailQuestPanel::Hide() {
 }
 
 void Vo_DetailQuestPanel::CountDown() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     DateTime::TimeSpan span = info->QuestTime - DateTime::Now();
@@ -211,7 +202,7 @@ void Vo_DetailQuestPanel::CountDown() {
 }
 
 void Vo_DetailQuestPanel::RedrawForVideo() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_DetailQuestPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("DetailQuestPanel", "btn_adR", [self](bool ok) {
         Vo_DetailQuestPanel* page = self.Get();
@@ -224,7 +215,7 @@ void Vo_DetailQuestPanel::RedrawForVideo() {
 }
 
 void Vo_DetailQuestPanel::RedrawForCash() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     if (!mgr || !mgr->Info)
         return;
@@ -236,7 +227,7 @@ void Vo_DetailQuestPanel::RedrawForCash() {
 }
 
 void Vo_DetailQuestPanel::Claim() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     if (!mgr || !mgr->Info || !Complete())
         return;

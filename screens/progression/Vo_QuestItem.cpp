@@ -31,10 +31,6 @@ constexpr int kPictureSize = 104;
 constexpr glm::vec4 kStarLit{1.f, 0.824f, 0.247f, 1.f};
 constexpr glm::vec4 kStarDim{0.27f, 0.24f, 0.5f, 1.f};
 
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
 void SetShown(const Ref<Button>& b, bool on) {
     if (b)
         b->gameObject()->SetActive(on);
@@ -193,7 +189,7 @@ void Vo_QuestItem::Upgrade() {
     WriteBack();
     RefreshUI();
     Vo_QuestPanel::RefreshMenuCounts();
-    Click();
+    Zorl::ViewPage::PlayClick();
     VrennAnalytics::PuzzleFix(_index + 1, questType.Level);
 }
 
@@ -214,11 +210,11 @@ void Vo_QuestItem::Collect() {
     }
     RefreshUI();
     Vo_QuestPanel::RefreshMenuCounts();
-    Click();
+    Zorl::ViewPage::PlayClick();
 }
 
 void Vo_QuestItem::Drop() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     const int piece = FirstMissing();
     if (piece < 0 || questType.Level >= kMaxLevel)
         return;
@@ -238,7 +234,7 @@ void Vo_QuestItem::Drop() {
 }
 
 void Vo_QuestItem::Free() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     const int piece = FirstMissing();
     if (piece < 0 || questType.IsFree)
         return;

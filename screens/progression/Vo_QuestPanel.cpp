@@ -33,15 +33,6 @@ using engine::ui::UIRect;
 constexpr int kHudPicture = 120;
 constexpr int kOfferPicture = 200;
 
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 }  // namespace
 
 void Vo_QuestPanel::PoolAwake() {
@@ -50,7 +41,7 @@ void Vo_QuestPanel::PoolAwake() {
     engine::Ref<Vo_QuestPanel> self(this);
     auto shop = [] {
         Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>();
-        Click();
+        Zorl::ViewPage::PlayClick();
     };
     if (btn_CoinOpen)
         btn_CoinOpen->onClick.AddListener(shop);
@@ -63,25 +54,25 @@ void Vo_QuestPanel::PoolAwake() {
         });
     if (btn_CloseVideo)
         btn_CloseVideo->onClick.AddListener([self] {
-            Click();
+            Zorl::ViewPage::PlayClick();
             if (self && self->VideoPanel)
                 self->VideoPanel->SetActive(false);
         });
     if (btn_Close)
         btn_Close->onClick.AddListener([] {
-            Click();
+            Zorl::ViewPage::PlayClick();
             Zorl::ViewMgr::HideViewPage<Vo_QuestPanel>();
         });
     if (btn_Daily)
         btn_Daily->onClick.AddListener([] {
-            Click();
+            Zorl::ViewPage::PlayClick();
             Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
         });
     EnsureCards();
 }
 
 void Vo_QuestPanel::EnsureCards() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info || !_questItems.empty() || !Content)
         return;
     // The table is the player's: a missing list or missing entries are made,
@@ -122,7 +113,7 @@ void Vo_QuestPanel::Show() {
     EnsureCards();
     if (VideoPanel)
         VideoPanel->SetActive(false);
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     const bool guide = info && info->GuideIndex == 3;
     if (CollectTip)
         CollectTip->SetActive(guide);
@@ -188,7 +179,7 @@ void Vo_QuestPanel::OpenVideoPanel(const std::string& spr, std::function<void()>
 }
 
 void Vo_QuestPanel::OnVideoDrop() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_QuestPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("Vo_QuestPanel", "Video_btn_Drop", [self](bool ok) {
         Vo_QuestPanel* page = self.Get();
@@ -207,12 +198,12 @@ void Vo_QuestPanel::OnVideoDrop() {
 }
 
 void Vo_QuestPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Record(); info && CoinAmountTxt)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
         CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
 }
 
 void Vo_QuestPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Record(); info && CashText)
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
         CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 

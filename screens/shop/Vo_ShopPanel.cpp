@@ -27,15 +27,6 @@ using engine::DateTime;
 constexpr float kWaitingAlpha = 0.6f;
 constexpr int64_t kWaitTicks = Vo_ShopPanel::kGiftMinutes * DateTime::kTicksPerMinute;
 
-void Click() {
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-}
-
-Vo_SaveInfo* Record() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    return mgr ? mgr->Info.get() : nullptr;
-}
-
 }  // namespace
 
 void Vo_ShopPanel::PoolAwake() {
@@ -56,7 +47,7 @@ void Vo_ShopPanel::PoolAwake() {
         b->onClick.AddListener([self] {
             if (Vo_ShopPanel* p = self.Get())
                 p->Hide();
-            Click();
+            Zorl::ViewPage::PlayClick();
         });
     CountDown();
     // Wall-clock based, so the tick's own clock only sets the pace.
@@ -74,7 +65,7 @@ void Vo_ShopPanel::Show() {
     isShowInt = true;
     RefreshCoinUI();
     RefreshCashUI();
-    if (Vo_SaveInfo* info = Record()) {
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo()) {
         if (engine::ui::Text* t = HammerCount.Get())
             t->SetText("X" + std::to_string(info->HammerCount));
         if (engine::ui::Text* t = BombCount.Get())
@@ -85,13 +76,13 @@ void Vo_ShopPanel::Show() {
 }
 
 void Vo_ShopPanel::RefreshCoinUI() {
-    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && Record())
-        t->SetText(Vo_MainUIPanel::FormatCoins(Record()->CoinAmount));
+    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && Vo_GameMgr::ExistingInfo())
+        t->SetText(Vo_MainUIPanel::FormatCoins(Vo_GameMgr::ExistingInfo()->CoinAmount));
 }
 
 void Vo_ShopPanel::RefreshCashUI() {
-    if (engine::ui::Text* t = CashText.Get(); t && Record())
-        t->SetText(Vo_MainUIPanel::FormatCash(Record()->CashAmount));
+    if (engine::ui::Text* t = CashText.Get(); t && Vo_GameMgr::ExistingInfo())
+        t->SetText(Vo_MainUIPanel::FormatCash(Vo_GameMgr::ExistingInfo()->CashAmount));
 }
 
 bool Vo_ShopPanel::IsReady() const {
@@ -123,7 +114,7 @@ std::string Vo_ShopPanel::FormatLeft(DateTime::TimeSpan left) {
 }
 
 void Vo_ShopPanel::CountDown() {
-    Vo_SaveInfo* info = Record();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     const DateTime now = DateTime::Now();
@@ -155,7 +146,7 @@ void Vo_ShopPanel::CountDown() {
 }
 
 void Vo_ShopPanel::OnFreeCoin() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCoin", [](bool ok) {
         if (ok)
             Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins);
@@ -163,7 +154,7 @@ void Vo_ShopPanel::OnFreeCoin() {
 }
 
 void Vo_ShopPanel::OnFreeCash() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCash", [](bool ok) {
         if (ok)
             Vo_ReceiveCashPanel::Open(kFreeCash);
@@ -171,7 +162,7 @@ void Vo_ShopPanel::OnFreeCash() {
 }
 
 void Vo_ShopPanel::OnFreeProp() {
-    Click();
+    Zorl::ViewPage::PlayClick();
     engine::Ref<Vo_ShopPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeProp", [self](bool ok) {
         if (!ok)
@@ -183,8 +174,8 @@ void Vo_ShopPanel::OnFreeProp() {
 }
 
 void Vo_ShopPanel::OnCollect() {
-    Click();
-    Vo_SaveInfo* info = Record();
+    Zorl::ViewPage::PlayClick();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
     if (engine::ui::Button* b = btn_Collect.Get())
