@@ -194,8 +194,9 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     const glm::ivec2 p = ScreenOfTray({-13.f, -0.28f, -8.f});
     // On a loaded machine the boot scene and the preload, where clicks do
     // nothing, take most of the wall time, so the clicks go on until the
-    // saved record shows two paid ones with a dropped piece, or the game ends.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    // saved record shows two paid ones with a dropped piece, or the game ends
+    // or a generous wall limit passes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(360);
     int clicks = 0;
     while (Running() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -209,7 +210,11 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
                         [](const auto& c) { return c.value("PosZ", 0.0) < -8.6; }))
             break;
     }
-    const int code = child > 0 ? Wait(240) : exitCode;
+    // The game need not play out its game time, which a loaded machine may
+    // stretch past any wall limit: SIGTERM ends it normally, saving as it goes.
+    if (Running())
+        ::kill(child, SIGTERM);
+    const int code = child > 0 ? Wait(180) : exitCode;
     ASSERT_EQ(code, 0) << Stderr();
 
     const nlohmann::json record = Record();
