@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,20 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 bool PathExists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Why the file or its folder (where the -wal and -shm files go) cannot be
+// written, as errno; 0 when both can. Asked of the system rather than the
+// mode bits, so that a read-only mount refuses even the superuser.
+int WriteRefusal(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    if (PathExists(path) && ::access(path.c_str(), W_OK) != 0)
+        return errno;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return errno;
+    return 0;
 }
 
 bool IsDamage(int rc) {
@@ -136,8 +151,25 @@ struct SdkEventLog::Db {
         sqlite3_finalize(commit);
         sqlite3_close_v2(db);
     }
-    std::string Why(int rc) const {
-        return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+    // A refused write names its cause as the save store does; SQLite's own
+    // text for those ("unable to open database file", "disk I/O error")
+    // hides it.
+    // `refusal`: the errno with which the file or its folder refuses writes,
+    // 0 when not known; SQLite reports a missing file for a folder that may
+    // not be written.
+    std::string Why(int rc, int refusal = 0) const {
+        const int primary = rc & 0xFF;
+        const int sysErr = refusal != 0 ? refusal : db ? sqlite3_system_errno(db) : 0;
+        if (primary == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT)
+            return "the disk is full";
+        if (primary == SQLITE_READONLY || sysErr == EROFS)
+            return "the data folder is read-only";
+        if (sysErr == EACCES || sysErr == EPERM)
+            return "the data folder may not be written (permission refused)";
+        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (sysErr != 0)
+            why += std::string(": ") + std::strerror(sysErr);
+        return why;
     }
 };
 
@@ -205,7 +237,7 @@ static OpenAttempt TryOpen(const std::string& path) {
                                       nullptr);
     }
     if (a.rc != SQLITE_OK)
-        a.why = db->Why(a.rc);
+        a.why = db->Why(a.rc, IsDamage(a.rc) ? 0 : WriteRefusal(path));
     else if (!a.foreign)
         a.db = std::move(db);
     return a;

@@ -141,8 +141,13 @@ bool PlayerManager::KeepAside(const std::string& stored) {
 void PlayerManager::Save(const std::string& json) {
     if (!canSave_)
         return;
-    if (engine::Status s = engine::Storage::Prefs().SetString(KEY, json); !s)
-        engine::Log::Warning("cannot save the services player record: " + s.error().message);
+    // A full disk fails every save: each cause is worth one line, not one a
+    // save.
+    if (engine::Status s = engine::Storage::Prefs().SetString(KEY, json);
+        !s && s.error().message != lastSaveFailure_) {
+        lastSaveFailure_ = s.error().message;
+        engine::Log::Warning("cannot save the services player record: " + lastSaveFailure_);
+    }
 }
 
 void PlayerManager::Init() {

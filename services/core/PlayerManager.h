@@ -60,4 +60,6 @@ private:
 
     PlayerBean _playerBean;
     bool canSave_ = true;
+    // The cause of the last save failure logged, so that it is not repeated.
+    std::string lastSaveFailure_;
 };

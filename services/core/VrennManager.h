@@ -29,6 +29,9 @@ public:
     void HideMrec(const std::string& scene, const std::string& position);
     bool RewardAdsIsReady();
     bool IntersAdsIsReady();
+    // A fixed 20 for callers of the facade; nothing lays out by it. The strip
+    // the game draws, which pages and the HUD keep clear of, is
+    // Vo_AdBanner::kHeight (a phone banner scaled to the 1080-unit width).
     float BannerHeight() const { return 20.f; }
     // The services overlay: loading spinner with a message, and toasts (the
     // toast takes a language key).

@@ -1,6 +1,8 @@
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -139,6 +141,28 @@ protected:
             return {};
         return nlohmann::json::parse(store.value()->GetString("Game_Key_Info"), nullptr, false);
     }
+    // The record as the running game has committed it, read without writing
+    // to its store; null when it cannot be read yet.
+    nlohmann::json LiveRecord() const {
+        sqlite3* db = nullptr;
+        nlohmann::json record;
+        if (sqlite3_open_v2((dir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key='Game_Key_Info'", -1, &st,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(st, 0);
+                if (text)
+                    record =
+                        nlohmann::json::parse(reinterpret_cast<const char*>(text), nullptr, false);
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return record;
+    }
     // Where a tray point shows in a 540 x 960 window, from the board camera.
     static glm::ivec2 ScreenOfTray(glm::vec3 world) {
         engine::World::Main().Reset();
@@ -168,14 +192,29 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     ASSERT_FALSE(wid.empty()) << "no game window appeared: " << Stderr();
     // Back of the tray, in the drop zone's reach, clear of the HUD's buttons.
     const glm::ivec2 p = ScreenOfTray({-13.f, -0.28f, -8.f});
+    // On a loaded machine the boot scene and the preload, where clicks do
+    // nothing, take most of the wall time, so the clicks go on until the
+    // saved record shows two paid ones with a dropped piece, or the game ends
+    // or a generous wall limit passes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(360);
     int clicks = 0;
-    while (Running() && clicks < 14) {
+    while (Running() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Run("xdotool mousemove --window " + wid.substr(0, wid.find('\n')) + " " +
             std::to_string(p.x) + " " + std::to_string(p.y) + " click 1 2>/dev/null");
         ++clicks;
+        const nlohmann::json live = LiveRecord();
+        if (live.is_object() && live.value("PropProgress", 0) >= 2 && live.contains("CoinInfos") &&
+            live["CoinInfos"].is_array() &&
+            std::any_of(live["CoinInfos"].begin(), live["CoinInfos"].end(),
+                        [](const auto& c) { return c.value("PosZ", 0.0) < -8.6; }))
+            break;
     }
-    const int code = child > 0 ? Wait(120) : exitCode;
+    // The game need not play out its game time, which a loaded machine may
+    // stretch past any wall limit: SIGTERM ends it normally, saving as it goes.
+    if (Running())
+        ::kill(child, SIGTERM);
+    const int code = child > 0 ? Wait(180) : exitCode;
     ASSERT_EQ(code, 0) << Stderr();
 
     const nlohmann::json record = Record();

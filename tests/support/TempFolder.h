@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -7,15 +9,19 @@
 #include <gtest/gtest.h>
 
 // A fresh folder under the system's temporary folder, named after the
-// running test, removed afterwards.
+// running test, removed afterwards. The name is unique to the process: other
+// checkouts on the machine run the same tests at the same time.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "coin-test") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (prefix + "-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() /
+             (prefix + "-" + std::string(info->test_suite_name()) + "-" + info->name() + "-XXXXXX"))
+                .string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot create a folder like " << pattern;
+        path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ec;

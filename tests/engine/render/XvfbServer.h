@@ -1,8 +1,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,46 +23,54 @@ public:
     ~XvfbServer() { Stop(); }
 
     // Starts the server and points DISPLAY at it; false when none could start.
+    // The server picks a free display itself and names it once it accepts
+    // connections: probing for free numbers races with other test processes,
+    // and a loaded machine may take many seconds to bring a server up.
     bool Start() {
         if (pid_ > 0)
             return true;
-        const int first = 100 + static_cast<int>(::getpid() % 400);
-        for (int n = first; n < first + 40; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st {};
-            if (::stat(lock.c_str(), &st) == 0 || ::stat(socket.c_str(), &st) == 0)
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const int devnull = ::open("/dev/null", O_RDWR);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x2100x24",
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        std::string number;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0)
                 continue;
-            const std::string display = ":" + std::to_string(n);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                const int devnull = ::open("/dev/null", O_RDWR);
-                ::dup2(devnull, 1);
-                ::dup2(devnull, 2);
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x2100x24",
-                         "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            if (pid < 0)
-                return false;
-            for (int i = 0; i < 100; ++i) {
-                if (::stat(socket.c_str(), &st) == 0) {
-                    pid_ = pid;
-                    display_ = display;
-                    ::setenv("DISPLAY", display.c_str(), 1);
-                    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-                    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-                    return true;
-                }
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid)
-                    break;  // it died (display taken meanwhile): try the next
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
+            return false;
         }
-        return false;
+        pid_ = pid;
+        display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return true;
     }
 
     void Stop() {

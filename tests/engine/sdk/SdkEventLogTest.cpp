@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +182,86 @@ TEST_F(SdkEventLogTest, UnusableLocationKeepsEventsInMemory) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "kept");
     EXPECT_EQ(events[0].params.Find("n")->AsInt(), 1);
+}
+
+// A folder that refuses writes even to the superuser: a small tmpfs mount
+// when the tests may mount (read-only or filled), else mode bits.
+class SdkEventLogRefusedTest : public SdkEventLogTest {
+protected:
+    void SetUp() override {
+        SdkEventLogTest::SetUp();
+        mnt = dir / "mnt";
+        fs::create_directories(mnt);
+        if (::geteuid() == 0) {
+            if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=1m") != 0)
+                GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+            mounted = true;
+        }
+    }
+    void TearDown() override {
+        if (mounted)
+            ::umount2(mnt.c_str(), MNT_DETACH);
+        SdkEventLogTest::TearDown();
+    }
+    void MakeReadOnly() {
+        if (mounted)
+            ASSERT_EQ(::mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        else
+            fs::permissions(mnt, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    void Fill() {
+        std::ofstream filler(mnt / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+
+    fs::path mnt;
+    bool mounted = false;
+};
+
+TEST_F(SdkEventLogRefusedTest, AFolderThatRefusesWritesIsNamedAsTheCauseOnce) {
+    MakeReadOnly();
+    auto log = engine::SdkEventLog::Open((mnt / "analytics.sqlite").string());
+    EXPECT_FALSE(log->IsPersistent());
+    const std::string note = log->RecoveryNote();
+    EXPECT_NE(note.find(mounted ? "read-only" : "permission refused"), std::string::npos) << note;
+    EXPECT_EQ(note.find("unable to open"), std::string::npos) << note;
+    EXPECT_EQ(warnings, std::vector<std::string>{note});
+    log->Record("analytics", "kept", {});
+    Frames(2);
+    EXPECT_EQ(log->Events().size(), 1u);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SdkEventLogRefusedTest, AFullDiskIsNamedAsTheCauseOnce) {
+    if (!mounted)
+        GTEST_SKIP() << "needs a small mount to fill";
+    for (bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "fills while open" : "full before open");
+        fs::remove_all(mnt / "filler");
+        for (const char* f : {"analytics.sqlite", "analytics.sqlite-wal", "analytics.sqlite-shm"})
+            fs::remove(mnt / f);
+        warnings.clear();
+        std::unique_ptr<engine::SdkEventLog> log;
+        if (openFirst) {
+            log = engine::SdkEventLog::Open((mnt / "analytics.sqlite").string());
+            ASSERT_TRUE(log->IsPersistent()) << log->RecoveryNote();
+        }
+        Fill();
+        if (!openFirst)
+            log = engine::SdkEventLog::Open((mnt / "analytics.sqlite").string());
+        const std::string big(64 * 1024, 'b');
+        for (int i = 0; i < 40; ++i)
+            log->Record("analytics", "big", engine::EventParams{{"pad", big}});
+        Frames(2);
+        EXPECT_FALSE(log->IsPersistent());
+        const std::string note = log->RecoveryNote();
+        EXPECT_NE(note.find("the disk is full"), std::string::npos) << note;
+        EXPECT_EQ(note.find("disk I/O error"), std::string::npos) << note;
+        EXPECT_EQ(warnings, std::vector<std::string>{note});
+        EXPECT_EQ(log->Events().size(), 40u);
+    }
 }
 
 }  // namespace

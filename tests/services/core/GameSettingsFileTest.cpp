@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "services/core/GameSettings.h"
 
@@ -37,6 +39,19 @@ TEST(GameSettingsFileTest, AFileThatCannotBeUsedIsRefusedForItsRealCause) {
     }
     EXPECT_TRUE(GameSettings::FromFile((dir / "good.json").string(), nullptr).ok());
     fs::remove_all(dir);
+}
+
+// The settings fuzzer starts from the shipped defaults; a seed that drifts
+// from them spends its runs on values the game no longer has.
+TEST(GameSettingsFileTest, TheFuzzSeedOfTheDefaultsIsTheShippedDefaultsFile) {
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path root = COIN_SOURCE_DIR;
+    const std::string shipped = read(root / "data" / "settings.default.json");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(read(root / "fuzz" / "seeds" / "fuzz_settings" / "defaults.json"), shipped);
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "services/core/PlayerManager.h"
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <regex>
 #include <string>
@@ -10,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DateTime.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
 #include "services/core/ServicesFixture.h"
 
 namespace {
@@ -199,6 +209,36 @@ TEST_F(PlayerManagerTest, UnreadableLastStartCountsAsANewDay) {
     EXPECT_EQ(pm.GetLoginDay(), 5);
     EXPECT_EQ(Stored()["RewAdsDay"], 0);
     EXPECT_EQ(pm.GetUUID(), "0123456789abcdef0123456789abcdef");
+}
+
+TEST_F(PlayerManagerTest, AFullDiskIsLoggedOnceNotOnEverySave) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a small mount to fill";
+    const std::filesystem::path mnt = std::filesystem::path(dataRoot) / "mnt";
+    std::filesystem::create_directories(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    auto opened = engine::KeyValueStore::Open((mnt / "prefs.sqlite").string());
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    engine::Storage::InstallPrefs(std::move(opened.value()));
+    PlayerManager& pm = StartAt(2026, 7, 1);
+    {
+        std::ofstream filler(mnt / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+    logs.clear();
+    // Each save needs new pages: a record the size of the whole disk.
+    for (int i = 0; i < 6; ++i)
+        pm.SetCountryCode(std::string(256 * 1024, char('a' + i)));
+    const auto failures = std::count_if(logs.begin(), logs.end(), [](const auto& line) {
+        return line.text.find("cannot save the services player record") != std::string::npos;
+    });
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(Logged("full", engine::LogLevel::Warning));
+    engine::Storage::InstallPrefs(engine::KeyValueStore::OpenInMemory());
+    ::umount2(mnt.c_str(), MNT_DETACH);
 }
 
 }  // namespace
