@@ -182,18 +182,23 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
                           {&Vo_BoostPanel::pushattackBtn, 3},
                           {&Vo_BoostPanel::coinshowerBtn, 2},
                           {&Vo_BoostPanel::powerupBtn, 4}};
-    // Coins an earlier boost pushed over the edge may level the player up, even
-    // while the boost page opens; a player closes that page before going on.
+    // Coins an earlier boost pushed over the edge may level the player up; a
+    // player closes that page before going on.
     auto closeLevelUp = [] {
         if (OnScreen<Vo_LevelUpPanel>())
             Zorl::ViewMgr::HideViewPage<Vo_LevelUpPanel>();
     };
     for (const Case& c : cases) {
-        closeLevelUp();
-        PressButton(Hud()->btn_Boost);
-        Seconds(0.6);
-        closeLevelUp();
-        auto* boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+        // A level-up that comes while the page opens puts it away; a player
+        // closes it and presses the button again.
+        Vo_BoostPanel* boost = nullptr;
+        for (int tries = 0; tries < 3 && !(boost && boost->IsOnScreen()); ++tries) {
+            closeLevelUp();
+            Seconds(0.6);
+            PressButton(Hud()->btn_Boost);
+            Seconds(0.6);
+            boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+        }
         ASSERT_NE(boost, nullptr);
         ASSERT_TRUE(boost->IsOnScreen());
         SetCash(static_cast<float>(c.price));
