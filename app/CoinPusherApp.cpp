@@ -327,6 +327,10 @@ std::string CoinPusherApp::StatsJson() const {
     };
     byPool("pieces_won", BoardStats::WonByPool());
     byPool("pieces_lost", BoardStats::LostByPool());
+    w.Key("pieces_lost_by_depth").BeginObject();
+    for (const auto& [band, n] : BoardStats::LostByBand())
+        w.Key(band).Int(n);
+    w.EndObject();
     w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
     w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
     auto percentiles = [&](const char* key, const DurationHistogram& h) {

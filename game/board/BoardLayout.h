@@ -34,6 +34,12 @@ struct BoardLayout {
     static constexpr float kSpawnerX = kCentreX;
     static constexpr float kSpawnerZ = 0.f;
 
+    // Fixed rails along the sides from the back to 4.5 behind the front edge
+    // (2.3 in front of the pusher's resting face), about five coins high;
+    // the gutters are open only at the front corners.
+    static constexpr float kSideRailFrontZ = -7.0f;
+    static constexpr float kSideRailTopY = 0.6f;
+
     // Taps are cast against this area only (layer "TouchClickArea").
     // A drop here lands clear of the scraper's face at z -12.5.
     static constexpr float kTapMinZ = -12.0f;

@@ -1,6 +1,7 @@
 #include "game/board/BoardTemplates.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/ClassName.h"
 #include "engine/physics/scene/Collider.h"
@@ -88,6 +89,12 @@ void BuildCabinet(GameObject& root) {
                                   {x1, floorY - 0.02f, L::kFrontZ}, "Tray");
     touch->SetLayer(kTouchLayer);
 
+    // Fixed side rails hold the pile along the pusher's stroke and the tray
+    // in front of it; only the front corners are open to the gutters, so the
+    // pile goes mostly over the front edge.
+    for (const auto& [lx, hx] : {std::pair{x0 - 0.3f, x0}, std::pair{x1, x1 + 0.3f}})
+        StaticBox(root, "SideRail", {lx, floorY - 1.0f, L::kCabinetBackZ},
+                  {hx, L::kSideRailTopY, L::kSideRailFrontZ}, "Glass");
     // Side gutters lose pieces, all the way to the front glass; the front box
     // sits higher, so where a widened box covers a gutter it wins first.
     StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, hi.z}, "", true)

@@ -300,6 +300,12 @@ void BoardVisuals::Cabinet(GameObject& root) {
             ->castsShadow = false;
     }
 
+    // The fixed side rails, chrome like the front lip.
+    for (engine::Transform* t : root.transform()->children())
+        if (t->gameObject()->name() == "SideRail")
+            Attach(*t->gameObject(), lib.Box(), Plain(kChrome, 1.f, 0.2f),
+                   {0.3f, L::kSideRailTopY - floorY + 1.0f, L::kSideRailFrontZ - L::kCabinetBackZ});
+
     // The rising side walls: glassy panels.
     if (engine::Transform* wall = root.transform()->Find("Wall"))
         for (engine::Transform* w : wall->children())

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
+#include "game/board/BoardLayout.h"
 #include "game/board/BoardStats.h"
 #include "game/board/Vo_Coin.h"
 
@@ -16,8 +17,11 @@ void Vo_CoinDeath::OnTriggerEnter(engine::GameObject& other) {
         const std::string pool = coin->GetPoolStr();
         if (Wins())
             BoardStats::Won(pool);
-        else
+        else {
             BoardStats::Lost(pool);
+            const glm::vec3 at = coin->transform()->position();
+            BoardStats::LostAt(BoardLayout::kFrontZ - at.z);
+        }
         TriggerCoin(coin);
     }
 }

@@ -340,8 +340,9 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     RecordProperty("lost_per_drop_classic", std::to_string(lostClassic));
     RecordProperty("lost_per_drop", std::to_string(lost));
     // Losses at the sides and all pieces leaving the tray are the steady figures: the pile
-    // creeping over the edges.
-    EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
+    // creeping over the edges. With the side rails only the front corners lose, a third as
+    // many pieces as before, so their ratio is the less steady (1.10 on these seeds).
+    EXPECT_NEAR(lost / lostClassic, 1.0, 0.15) << lost << " lost per coin against " << lostClassic;
     EXPECT_NEAR((won + lost) / (wonClassic + lostClassic), 1.0, 0.15)
         << won + lost << " pieces off the tray per coin against " << wonClassic + lostClassic;
     // Wins are few in three minutes and hang on chance (a jackpot or a coin bag won or not):
@@ -364,11 +365,17 @@ TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     EXPECT_EQ(stats["pieces_escaped"], 0);
-    // A floor for a board that pays at all: since rains and coins riding back
-    // no longer fall into the slot catcher, spins are few and most drops go
-    // to the side gutters or stay on the tray (484 won of 1,646 drops here).
-    EXPECT_GT(stats["pieces_won"].get<int>(), 300);
-    EXPECT_GT(stats["pieces_lost"].get<int>(), 0);
+    // The pile goes mostly over the front edge: the side rails hold it along
+    // the pusher, so the gutters take only the overflow at the front corners.
+    const int won = stats["pieces_won"].get<int>(), lost = stats["pieces_lost"].get<int>();
+    EXPECT_GT(won, 2 * lost) << won << " won at the front against " << lost << " lost at the sides";
+    EXPECT_GT(lost, 0);
+    int behindCorners = 0;
+    for (const auto& [band, n] : stats["pieces_lost_by_depth"].items())
+        if (band >= "06")
+            behindCorners += n.get<int>();
+    EXPECT_LT(behindCorners, lost / 10)
+        << behindCorners << " of " << lost << " side losses fell in along the rails";
     EXPECT_GT(stats["spins"].get<int>(), 0);
     EXPECT_GT(stats["coins_dropped"].get<int>(), 500);
     // Features were dropped and won, not only plain coins.

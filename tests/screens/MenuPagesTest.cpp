@@ -189,10 +189,16 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
             Zorl::ViewMgr::HideViewPage<Vo_LevelUpPanel>();
     };
     for (const Case& c : cases) {
-        closeLevelUp();
-        PressButton(Hud()->btn_Boost);
-        Seconds(0.6);
-        auto* boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+        // A level-up that comes while the page opens puts it away; a player
+        // closes it and presses the button again.
+        Vo_BoostPanel* boost = nullptr;
+        for (int tries = 0; tries < 3 && !(boost && boost->IsOnScreen()); ++tries) {
+            closeLevelUp();
+            Seconds(0.6);
+            PressButton(Hud()->btn_Boost);
+            Seconds(0.6);
+            boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+        }
         ASSERT_NE(boost, nullptr);
         ASSERT_TRUE(boost->IsOnScreen());
         SetCash(static_cast<float>(c.price));
