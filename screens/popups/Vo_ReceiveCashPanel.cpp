@@ -1,29 +1,12 @@
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 
-#include <string>
-
-#include "engine/scene/GameObject.h"
-#include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
-#include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
-#include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
-
-void Vo_ReceiveCashPanel::PoolAwake() {
-    ViewPage::PoolAwake();
-    if (engine::ui::Button* b = btn_Double.Get()) {
-        engine::Ref<Vo_ReceiveCashPanel> self(this);
-        b->onClick.AddListener([self] {
-            if (self)
-                self->Collect();
-        });
-    }
-}
 
 Vo_ReceiveCashPanel* Vo_ReceiveCashPanel::Open(int count) {
     Vo_ReceiveCashPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCashPanel>();
@@ -32,48 +15,19 @@ Vo_ReceiveCashPanel* Vo_ReceiveCashPanel::Open(int count) {
     return page;
 }
 
-void Vo_ReceiveCashPanel::Show() {
-    ViewPage::Show();
-    ++_showing;
-    _collected = false;
-    RefreshCashUI();
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("trade", false, false);
-    isShowInt = true;
-}
-
-bool Vo_ReceiveCashPanel::OnBack() {
-    Collect();
-    return true;
-}
-
 void Vo_ReceiveCashPanel::SetCashCount(int count) {
-    _count = count;
-    if (engine::ui::Text* t = amount.Get())
-        t->SetText(LanguageManager::Instance()->Format("receive_cash", {std::to_string(count)}));
+    SetCount(count, "receive_cash");
 }
 
 void Vo_ReceiveCashPanel::RefreshCashUI() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    if (engine::ui::Text* t = CashText.Get(); t && mgr && mgr->Info)
-        t->SetText(Vo_MainUIPanel::FormatCash(mgr->Info->CashAmount));
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (engine::ui::Text* t = CashText.Get(); t && info)
+        t->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 
-void Vo_ReceiveCashPanel::Collect() {
-    if (!_collected) {
-        _collected = true;
-        isShowInt = false;
-        auto* rect = gameObject()->GetComponent<engine::ui::UIRect>();
-        const glm::vec3 from = HudFrame::WorldOf(rect);
-        const glm::vec3 to = HudFrame::WorldOf(coinPos.Get());
-        engine::Ref<Vo_ReceiveCashPanel> self(this);
-        const int showing = _showing;
-        Vo_GameMgr::Instance()->AddCashUI(_count, from, to, transform(), [self, showing] {
-            if (self && self->_showing == showing)
-                self->Hide();
-        });
-        Vo_MainUIPanel::DressChips(transform(), "Vo_CashChipAnimUI");
-    }
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+void Vo_ReceiveCashPanel::Credit(int count, const glm::vec3& from, const glm::vec3& to,
+                                 std::function<void()> done) {
+    Vo_GameMgr::Instance()->AddCashUI(count, from, to, transform(), std::move(done));
 }
 
 namespace {

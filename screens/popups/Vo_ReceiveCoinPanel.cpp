@@ -1,71 +1,25 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "localisation/LanguageManager.h"
+
+#include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
-
-#include <string>
-
-#include "engine/scene/GameObject.h"
-#include "framework/MusicUtil.h"
-#include "game/state/Vo_GameMgr.h"
-#include "screens/hud/HudFrame.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
-void Vo_ReceiveCoinPanel::PoolAwake() {
-    ViewPage::PoolAwake();
-    if (engine::ui::Button* b = btn_Double.Get()) {
-        engine::Ref<Vo_ReceiveCoinPanel> self(this);
-        b->onClick.AddListener([self] {
-            if (self)
-                self->Collect();
-        });
-    }
-}
-
-void Vo_ReceiveCoinPanel::Show() {
-    ViewPage::Show();
-    ++_showing;
-    _collected = false;
-    RefreshCoinUI();
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("trade", false, false);
-    isShowInt = true;
-}
-
-bool Vo_ReceiveCoinPanel::OnBack() {
-    Collect();
-    return true;
-}
-
 void Vo_ReceiveCoinPanel::SetCoinCount(int count) {
-    _count = count;
-    if (engine::ui::Text* t = amount.Get())
-        t->SetText(LanguageManager::Instance()->Format("receive_coins", {std::to_string(count)}));
+    SetCount(count, "receive_coins");
 }
 
 void Vo_ReceiveCoinPanel::RefreshCoinUI() {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    if (engine::ui::Text* t = CoinText.Get(); t && mgr && mgr->Info)
-        t->SetText(Vo_MainUIPanel::FormatCash(static_cast<float>(mgr->Info->CoinAmount)));
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (engine::ui::Text* t = CoinText.Get(); t && info)
+        t->SetText(Vo_MainUIPanel::FormatCash(static_cast<float>(info->CoinAmount)));
 }
 
-void Vo_ReceiveCoinPanel::Collect() {
-    if (!_collected) {
-        _collected = true;
-        isShowInt = false;
-        auto* rect = gameObject()->GetComponent<engine::ui::UIRect>();
-        const glm::vec3 from = HudFrame::WorldOf(rect);
-        const glm::vec3 to = HudFrame::WorldOf(coinPos.Get());
-        engine::Ref<Vo_ReceiveCoinPanel> self(this);
-        const int showing = _showing;
-        Vo_GameMgr::Instance()->AddCoinUI(_count, from, to, transform(), [self, showing] {
-            if (self && self->_showing == showing)
-                self->Hide();
-        });
-        Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
-    }
-    Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+void Vo_ReceiveCoinPanel::Credit(int count, const glm::vec3& from, const glm::vec3& to,
+                                 std::function<void()> done) {
+    Vo_GameMgr::Instance()->AddCoinUI(count, from, to, transform(), std::move(done));
 }
 
 namespace {

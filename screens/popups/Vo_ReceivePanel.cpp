@@ -1,0 +1,56 @@
+#include "screens/popups/Vo_ReceivePanel.h"
+
+#include "engine/scene/GameObject.h"
+#include "framework/MusicUtil.h"
+#include "localisation/LanguageManager.h"
+#include "screens/hud/HudFrame.h"
+#include "screens/hud/Vo_MainUIPanel.h"
+
+void Vo_ReceivePanel::PoolAwake() {
+    ViewPage::PoolAwake();
+    if (engine::ui::Button* b = btn_Double.Get()) {
+        engine::Ref<Vo_ReceivePanel> self(this);
+        b->onClick.AddListener([self] {
+            if (self)
+                self->Collect();
+        });
+    }
+}
+
+void Vo_ReceivePanel::Show() {
+    ViewPage::Show();
+    ++_showing;
+    _collected = false;
+    RefreshBalance();
+    Zorl::MusicUtil::Instance()->PlayEffectMusic("trade", false, false);
+    isShowInt = true;
+}
+
+bool Vo_ReceivePanel::OnBack() {
+    Collect();
+    return true;
+}
+
+void Vo_ReceivePanel::SetCount(int count, const char* key) {
+    _count = count;
+    if (engine::ui::Text* t = amount.Get())
+        t->SetText(LanguageManager::Instance()->Format(key, {std::to_string(count)}));
+}
+
+void Vo_ReceivePanel::Collect() {
+    if (!_collected) {
+        _collected = true;
+        isShowInt = false;
+        auto* rect = gameObject()->GetComponent<engine::ui::UIRect>();
+        const glm::vec3 from = HudFrame::WorldOf(rect);
+        const glm::vec3 to = HudFrame::WorldOf(coinPos.Get());
+        engine::Ref<Vo_ReceivePanel> self(this);
+        const int showing = _showing;
+        Credit(_count, from, to, [self, showing] {
+            if (self && self->_showing == showing)
+                self->Hide();
+        });
+        Vo_MainUIPanel::DressChips(transform(), ChipType());
+    }
+    PlayClick();
+}
