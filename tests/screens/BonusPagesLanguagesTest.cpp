@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+#include "engine/ui/ScratchSurface.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TableTexts.h"
 #include "screens/PageFixture.h"
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
 
 namespace {
 
@@ -17,8 +22,14 @@ protected:
         LanguageManager::ResetInstance();
         PageFixture::TearDown();
     }
-    // A game started in the test's language.
+    // A game started in the test's language, with bonus-game tickets.
     void StartIn() {
+        Vo_SaveInfo info;
+        info.CoinAmount = 500;
+        info.GuideIndex = 5;
+        info.ScratchCardCount = 3;
+        info.SpinWheelCount = 2;
+        info.Save();
         LanguageManager::ResetInstance();
         Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language()));
         StartPlaying();
@@ -57,6 +68,65 @@ TEST_P(BonusPagesLanguagesTest, TheFlipCardGameReadsInTheLanguage) {
     Show(page->btn_Back.Get());
     Frames(1);
     EXPECT_GE(Check(page->gameObject(), "the claimed chest"), 9);
+}
+
+// A scratch card of `matches` matches, dealt and scratched whole.
+void PlayScratchCard(Vo_ScratchCardPanel* page, size_t matches) {
+    uint64_t seed = 1;
+    for (; seed < 10000; ++seed) {
+        engine::Random::Seed(seed);
+        if (Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+            break;
+    }
+    engine::Random::Seed(seed);
+    page->PurchaseListener();
+}
+
+TEST_P(BonusPagesLanguagesTest, TheScratchCardsAndTheirTicketShopReadInTheLanguage) {
+    StartIn();
+    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    Seconds(0.6);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(Check(page->gameObject(), "the scratch card"), 5);
+    for (size_t matches : {1u, 0u}) {
+        PlayScratchCard(page, matches);
+        Frames(2);
+        EXPECT_GE(Check(page->gameObject(), "a card being scratched"), 5);
+        engine::ui::ScratchSurface* s = page->EraseProgress.Get();
+        s->EraseRect(s->rectTransform()->rect());
+        Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+        ASSERT_TRUE((matches ? page->winbg : page->losebg)->activeInHierarchy());
+        EXPECT_GE(Check(page->gameObject(), matches ? "a winning card" : "a losing card"), 7);
+        if (matches)
+            PressButton(page->btn_PlayOn);
+        Seconds(1.5);
+    }
+    auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>();
+    ASSERT_NE(shop, nullptr);
+    for (bool video : {false, true}) {
+        shop->ShowAdBtn(video);
+        Frames(1);
+        EXPECT_EQ(Check(shop->gameObject(), video ? "the ticket video" : "the ticket price"),
+                  video ? 3 : 2);
+    }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheSpinWheelReadsInTheLanguage) {
+    StartIn();
+    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    Seconds(0.6);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->SpinText->text().find('2'), std::string::npos);
+    EXPECT_GE(Check(page->gameObject(), "the wheel"), 2);
+    page->StartSpin(false, 0, 1);
+    Frames(2);
+    // Every part at once: the spin and video areas, the spin's label and the
+    // reward.
+    for (engine::GameObject* go : {page->Spin.Get(), page->SpinAd.Get(), page->spinningLabel.Get(),
+                                   page->Reward_root->gameObject()})
+        go->SetActive(true);
+    Frames(1);
+    EXPECT_GE(Check(page->gameObject(), "the wheel's every part"), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BonusPagesLanguagesTest,
