@@ -11,6 +11,9 @@
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/progression/Vo_QuestItem.h"
+#include "screens/progression/Vo_QuestPanel.h"
 
 namespace {
 
@@ -127,6 +130,49 @@ TEST_P(BonusPagesLanguagesTest, TheSpinWheelReadsInTheLanguage) {
         go->SetActive(true);
     Frames(1);
     EXPECT_GE(Check(page->gameObject(), "the wheel's every part"), 8);
+}
+
+TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) {
+    StartIn();
+    auto* quests = Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    Seconds(0.6);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_FALSE(quests->Cards().empty());
+    // The cards' titles are the items' own, looked up by the item.
+    EXPECT_NE(quests->Cards()[0]->Title->text(), "");
+    quests->CollectTip->SetActive(true);
+    quests->VideoPanel->SetActive(true);
+    Frames(1);
+    EXPECT_GE(Check(quests->gameObject(), "the collection"), 10);
+    quests->VideoPanel->SetActive(false);
+
+    Vo_DetailQuestPanel* daily = mgr->detailQuestPanel.Get();
+    ASSERT_NE(daily, nullptr);
+    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    Seconds(0.6);
+    for (int kind = 0; kind < Vo_DetailQuestPanel::kKinds; ++kind)
+        for (int progress : {0, 3}) {
+            mgr->Info->QuestIndex = kind;
+            mgr->Info->QuestTarget = 3;
+            mgr->Info->QuestProgress = progress;
+            mgr->Info->QuestTime = engine::DateTime::Now().AddHours(20);
+            daily->Init();
+            quests->RefreshDaily();
+            Frames(1);
+            const std::string what = "daily kind " + std::to_string(kind);
+            EXPECT_NE(daily->QuestText->text().find(Vo_DetailQuestPanel::KindName(kind)),
+                      std::string::npos)
+                << what;
+            EXPECT_GE(Check(daily->gameObject(), what), 4);
+            // A pattern's checks take any argument: the kind's name must be
+            // the language's own too.
+            if (Language() != LanguageType::English) {
+                EXPECT_NE(Vo_DetailQuestPanel::KindName(kind),
+                          Vo_DetailQuestPanel::Names()[static_cast<size_t>(kind)])
+                    << what;
+            }
+            Check(quests->gameObject(), what + " on the collection");
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BonusPagesLanguagesTest,
