@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
 #include "screens/progression/Vo_QuestPanel.h"
@@ -173,6 +179,38 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
             }
             Check(quests->gameObject(), what + " on the collection");
         }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
+    StartIn();
+    struct Case {
+        const char* what;
+        std::function<Zorl::ViewPage*()> open;
+        int keyed;
+    };
+    const Case cases[] = {
+        {"the level-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>(); }, 3},
+        {"the coins kept while away",
+         [] {
+             auto* p = Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
+             p->SetMinutes(120.0);
+             return p;
+         },
+         3},
+        {"out of cash", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>(); }, 2},
+        {"the free power-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>(); },
+         3},
+        {"the slot's second spin", [] { return Zorl::ViewMgr::ShowViewPage<Vo_SlotAgainPanel>(); },
+         3},
+    };
+    for (const Case& c : cases) {
+        Zorl::ViewPage* page = c.open();
+        ASSERT_NE(page, nullptr) << c.what;
+        Seconds(0.6);
+        EXPECT_EQ(Check(page->gameObject(), c.what), c.keyed);
+        page->Hide();
+        Seconds(0.6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BonusPagesLanguagesTest,
