@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
+#include "game/board/TimedEffect.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TableTexts.h"
 #include "screens/PageFixture.h"
@@ -210,6 +211,16 @@ TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
         EXPECT_EQ(Check(page->gameObject(), c.what), c.keyed);
         page->Hide();
         Seconds(0.6);
+    }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheWordsOfTheBoardsEffectsReadInTheLanguage) {
+    StartIn();
+    for (const char* effect : {"Cash", "MegaCoin", "Xp", "PushAttack"}) {
+        Zorl::PoolBase* pop = TimedEffect::ShowOnHud(effect, {-14.f, -1.25f, -100.f});
+        ASSERT_NE(pop, nullptr) << effect;
+        Frames(1);
+        EXPECT_EQ(Check(pop->gameObject(), effect), 1) << effect;
     }
 }
 
