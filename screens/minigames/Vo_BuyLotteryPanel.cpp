@@ -95,18 +95,18 @@ constexpr glm::vec2 kBottom{0.5f, 0.f};
 
 void Vo_BuyLotteryPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_BuyLotteryPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts parts = PopupFrame::Build(root, "GET A TICKET", {840.f, 820.f});
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {840.f, 820.f});
     KeyedText::Key(parts.title, "lottery_title");
     engine::ui::UIRect* card = parts.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 280.f, "\U0001F39F\uFE0F",
                            glm::vec4(0.75f, 0.45f, 1.f, 0.5f));
     KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {720.f, 120.f}, ""), "lottery_body",
                    28.f);
-    page->btn_Buy = engine::Ref<engine::ui::Button>(PopupFrame::PrimaryButton(
-        card, "BUY FOR 4 \U0001F4B5", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    page->btn_Buy = engine::Ref<engine::ui::Button>(
+        PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 70.f}, {560.f, 140.f}));
     KeyedText::Button(page->btn_Buy.Get(), "");
     page->btn_Ad = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "FREE TICKET", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+        PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}, {560.f, 140.f}));
     KeyedText::Button(page->btn_Ad.Get(), "lottery_free_ticket");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

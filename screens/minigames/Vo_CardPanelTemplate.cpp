@@ -384,8 +384,8 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
         page->Cash =
             Ref<Text>(PopupFrame::CashTag(b, "Cash", kCentre, {124.f, 0.f}, {130.f, 72.f}, "2"));
     }
-    page->btn_Claim = Ref<Button>(PopupFrame::PrimaryButton(
-        offerBody, "CLAIM", kCentre, {240.f, -270.f}, {420.f, 140.f}, "btn_Claim"));
+    page->btn_Claim = Ref<Button>(PopupFrame::PrimaryButton(offerBody, "", kCentre, {240.f, -270.f},
+                                                            {420.f, 140.f}, "btn_Claim"));
     KeyedText::Button(page->btn_Claim.Get(), "bonus_claim");
     StateAnimation* offerAnim = Anim(offer, true);
     const glm::vec2 below = kOfferAt + glm::vec2(0.f, -500.f);
@@ -450,8 +450,8 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
                    "flip_open_body", 28.f);
     Theme::Paint(Theme::Node("Glow", openHolder, kCentre, {0.f, -70.f}, {760.f, 380.f}),
                  glm::vec4(0.4f, 1.f, 0.55f, 0.35f), Theme::Glow());
-    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(
-        openHolder, "OPEN", kCentre, {0.f, -70.f}, {560.f, 170.f}, "btn_Open"));
+    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(openHolder, "", kCentre, {0.f, -70.f},
+                                                           {560.f, 170.f}, "btn_Open"));
     KeyedText::Button(page->btn_Open.Get(), "flip_open");
     Theme::Icon(Theme::Node("Hand", openHolder, kCentre, {250.f, -170.f}, {120.f, 120.f}),
                 "\U0001F446", 100.f);
@@ -464,14 +464,14 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     beat->AddState("pulse", pulse);
     beat->defaultState = "pulse";
     Go(openHolder)->SetActive(false);
-    page->btn_Back = Ref<Button>(
-        PopupFrame::PrimaryButton(r, "COLLECT", kCentre, {0.f, -720.f}, {560.f, 150.f}));
+    page->btn_Back =
+        Ref<Button>(PopupFrame::PrimaryButton(r, "", kCentre, {0.f, -720.f}, {560.f, 150.f}));
     KeyedText::Button(page->btn_Back.Get(), "popup_collect");
     page->btn_Back->gameObject()->SetActive(false);
 
     // The intro box over the game until PLAY is pressed.
     UIRect* box = Theme::Fill("boxUI", r);
-    PopupFrame::Parts intro = PopupFrame::Build(*Go(box), "FLIP CARDS", {880.f, 980.f});
+    PopupFrame::Parts intro = PopupFrame::Build(*Go(box), "", {880.f, 980.f});
     KeyedText::Key(intro.title, "flip_title");
     UIRect* fan = Theme::Node("Fan", intro.card, kCentre, {0.f, 200.f}, {600.f, 300.f});
     for (int i = 0; i < 3; ++i) {
@@ -487,7 +487,7 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     KeyedText::Key(PopupFrame::Body(intro.card, "Body", {0.f, -110.f}, {760.f, 260.f}, ""),
                    "flip_intro_body", 28.f);
     page->btn_Play = Ref<Button>(PopupFrame::PrimaryButton(
-        intro.card, "PLAY", {0.5f, 0.f}, {0.f, 110.f}, PopupFrame::kButtonSize, "btn_Play"));
+        intro.card, "", {0.5f, 0.f}, {0.f, 110.f}, PopupFrame::kButtonSize, "btn_Play"));
     KeyedText::Button(page->btn_Play.Get(), "flip_play");
     StateAnimation* boxAnim = Anim(box, true);
     boxAnim->AddState("idle", {{T(Property::Alpha, glm::vec4(1.f), 0.f, engine::Ease::Linear),

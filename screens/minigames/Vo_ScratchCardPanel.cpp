@@ -555,10 +555,10 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
         56.f));
     page->ItemAmount->SetWrap(false);
     page->btn_PlayOn = Ref<Button>(
-        PopupFrame::PrimaryButton(win, "COLLECT", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
+        PopupFrame::PrimaryButton(win, "", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
     KeyedText::Button(page->btn_PlayOn.Get(), "popup_collect");
-    page->btn_Double = Ref<Button>(
-        PopupFrame::VideoButton(win, "x2 COINS", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    page->btn_Double =
+        Ref<Button>(PopupFrame::VideoButton(win, "", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
     KeyedText::Button(page->btn_Double.Get(), "scratch_double");
     page->winbg = Ref<engine::GameObject>(win->gameObject());
 
@@ -569,11 +569,11 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     KeyedText::Key(Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 55.f}, {640.f, 130.f}),
                                 "", Theme::kBody, 44.f, Theme::kText),
                    "scratch_no_match", 30.f);
-    page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(
-        lose, "NEW CARD", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}, "btn_New"));
+    page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(lose, "", {0.5f, 0.f}, {-228.f, 72.f},
+                                                          {440.f, 124.f}, "btn_New"));
     KeyedText::Button(page->btn_New.Get(), "scratch_new_card");
-    page->btn_Video = Ref<Button>(
-        PopupFrame::VideoButton(lose, "FREE", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    page->btn_Video =
+        Ref<Button>(PopupFrame::VideoButton(lose, "", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
     KeyedText::Button(page->btn_Video.Get(), "bonus_free");
     page->losebg = Ref<engine::GameObject>(lose->gameObject());
 }

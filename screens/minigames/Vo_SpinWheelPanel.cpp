@@ -505,11 +505,11 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
 
     UIRect* spin = Theme::Node("Spin", r, kCentre, {0.f, -560.f}, {640.f, 260.f});
     page->btn_Spin = Ref<Button>(
-        PopupFrame::PrimaryButton(spin, "SPIN", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_Spin"));
+        PopupFrame::PrimaryButton(spin, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_Spin"));
     KeyedText::Button(page->btn_Spin.Get(), "bonus_spin");
     page->SpinText =
-        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}),
-                       "(Ticket: 0)", 44.f, Theme::kText));
+        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}), "", 44.f,
+                       Theme::kText));
     KeyedText::Patterned(page->SpinText.Get());
     page->Spin = Ref<engine::GameObject>(spin->gameObject());
     UIRect* luck = Theme::Node("GoodLuck", r, kCentre, {0.f, -540.f}, {700.f, 140.f});
@@ -520,8 +520,8 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     page->spinningLabel = Ref<engine::GameObject>(luck->gameObject());
     luck->gameObject()->SetActive(false);
     UIRect* spinAd = Theme::Node("SpinAd", r, kCentre, {0.f, -560.f}, {640.f, 260.f});
-    page->btn_FreeSpin = Ref<Button>(PopupFrame::VideoButton(
-        spinAd, "FREE SPIN", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));
+    page->btn_FreeSpin = Ref<Button>(
+        PopupFrame::VideoButton(spinAd, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));
     KeyedText::Button(page->btn_FreeSpin.Get(), "wheel_free_spin");
     KeyedText::Key(Bold(Theme::Node("Hint", spinAd, kBottom, {0.f, 30.f}, {600.f, 60.f}), "", 36.f,
                         Theme::kTextDim),
@@ -545,11 +545,11 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     page->RewardText[0] = Ref<Text>(
         Theme::Number(Theme::Node("RewardText", body, kCentre, {110.f, 140.f}, {420.f, 150.f}), "",
                       120.f, Theme::kGold, TextAnchor::MiddleCenter));
-    page->btn_CollectCoin = Ref<Button>(
-        PopupFrame::PrimaryButton(body, "COLLECT", kCentre, {-215.f, -60.f}, {400.f, 136.f}));
+    page->btn_CollectCoin =
+        Ref<Button>(PopupFrame::PrimaryButton(body, "", kCentre, {-215.f, -60.f}, {400.f, 136.f}));
     KeyedText::Button(page->btn_CollectCoin.Get(), "popup_collect");
-    page->btn_Video = Ref<Button>(
-        PopupFrame::VideoButton(body, "DOUBLE", kCentre, {215.f, -60.f}, {400.f, 136.f}));
+    page->btn_Video =
+        Ref<Button>(PopupFrame::VideoButton(body, "", kCentre, {215.f, -60.f}, {400.f, 136.f}));
     KeyedText::Button(page->btn_Video.Get(), "bonus_double");
     page->btn_MultiCoin = Ref<Button>(
         PopupFrame::GoldButton(body, "", kCentre, {0.f, -220.f}, {640.f, 136.f}, "btn_MultiCoin"));

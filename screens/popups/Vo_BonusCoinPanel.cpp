@@ -102,7 +102,7 @@ constexpr const char* kCoin = "\U0001FA99";
 
 void Vo_BonusCoinPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_BonusCoinPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "WELCOME BACK", {860.f, 1000.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 1000.f});
     KeyedText::Key(frame.title, "bonus_coin_title");
     UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 250.f}, 300.f, kCoin,
@@ -113,10 +113,10 @@ void Vo_BonusCoinPanel::BuildTemplate(engine::GameObject& root) {
     KeyedText::Patterned(body, 28.f);
     page->text = Ref<Text>(body);
     page->btn_Video =
-        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "DOUBLE", kBottom, {0.f, 220.f}));
+        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 220.f}));
     KeyedText::Button(page->btn_Video.Get(), "bonus_double");
     page->btn_Close =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
     KeyedText::Button(page->btn_Close.Get(), "popup_collect");
     UIRect* tip = Theme::Node("btn_tip", card, {0.f, 1.f}, kCentre, {70.f, -150.f}, {90.f, 90.f});
     page->btn_tip = Ref<engine::ui::Button>(

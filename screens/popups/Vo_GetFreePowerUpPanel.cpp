@@ -51,7 +51,7 @@ constexpr const char* kShake = "\U0001FAE8";
 
 void Vo_GetFreePowerUpPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_GetFreePowerUpPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "FREE POWER-UP", {860.f, 860.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 860.f});
     KeyedText::Key(frame.title, "power_up_title");
     engine::ui::UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Bomb", kCentre, {-230.f, 170.f}, 200.f, kBomb,
@@ -62,8 +62,8 @@ void Vo_GetFreePowerUpPanel::BuildTemplate(engine::GameObject& root) {
                            glm::vec4(0.3f, 0.8f, 1.f, 0.45f));
     KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f}, ""),
                    "power_up_body", 28.f);
-    page->FreeBtn = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "FREE", kBottom, {0.f, 70.f}));
+    page->FreeBtn =
+        engine::Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}));
     KeyedText::Button(page->FreeBtn.Get(), "bonus_free");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

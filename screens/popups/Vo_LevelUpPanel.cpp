@@ -118,7 +118,7 @@ constexpr const char* kStar = "\u2B50";
 
 void Vo_LevelUpPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_LevelUpPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "LEVEL UP!", {860.f, 1000.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 1000.f});
     KeyedText::Key(frame.title, "levelup_title");
     UIRect* card = frame.card;
     Text* star = PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 240.f}, 320.f, kStar,
@@ -129,15 +129,14 @@ void Vo_LevelUpPanel::BuildTemplate(engine::GameObject& root) {
     page->LevelText = Ref<Text>(
         Theme::Number(level, "1", 84.f, Theme::kText, engine::ui::TextAnchor::MiddleCenter));
     page->CoinText = Ref<Text>(
-        KeyedText::Patterned(PopupFrame::Amount(card, "CoinText", {0.f, 40.f}, "20 COINS"), 56.f));
+        KeyedText::Patterned(PopupFrame::Amount(card, "CoinText", {0.f, 40.f}, ""), 56.f));
     page->CoinText->SetWrap(false);
     KeyedText::Key(PopupFrame::Body(card, "Note", {0.f, -60.f}, {740.f, 70.f}, ""), "levelup_note",
                    26.f);
-    page->Video = Ref<engine::ui::Toggle>(
-        PopupFrame::VideoToggle(card, "WATCH A VIDEO: x2", kBottom, {0.f, 236.f}));
+    page->Video = Ref<engine::ui::Toggle>(PopupFrame::VideoToggle(card, "", kBottom, {0.f, 236.f}));
     if (engine::Transform* label = page->Video->transform()->Find("Label"))
         KeyedText::Patterned(label->gameObject()->GetComponent<Text>());
     page->btn_Collect =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
     KeyedText::Button(page->btn_Collect.Get(), "popup_collect");
 }

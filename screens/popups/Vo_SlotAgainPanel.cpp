@@ -52,15 +52,15 @@ constexpr const char* kSlot = "\U0001F3B0";
 
 void Vo_SlotAgainPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_SlotAgainPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "SPIN AGAIN", {860.f, 820.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 820.f});
     KeyedText::Key(frame.title, "slot_again_title");
     engine::ui::UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 180.f}, 300.f, kSlot,
                            glm::vec4(1.f, 0.4f, 0.7f, 0.5f));
     KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f}, ""),
                    "slot_again_body", 28.f);
-    page->btn_Claim = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "SPIN", kBottom, {0.f, 70.f}));
+    page->btn_Claim =
+        engine::Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}));
     KeyedText::Button(page->btn_Claim.Get(), "bonus_spin");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

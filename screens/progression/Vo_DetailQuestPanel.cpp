@@ -280,7 +280,7 @@ void RewardChip(UIRect* parent, const char* name, glm::vec2 pos, const char* emo
 
 void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_DetailQuestPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "DAILY QUEST", {880.f, 1180.f}, {0.f, 20.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {880.f, 1180.f}, {0.f, 20.f});
     KeyedText::Key(frame.title, "daily_quest_title");
     UIRect* card = frame.card;
     page->btn_CloseDetail = Ref<Button>(PopupFrame::CloseButton(card));
@@ -317,8 +317,8 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
     // Until the quest is done its place shows how far it has come.
     UIRect* bar = Theme::Node("Progress", card, kCentre, {0.f, -315.f}, {560.f, 56.f});
     page->ProgressBar = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGo, 8.f));
-    page->btn_collectQuest = Ref<Button>(
-        PopupFrame::PrimaryButton(card, "CLAIM", kCentre, {0.f, -315.f}, {480.f, 130.f}));
+    page->btn_collectQuest =
+        Ref<Button>(PopupFrame::PrimaryButton(card, "", kCentre, {0.f, -315.f}, {480.f, 130.f}));
     KeyedText::Button(page->btn_collectQuest.Get(), "bonus_claim");
 
     KeyedText::Key(
@@ -326,9 +326,9 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
                      Theme::kBody, 36.f, Theme::kTextDim),
         "daily_redraw_question", 24.f);
     page->btn_adR =
-        Ref<Button>(PopupFrame::VideoButton(card, "NEW", kBottom, {-195.f, 50.f}, {360.f, 110.f}));
+        Ref<Button>(PopupFrame::VideoButton(card, "", kBottom, {-195.f, 50.f}, {360.f, 110.f}));
     KeyedText::Button(page->btn_adR.Get(), "daily_redraw");
-    page->btn_cashR = Ref<Button>(PopupFrame::GoldButton(
-        card, "NEW \U0001F4B5 1", kBottom, {195.f, 50.f}, {360.f, 110.f}, "btn_cashR"));
+    page->btn_cashR = Ref<Button>(
+        PopupFrame::GoldButton(card, "", kBottom, {195.f, 50.f}, {360.f, 110.f}, "btn_cashR"));
     KeyedText::Button(page->btn_cashR.Get(), "");
 }

@@ -312,17 +312,17 @@ void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
         Theme::Label(Theme::Node("des", r, kTopRight, kTopRight, {-30.f, -84.f}, {370.f, 76.f}), "",
                      Theme::kBody, 32.f, Theme::kText));
     KeyedText::Patterned(card->des.Get(), 22.f);
-    card->btn_Upgrade = Ref<Button>(PopupFrame::PrimaryButton(
-        r, "UPGRADE", kTopRight, {-40.f, -170.f}, {350.f, 100.f}, "btn_Upgrade"));
+    card->btn_Upgrade = Ref<Button>(PopupFrame::PrimaryButton(r, "", kTopRight, {-40.f, -170.f},
+                                                              {350.f, 100.f}, "btn_Upgrade"));
     KeyedText::Button(card->btn_Upgrade.Get(), "quest_upgrade");
-    card->btn_Collect = Ref<Button>(PopupFrame::GoldButton(r, "COLLECT", kTopRight, {-40.f, -286.f},
-                                                           {350.f, 100.f}, "btn_Collect"));
+    card->btn_Collect = Ref<Button>(
+        PopupFrame::GoldButton(r, "", kTopRight, {-40.f, -286.f}, {350.f, 100.f}, "btn_Collect"));
     KeyedText::Button(card->btn_Collect.Get(), "popup_collect");
     const glm::vec2 row{(kSlot + kSlotGap) * 3.f - kSlotGap, 78.f};
-    card->btn_Drop = Ref<Button>(
-        PopupFrame::VideoButton(r, "DROP A PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Drop"));
+    card->btn_Drop =
+        Ref<Button>(PopupFrame::VideoButton(r, "", kTopLeft, {kLeft, -368.f}, row, "btn_Drop"));
     KeyedText::Button(card->btn_Drop.Get(), "quest_drop_piece");
-    card->btn_Free = Ref<Button>(
-        PopupFrame::GoldButton(r, "FREE PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Free"));
+    card->btn_Free =
+        Ref<Button>(PopupFrame::GoldButton(r, "", kTopLeft, {kLeft, -368.f}, row, "btn_Free"));
     KeyedText::Button(card->btn_Free.Get(), "quest_free_piece");
 }

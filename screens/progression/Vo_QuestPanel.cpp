@@ -262,7 +262,7 @@ Text* Balance(UIRect* parent, const char* name, float x, const char* emoji, glm:
 
 void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_QuestPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts frame = PopupFrame::Build(root, "COLLECTION", kCardSize, {0.f, -60.f});
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", kCardSize, {0.f, -60.f});
     KeyedText::Key(frame.title, "quest_collection_title");
     UIRect* card = frame.card;
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
@@ -324,7 +324,7 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
 
     // The offer to drop a missing piece for a video, over the page.
     UIRect* offer = Theme::Fill("VideoPanel", UIRect::Of(root));
-    PopupFrame::Parts parts = PopupFrame::Build(*offer->gameObject(), "FREE PIECE", {820.f, 860.f});
+    PopupFrame::Parts parts = PopupFrame::Build(*offer->gameObject(), "", {820.f, 860.f});
     KeyedText::Key(parts.title, "quest_free_piece");
     page->btn_CloseVideo = Ref<Button>(PopupFrame::CloseButton(parts.card));
     page->btn_CloseVideo->gameObject()->SetName("btn_CloseVideo");
@@ -335,7 +335,7 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     KeyedText::Key(PopupFrame::Body(parts.card, "Body", {0.f, -60.f}, {720.f, 150.f}, ""),
                    "quest_drop_video_body", 28.f);
     page->Video_btn_Drop =
-        Ref<Button>(PopupFrame::VideoButton(parts.card, "DROP IT", kBottom, {0.f, 64.f}));
+        Ref<Button>(PopupFrame::VideoButton(parts.card, "", kBottom, {0.f, 64.f}));
     KeyedText::Button(page->Video_btn_Drop.Get(), "quest_drop_it");
     offer->gameObject()->SetActive(false);
     page->VideoPanel = Ref<engine::GameObject>(offer->gameObject());
