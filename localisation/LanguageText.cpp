@@ -23,8 +23,11 @@ std::string Trim(const std::string& s) {
 void LanguageText::Awake() {
     Ins = engine::Ref<LanguageText>(this);
     engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
-    if (text && !LanguageKey.empty())
-        text->SetText(LanguageManager::Instance()->GetTextByKey(Trim(LanguageKey)));
+    if (text && !LanguageKey.empty()) {
+        LanguageManager* manager = LanguageManager::Instance();
+        const std::string key = Trim(LanguageKey);
+        text->SetText(Args.empty() ? manager->GetTextByKey(key) : manager->Format(key, Args));
+    }
     const bool fonts = LanguageFonts::EnsureIn(engine::ui::UITextEngine::Get().Fonts());
     if (fonts && TextStyle == Type::None)
         ChangeLanguageFont();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -19,6 +20,9 @@ public:
 
     // The table key; empty keeps the template's text.
     std::string LanguageKey;
+    // When the key's text is a pattern, what fills its {0}, {1}, ... (numbers
+    // formatted by the template).
+    std::vector<std::string> Args;
     // Num keeps the template's font (number texts).
     Type TextStyle = Type::None;
     // The outline colour; alpha 0 leaves the outline as the template has it.

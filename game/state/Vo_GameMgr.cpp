@@ -20,6 +20,7 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
@@ -104,7 +105,8 @@ void Vo_GameMgr::Update() {
     if (_time != _valueTime) {
         _valueTime = _time;
         Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshTimeText(
-            std::to_string(std::lround(_time)) + "s");
+            LanguageManager::Instance()->Format("hud_regen_seconds",
+                                                {std::to_string(std::lround(_time))}));
     }
     if (_time <= 1.f) {
         Info->CoinAmount += 1;

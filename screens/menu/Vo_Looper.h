@@ -24,7 +24,8 @@ public:
         // The piece the offer puts on the tray; empty for the 20-coin page.
         std::string piece;
         std::string emoji;
-        std::string label;
+        // The table key of its caption; a pattern gets the offer's coins.
+        std::string key;
         // Cash price; 0 for an offer taken only with a video.
         int cash;
     };
