@@ -102,7 +102,7 @@ try {
     if (!c.chart) faults.push(name + " holds no chart");
     else if (c.width <= 0 || c.height <= 0) faults.push(name + " has no size (" + c.width + "x" + c.height + ")");
     else if (c.points === 0) faults.push(name + " drew no data point");
-    else if (c.inked < c.area * 0.002) faults.push(name + " drew no coloured mark (" + c.inked + " of " + c.area + " pixels)");
+    else if (c.inked < 10) faults.push(name + " drew no coloured mark (" + c.inked + " of " + c.area + " pixels)");
   }
 
   if (args.screenshot) await page.screenshot({ path: args.screenshot, fullPage: true });

@@ -66,6 +66,10 @@
     };
   }
 
+  function count(n, one, many) {
+    return fmtInt.format(n) + " " + (n === 1 ? one : many);
+  }
+
   function minutesText(seconds) {
     if (seconds === null) return "–";
     return fmt1.format(seconds / 60) + " min";
@@ -141,6 +145,11 @@
     labels: { filter: (item, data) => !data.datasets[item.datasetIndex].hiddenInLegend },
   };
 
+  // A line needs two points to show; a single sample is drawn as a dot.
+  function lonePointRadius(series) {
+    return series.length < 2 ? 4 : 0;
+  }
+
   function bandDatasets(label, series, color, band, yAxisID) {
     const common = { pointRadius: 0, borderWidth: 0, yAxisID: yAxisID || "y" };
     return [
@@ -149,7 +158,7 @@
       Object.assign({ label: label + ", 10–90 % of runs", data: series.map((p) => ({ x: p.x, y: p.p90 })),
         borderColor: "transparent", backgroundColor: band, fill: "-1" }, common),
       { label: label + ", median", data: series.map((p) => ({ x: p.x, y: p.median })),
-        borderColor: color, backgroundColor: color, borderWidth: 2.5, pointRadius: 0,
+        borderColor: color, backgroundColor: color, borderWidth: 2.5, pointRadius: lonePointRadius(series),
         yAxisID: yAxisID || "y", fill: false },
     ];
   }
@@ -227,7 +236,7 @@
     for (const r of runs) for (const s of r.samples || []) lastT = Math.max(lastT, num(s && s.t) || 0);
     const minutes = num(settings.minutes) || lastT / 60;
 
-    const parts = [fmtInt.format(runs.length) + " runs of " + fmt1.format(minutes).replace(/\.0$/, "") +
+    const parts = [count(runs.length, "run", "runs") + " of " + fmt1.format(minutes).replace(/\.0$/, "") +
       " simulated minutes"];
     if (num(settings.seed) !== null) parts.push("first seed " + settings.seed);
     if (num(settings.jobs) !== null) parts.push(settings.jobs + " jobs");
@@ -245,7 +254,7 @@
     tile(tiles, "Return to player (median)", rtp.median === null ? "–" : fmt3.format(rtp.median),
       rtp.n ? "coins won per coin dropped; 10–90 %: " + fmt3.format(rtp.p10) + " – " + fmt3.format(rtp.p90) : "no run dropped a coin");
     tile(tiles, "A new player's 100 coins last", ranOutSpread.n ? minutesText(ranOutSpread.median) : "never ran out",
-      ranOutSpread.n ? "median of the " + ranOutSpread.n + " runs that ran out; " + neverRanOut + " never did"
+      ranOutSpread.n ? "median of the " + count(ranOutSpread.n, "run", "runs") + " that ran out; " + neverRanOut + " never did"
         : "in " + okRuns.length + " finished runs");
     tile(tiles, "Runs finished", fmtInt.format(okRuns.length) + " / " + fmtInt.format(runs.length),
       failed.length ? failed.length + " failed (see below)" : "none failed", failed.length ? "bad" : "good");
@@ -276,7 +285,8 @@
       data: {
         datasets: bandDatasets("Coins", coinSeries, COLORS.orange, COLORS.orangeBand).concat([{
           label: "Cash, median", data: cashSeries.map((p) => ({ x: p.x, y: p.median })),
-          borderColor: COLORS.green, backgroundColor: COLORS.green, borderWidth: 2, pointRadius: 0,
+          borderColor: COLORS.green, backgroundColor: COLORS.green, borderWidth: 2,
+          pointRadius: lonePointRadius(cashSeries),
           borderDash: [6, 4], yAxisID: "cash",
         }]),
       },
@@ -335,7 +345,7 @@
 
     const features = meanCounts(okRuns, "features");
     draw(chartCard(grid, "features", "Feature pieces per run",
-      "How often each feature piece came up in a run, the mean of " + features.runs + " finished runs.",
+      "How often each feature piece came up in a run, the mean of " + count(features.runs, "finished run", "finished runs") + ".",
       features.rows.length > 0), {
       type: "bar",
       data: {
@@ -351,7 +361,7 @@
 
     const bonus = meanCounts(okRuns, "bonus_games");
     draw(chartCard(grid, "bonus", "Bonus games per run",
-      "How often each bonus game was played in a run, the mean of " + bonus.runs + " finished runs.",
+      "How often each bonus game was played in a run, the mean of " + count(bonus.runs, "finished run", "finished runs") + ".",
       bonus.rows.length > 0), {
       type: "bar",
       data: {
@@ -373,8 +383,8 @@
       return values.length ? values.reduce((a, b) => a + b, 0) / values.length : 0;
     });
     draw(chartCard(grid, "sources", "Where the coins came from",
-      "Coins gained from each source over a whole run, the mean of " + lastSamples.length +
-      " finished runs (0 where the game does not count a source yet).", lastSamples.length > 0), {
+      "Coins gained from each source over a whole run, the mean of " +
+      count(lastSamples.length, "finished run", "finished runs") + " (0 where the game does not count a source yet).", lastSamples.length > 0), {
       type: "bar",
       data: {
         labels: sources.map(([, label]) => label),
@@ -427,7 +437,7 @@
 
     section(root, "Every run");
     root.append(el("div", { class: "card table-card" }, el("details", {},
-      el("summary", {}, "Show the " + runs.length + " runs"),
+      el("summary", {}, runs.length === 1 ? "Show the run" : "Show the " + runs.length + " runs"),
       el("table", {},
         el("thead", {}, el("tr", {}, ...["Seed", "Status", "Coins", "Cash", "Level", "Dropped", "Won", "Lost",
           "Return", "Ran out at"].map((h, i) => el("th", { class: i === 1 ? "" : "num" }, h)))),
@@ -487,8 +497,8 @@
   function renderOdds(data, root) {
     const settings = data.settings || {};
     const tables = (Array.isArray(data.tables) ? data.tables : []).filter((t) => t && typeof t === "object");
-    const parts = [fmtInt.format(tables.length) + " random tables"];
-    if (num(settings.draws) !== null) parts.push(fmtInt.format(settings.draws) + " draws per table");
+    const parts = [count(tables.length, "random table", "random tables")];
+    if (num(settings.draws) !== null) parts.push(count(num(settings.draws), "draw", "draws") + " per table");
     if (num(settings.seed) !== null) parts.push("seed " + settings.seed);
     document.getElementById("subtitle").textContent = parts.join(" · ");
 
@@ -517,8 +527,8 @@
         "Every promised share lies inside the 99.9 % interval of its observed share."));
     } else {
       root.append(el("div", { class: "notice bad" },
-        off.length + (off.length === 1 ? " outcome's" : " outcomes'") +
-        " promised share lies outside the 99.9 % interval of what was drawn."));
+        (off.length === 1 ? "1 outcome's promised share lies" : off.length + " outcomes' promised shares lie") +
+        " outside the 99.9 % interval of what was drawn."));
       root.append(el("div", { class: "card table-card", id: "outcomes-off" }, el("table", {},
         el("thead", {}, el("tr", {}, el("th", {}, "Table"), el("th", {}, "Outcome"),
           el("th", { class: "num" }, "Promised"), el("th", { class: "num" }, "Observed"),

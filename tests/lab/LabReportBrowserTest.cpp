@@ -80,12 +80,11 @@ protected:
 
     // Writes the report and opens it in headless Chromium through Playwright;
     // the screenshot stays in the build folder to be looked at.
-    void Check(const std::string& fixture, int charts, const std::vector<std::string>& texts) {
+    void Check(const nlohmann::json& data, int charts, const std::vector<std::string>& texts,
+               const std::string& shotName) {
         TempFolder tmp;
-        const nlohmann::json data = LabFixture(fixture);
         ASSERT_TRUE(LabReport::Write(tmp.Path(), data));
-        const std::string shot = std::string(COIN_BINARY_DIR) + "/lab-report-" +
-                                 data["kind"].get<std::string>() + ".png";
+        const std::string shot = std::string(COIN_BINARY_DIR) + "/" + shotName + ".png";
         std::string command = Quote(*node_) + " " +
                               Quote(std::string(COIN_SOURCE_DIR) + "/lab/report/check-report.mjs") +
                               " --chromium " + Quote(*chromium_) + " --charts " +
@@ -106,14 +105,39 @@ protected:
 // The play fixture's seven finished runs give every chart data; seed 5 crashed.
 TEST_F(LabReportBrowserTest, PlayReportDrawsEveryChartAndShowsTheFailedRun) {
     Check(
-        "play.json", 7,
+        LabFixture("play.json"), 7,
         {"Return to player over play time", "How long a new player's 100 coins last", "Failed runs",
-         "crashed", "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"});
+         "crashed", "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
+        "lab-report-play");
 }
 
 // The fixture's spin wheel was drawn 50/30 while it promises 55/25.
 TEST_F(LabReportBrowserTest, OddsReportDrawsEveryTableAndMarksTheOutcomesOff) {
-    Check("odds.json", 4,
+    Check(LabFixture("odds.json"), 4,
           {"Slot machine reels", "Spin wheel, coin spin", "Tables as promised\n3 / 4",
-           "Outcomes off\n2", "55.00 %", "50.08 %"});
+           "Outcomes off\n2", "55.00 %", "50.08 %"},
+          "lab-report-odds");
+}
+
+// What a lab stopped early leaves: no finished run, a run that never started,
+// a table with no outcomes. The page says so instead of failing to draw.
+TEST_F(LabReportBrowserTest, SparseDataDrawsWithoutErrors) {
+    const struct {
+        const char* json;
+        int charts;
+        const char* text;
+    } cases[] = {
+        {R"({"kind":"play","version":1,"runs":[]})", 0, "No data for this chart"},
+        {R"({"kind":"play","version":1,"settings":{"minutes":1},"runs":[
+            {"seed":7,"status":"failed","exit_code":null,"last_output":"cannot start","samples":[]},
+            {"seed":8,"status":"timed_out","exit_code":null,"samples":[{"t":0,"coins":100}],
+             "ran_out_at":null,"final":null,"features":null,"bonus_games":null}]})",
+         1, "0 / 2"},
+        {R"({"kind":"odds","version":1,"tables":[{"name":"empty","outcomes":[]}]})", 0,
+         "This table has no outcomes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Check(nlohmann::json::parse(c.json), c.charts, {c.text}, "lab-report-sparse");
+    }
 }
