@@ -40,8 +40,11 @@ std::string EmbeddableJson(const nlohmann::json& data) {
 // Fills the template's @@NAME@@ marks; inserted text is not searched again.
 std::string FillTemplate(std::string_view page,
                          const std::map<std::string, std::string_view>& parts) {
+    size_t size = page.size();
+    for (const auto& [name, text] : parts)
+        size += text.size();
     std::string out;
-    out.reserve(page.size() + 300000);
+    out.reserve(size);
     size_t pos = 0;
     while (pos < page.size()) {
         const size_t open = page.find("@@", pos);
