@@ -447,9 +447,11 @@
             el("td", { class: "num" }, num(v) === null ? "–" : fmtInt.format(num(v))));
           const rr = rtpOf(f);
           return el("tr", { class: r.status === "ok" ? "" : "off" },
-            el("td", { class: "num" }, String(r.seed)), el("td", {}, String(r.status)), ...cells,
+            el("td", { class: "num" }, String(r.seed)), el("td", {}, String(r.status).replace(/_/g, " ")), ...cells,
             el("td", { class: "num" }, rr === null ? "–" : fmt3.format(rr)),
-            el("td", { class: "num" }, num(r.ran_out_at) === null ? "never" : minutesText(num(r.ran_out_at))));
+            // A run that stopped early may have run out later: only a finished run "never" did.
+            el("td", { class: "num" }, num(r.ran_out_at) !== null ? minutesText(num(r.ran_out_at))
+              : r.status === "ok" ? "never" : "–"));
         }))))));
   }
 
