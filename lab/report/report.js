@@ -426,7 +426,9 @@
             el("th", { class: "num" }, "Samples"), el("th", {}, "Last output"))),
           el("tbody", {}, ...failed.map((r) => el("tr", { class: "off" },
             el("td", { class: "num" }, r.seed === undefined ? "–" : String(r.seed)),
-            el("td", {}, el("span", { class: "badge off" }, String(r.status || "unknown").replace(/_/g, " "))),
+            // "reason" is the lab's own line on why the run failed, where it gives one.
+            el("td", {}, el("span", { class: "badge off" }, String(r.status || "unknown").replace(/_/g, " ")),
+              r.reason ? el("div", { class: "reason" }, String(r.reason)) : null),
             el("td", { class: "num" }, num(r.exit_code) === null ? "–" : String(r.exit_code)),
             el("td", { class: "num" }, durationText(num(r.wall_seconds))),
             el("td", { class: "num" }, Array.isArray(r.samples) ? String(r.samples.length) : "0"),

@@ -104,11 +104,11 @@ protected:
 
 // The play fixture's seven finished runs give every chart data; seed 5 crashed.
 TEST_F(LabReportBrowserTest, PlayReportDrawsEveryChartAndShowsTheFailedRun) {
-    Check(
-        LabFixture("play.json"), 7,
-        {"Return to player over play time", "How long a new player's 100 coins last", "Failed runs",
-         "crashed", "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
-        "lab-report-play");
+    Check(LabFixture("play.json"), 7,
+          {"Return to player over play time", "How long a new player's 100 coins last",
+           "Failed runs", "crashed", "killed by signal 11 (Segmentation fault)",
+           "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
+          "lab-report-play");
 }
 
 // The fixture's spin wheel was drawn 50/30 while it promises 55/25.
