@@ -144,6 +144,14 @@ int CoinPusherApp::Run() {
         engine::DateTime::SetNowOverride(
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }
+    // The player's day runs on game time, so that its gifts and timers come
+    // as often as in play and a run does not depend on the machine's speed.
+    const bool playerClock = options_.player && options_.fixedDt > 0.f;
+    if (playerClock) {
+        const engine::DateTime start = engine::DateTime::Now();
+        engine::DateTime::SetNowOverride(
+            [start] { return start.AddSeconds(engine::Time::GameTime()); });
+    }
     // Found out now, not after the whole run.
     if (!options_.screenshot.empty())
         if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
@@ -263,7 +271,7 @@ int CoinPusherApp::Run() {
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
-    if (options_.clockOffsetHours != 0.0)
+    if (options_.clockOffsetHours != 0.0 || playerClock)
         engine::DateTime::SetNowOverride({});
     return code;
 }
