@@ -76,18 +76,29 @@ std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>&
     std::vector<Active> active;
     Progress p;
     p.total = options_.runs;
+    p.jobs = options_.jobs;
+    double endedSeconds = 0.0;
     const Clock::time_point start = Clock::now();
     Clock::time_point lastReport = start;
     size_t next = 0;
 
+    auto report = [&] {
+        p.elapsedSeconds = SecondsSince(start);
+        double running = 0.0;
+        for (const Active& a : active)
+            running += SecondsSince(a.started);
+        p.runningSeconds = active.empty() ? 0.0 : running / static_cast<double>(active.size());
+        lastReport = Clock::now();
+        if (progress)
+            progress(p);
+    };
     auto finish = [&](size_t i) {
         finished[i] = true;
         ++p.done;
         p.failed += runs[i].status != "ok";
-        p.elapsedSeconds = SecondsSince(start);
-        lastReport = Clock::now();
-        if (progress)
-            progress(p);
+        endedSeconds += runs[i].wallSeconds;
+        p.gameSeconds = endedSeconds / p.done;
+        report();
     };
     auto settle = [&](Active& a, const ChildProcess::Exit& exit) {
         PlayRun& run = runs[a.index];
@@ -181,11 +192,8 @@ std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>&
             }
             ++k;
         }
-        if (progress && SecondsSince(lastReport) >= 1.0) {
-            p.elapsedSeconds = SecondsSince(start);
-            lastReport = Clock::now();
-            progress(p);
-        }
+        if (SecondsSince(lastReport) >= 1.0)
+            report();
     }
     std::vector<PlayRun> out;
     for (size_t i = 0; i < total; ++i)

@@ -39,6 +39,11 @@ public:
         int failed = 0;
         int total = 0;
         double elapsedSeconds = 0.0;
+        int jobs = 1;
+        // Mean wall seconds of the games that ended, and of the running ones
+        // so far.
+        double gameSeconds = 0.0;
+        double runningSeconds = 0.0;
     };
 
     // `game`: the game binary to run.

@@ -1,5 +1,6 @@
 #include "lab/ProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,14 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
+double ProgressBar::SecondsLeft(const PlayRunner::Progress& p) {
+    // The games left share the jobs, each taking as long as the ended ones
+    // did; the running ones are that far along already.
+    const int left = p.total - p.done;
+    const int jobs = std::max(1, std::min(p.jobs, left));
+    return std::max(0.0, p.gameSeconds * left / jobs - p.runningSeconds);
+}
+
 std::string ProgressBar::Line(const PlayRunner::Progress& p) {
     const int filled = p.total > 0 ? p.done * kWidth / p.total : 0;
     std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
@@ -29,8 +38,7 @@ std::string ProgressBar::Line(const PlayRunner::Progress& p) {
     else if (p.done == 0)
         line += "estimating the time left";
     else
-        // Games end at a steady pace once the first batch is under way.
-        line += "about " + Duration(p.elapsedSeconds / p.done * (p.total - p.done)) + " left";
+        line += "about " + Duration(SecondsLeft(p)) + " left";
     return line;
 }
 

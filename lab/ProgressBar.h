@@ -18,6 +18,8 @@ public:
 
     // "[#####---------------]  12/64 runs  1 failed  about 1m 05s left".
     static std::string Line(const PlayRunner::Progress& p);
+    // Wall seconds until every game has ended, as far as the ended ones tell.
+    static double SecondsLeft(const PlayRunner::Progress& p);
     static constexpr int kWidth = 20;
     static constexpr double kQuietSeconds = 10.0;
 
