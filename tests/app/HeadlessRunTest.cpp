@@ -149,7 +149,7 @@ TEST_F(HeadlessRunTest, BadFlagsExitWithTwo) {
 
 // Found at start, before any window or store: no run is wasted and nothing
 // is left behind.
-TEST_F(HeadlessRunTest, AScreenshotPathThatCannotBeWrittenStopsTheStartWithTwo) {
+TEST_F(HeadlessRunTest, AScreenshotOrTimelinePathThatCannotBeWrittenStopsTheStartWithTwo) {
     fs::create_directories(dir / "folder");
     {
         FILE* f = fopen((dir / "file").c_str(), "wb");
@@ -158,24 +158,26 @@ TEST_F(HeadlessRunTest, AScreenshotPathThatCannotBeWrittenStopsTheStartWithTwo) 
     }
     const fs::path paths[] = {dir / "missing" / "x.png", dir / "folder", dir / "file" / "x.png",
                               "/proc/coinpusher-shot.png"};
-    for (const fs::path& path : paths) {
-        SCOPED_TRACE(path.string());
-        const std::string cmd = std::string(COIN_BINARY_DIR) +
-                                "/bin/coinpusher --frames 5 --screenshot " + path.string() +
-                                " --data-dir " + (dir / "data").string() + " 2>&1";
-        RunResult run;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            run.out.append(buf.data(), n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << run.out;
-        EXPECT_NE(run.out.find("coinpusher: --screenshot: "), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(path.string()), std::string::npos) << run.out;
-        EXPECT_FALSE(fs::exists(dir / "data")) << "started before the check";
-    }
+    for (const std::string flag : {"--screenshot", "--timeline"})
+        for (const fs::path& path : paths) {
+            SCOPED_TRACE(flag + " " + path.string());
+            const std::string cmd = std::string(COIN_BINARY_DIR) + "/bin/coinpusher --frames 5 " +
+                                    (flag == "--timeline" ? "--headless " : "") + flag + " " +
+                                    path.string() + " --data-dir " + (dir / "data").string() +
+                                    " 2>&1";
+            RunResult run;
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            std::array<char, 4096> buf{};
+            size_t n;
+            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+                run.out.append(buf.data(), n);
+            const int status = pclose(p);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << run.out;
+            EXPECT_NE(run.out.find("coinpusher: " + flag + ": "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(path.string()), std::string::npos) << run.out;
+            EXPECT_FALSE(fs::exists(dir / "data")) << "started before the check";
+        }
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(dir))
         left.push_back(e.path().filename().string());

@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lab/PlayCommand.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*main)(const std::vector<std::string>& args);
+    const char* summary;
+};
+
+// One line a command.
+constexpr Command kCommands[] = {
+    {"play", &PlayCommand::Main, "play seeded headless games with a player model"},
+};
+
+void Usage(std::FILE* out) {
+    std::fputs("usage: coinpusher-lab COMMAND [options]  (COMMAND --help for its options)\n", out);
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        Usage(stderr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        Usage(stdout);
+        return 0;
+    }
+    for (const Command& c : kCommands)
+        if (args[0] == c.name)
+            return c.main({args.begin() + 1, args.end()});
+    std::fprintf(stderr, "coinpusher-lab: unknown command '%s'\n", args[0].c_str());
+    Usage(stderr);
+    return 2;
+}
