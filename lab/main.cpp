@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "lab/OddsCommand.h"
 #include "lab/PlayCommand.h"
 
 namespace {
@@ -16,6 +18,11 @@ struct Command {
 // One line a command.
 constexpr Command kCommands[] = {
     {"play", &PlayCommand::Main, "play seeded headless games with a player model"},
+    {"odds",
+     [](const std::vector<std::string>& args) {
+         return OddsCommand::Main(args, std::cout, std::cerr);
+     },
+     "draw every random table and compare with the shares it promises"},
 };
 
 void Usage(std::FILE* out) {

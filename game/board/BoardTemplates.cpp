@@ -193,11 +193,7 @@ void BuildSpawner(GameObject& root) {
         "Vo_FeatureExp",     "Vo_FeatureHugeBlast", "Vo_FeatureJackpot",     "Vo_FeatureMegaDozer",
         "Vo_FeaturePowerUp", "Vo_FeaturePrize",     "Vo_FeaturePush",        "Vo_Featuretournament",
         "Vo_FeatureWall"};
-    spawner->OnClickCoins = {"Vo_FeatureBonus",     "Vo_FeatureCash",     "Vo_FeatureExp",
-                             "Vo_FeatureWall",      "Vo_FeatureCoinBag",  "Vo_ChipScratchCard",
-                             "Vo_ChipSpinWheel",    "Vo_FeaturePush",     "Vo_FeaturePowerUp",
-                             "Vo_FeatureJackpot",   "Vo_FeaturePrize",    "Vo_FeatureMegaDozer",
-                             "Vo_FeatureHugeBlast", "Vo_FeatureEventChip"};
+    spawner->OnClickCoins = Vo_CreateGold::SpecialPieces();
     for (int i = 0; i < QuestCollection::PieceCount(); ++i) {
         const engine::Template* item = engine::Resources::Load("Items/Item" + std::to_string(i));
         spawner->Items.push_back(item);

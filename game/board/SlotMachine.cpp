@@ -107,30 +107,39 @@ engine::Routine SlotMachine::StartTurn() {
     }
 }
 
+SlotMachine::Spin SlotMachine::DrawSpin(int symbols, bool infallible) {
+    Spin spin;
+    const int a = engine::Random::Range(0, 100);
+    if (a > kWinAbove || infallible) {
+        spin.prize = true;
+        spin.symbol = engine::Random::Range(0, symbols);
+        spin.line.assign(static_cast<size_t>(kReels), spin.symbol);
+        return spin;
+    }
+    spin.line = GameTool::RandomTheNum(symbols);
+    // Two equal symbols on the line: a near miss.
+    if (a > kNearMissAbove && spin.line.size() >= 2) {
+        spin.line[0] = spin.line[1];
+        spin.nearMiss = true;
+    }
+    return spin;
+}
+
 void SlotMachine::Result() {
     if (_count != TargetCount - 2)
         return;
-    _isPrize = false;
-    const int a = engine::Random::Range(0, 100);
     const int symbols = static_cast<int>(Awards.size());
-    if (a > 60 || _infallible) {
+    const Spin spin = DrawSpin(symbols, _infallible);
+    _isPrize = spin.prize;
+    if (spin.prize) {
         _infallible = false;
-        _isPrize = true;
-        _spinIndex = engine::Random::Range(0, symbols);
+        _spinIndex = spin.symbol;
         if (symbols == 0)
             return;
-        for (auto& ref : _imgTargets)
-            if (SlotMachineTarget* cell = ref.Get())
-                cell->SetImg(Awards[static_cast<size_t>(_spinIndex)]);
-        return;
     }
-    std::vector<int> order = GameTool::RandomTheNum(symbols);
-    // Two equal symbols on the line: a near miss.
-    if (a > 30 && order.size() >= 2)
-        order[0] = order[1];
-    for (size_t i = 0; i < order.size() && i < _imgTargets.size() && i < kReels; ++i)
+    for (size_t i = 0; i < spin.line.size() && i < _imgTargets.size() && i < kReels; ++i)
         if (SlotMachineTarget* cell = _imgTargets[i].Get())
-            cell->SetImg(Awards[static_cast<size_t>(order[i])]);
+            cell->SetImg(Awards[static_cast<size_t>(spin.line[i])]);
 }
 
 void SlotMachine::MoveToRow(SlotMachineTarget* cell, float time) {

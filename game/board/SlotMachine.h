@@ -45,6 +45,21 @@ public:
     // Draws the result on the step where the count is TargetCount - 2; other
     // steps do nothing.
     virtual void Result();
+
+    // A spin's result: a roll a of 0..99 wins above kWinAbove (or when the
+    // win is forced) with a uniform symbol; otherwise the pay line shows a
+    // shuffled order of the symbols, its first two equal above kNearMissAbove.
+    static constexpr int kWinAbove = 60;
+    static constexpr int kNearMissAbove = 30;
+    struct Spin {
+        bool prize = false;
+        bool nearMiss = false;
+        int symbol = 0;
+        // The symbols for the pay line, reel 0 first (all of them when lost).
+        std::vector<int> line;
+    };
+    // Draws one result among `symbols` symbols on the shared generator.
+    static Spin DrawSpin(int symbols, bool infallible);
     // Moves the cell of grid slot (x, y) one row down (row 2 wraps to row 0
     // and takes a new symbol) over `time` seconds. Up is the mirror.
     virtual void Down(int x, int y, float time);

@@ -19,7 +19,6 @@ namespace {
 // The machine stands against the scraper's face, above the drop zone,
 // facing the player.
 constexpr glm::vec3 kMachinePos(BoardLayout::kCentreX, 3.5f, -12.45f);
-constexpr int kSymbols = 14;
 constexpr float kReelPitch = 1.0f;
 constexpr float kRowPitch = 0.8f;
 constexpr float kLightY = -1.35f;
@@ -40,9 +39,11 @@ GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& 
 }
 
 void BuildSlotMachine(GameObject& root) {
+    // One symbol for each reward the machine pays.
+    const int symbols = static_cast<int>(Vo_BoardSlots::Rewards().size());
     root.transform()->SetLocalPosition(kMachinePos);
     auto* machine = root.AddComponent<Vo_BoardSlots>();
-    for (int i = 0; i < kSymbols; ++i)
+    for (int i = 0; i < symbols; ++i)
         machine->Awards.push_back(i);
 
     // Row 0 on top; the middle row is the pay line. Cells are listed row by
@@ -55,7 +56,7 @@ void BuildSlotMachine(GameObject& root) {
                                      glm::vec3(kReelPitch * static_cast<float>(x - 1),
                                                kRowPitch * static_cast<float>(1 - y), 0.f));
             auto* target = cell->AddComponent<Vo_BoardSlotsTarget>();
-            target->RefreshImg(machine->Awards[static_cast<size_t>(n * 5 % kSymbols)]);
+            target->RefreshImg(machine->Awards[static_cast<size_t>(n * 5 % symbols)]);
             machine->Targets.emplace_back(target);
         }
     }

@@ -13,37 +13,29 @@
 
 namespace {
 
-enum class Drop { Nothing, Piece, BigCoin, Rain };
-
-struct RewardEntry {
-    Drop drop;
-    const char* piece;  // Drop::Piece: the pool name dropped in
-    int coins;          // Drop::Rain: plain coins, then event chips 0.5 s later
-    int chips;
-    const char* sound;
-};
-
-// By winning symbol index.
-constexpr RewardEntry kRewards[] = {
-    {Drop::Piece, "Vo_FeatureCash", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_FeatureWall", 0, 0, "jackpot_full_bar"},
-    {Drop::Rain, nullptr, 10, 5, "jackpot_win"},
-    {Drop::Piece, "Vo_FeatureCoinBag", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_FeaturePrize", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_FeaturePush", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_FeaturePowerUp", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_ChipScratchCard", 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_ChipSpinWheel", 0, 0, "jackpot_full_bar"},
-    {Drop::BigCoin, nullptr, 0, 0, "jackpot_full_bar"},
-    {Drop::Piece, "Vo_FeatureBigCoinChip", 0, 0, "jackpot_full_bar"},
-    {Drop::Rain, nullptr, 20, 10, "jackpotnew"},
-    {Drop::Rain, nullptr, 50, 30, "tower"},
-    {Drop::Rain, nullptr, 20, 0, "Jackpot_reward_02"},
-};
-
 constexpr float kChipRainDelay = 0.5f;
 
 }  // namespace
+
+const std::vector<Vo_BoardSlots::RewardEntry>& Vo_BoardSlots::Rewards() {
+    static const std::vector<RewardEntry> kRewards = {
+        {Drop::Piece, "Vo_FeatureCash", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_FeatureWall", 0, 0, "jackpot_full_bar"},
+        {Drop::Rain, nullptr, 10, 5, "jackpot_win"},
+        {Drop::Piece, "Vo_FeatureCoinBag", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_FeaturePrize", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_FeaturePush", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_FeaturePowerUp", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_ChipScratchCard", 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_ChipSpinWheel", 0, 0, "jackpot_full_bar"},
+        {Drop::BigCoin, nullptr, 0, 0, "jackpot_full_bar"},
+        {Drop::Piece, "Vo_FeatureBigCoinChip", 0, 0, "jackpot_full_bar"},
+        {Drop::Rain, nullptr, 20, 10, "jackpotnew"},
+        {Drop::Rain, nullptr, 50, 30, "tower"},
+        {Drop::Rain, nullptr, 20, 0, "Jackpot_reward_02"},
+    };
+    return kRewards;
+}
 
 void Vo_BoardSlots::StartSlots(bool isInfallible) {
     _isIdle = false;
@@ -80,11 +72,11 @@ void Vo_BoardSlots::EndTurn() {
 }
 
 void Vo_BoardSlots::Reward(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= std::size(kRewards)) {
+    if (index < 0 || static_cast<size_t>(index) >= Rewards().size()) {
         RewardEnd();
         return;
     }
-    const RewardEntry& entry = kRewards[index];
+    const RewardEntry& entry = Rewards()[static_cast<size_t>(index)];
     Zorl::MusicUtil::Instance()->PlayEffectMusic(entry.sound, false, false);
     Vo_CreateGold* gold = Vo_CreateGold::Instance.Get();
     if (!gold) {

@@ -17,6 +17,17 @@ class GameObject;
 // idle after a losing spin makes the slot-again offer due.
 class Vo_BoardSlots : public Zorl::SlotMachine {
 public:
+    enum class Drop { Nothing, Piece, BigCoin, Rain };
+    struct RewardEntry {
+        Drop drop;
+        const char* piece;  // Drop::Piece: the pool name dropped in
+        int coins;          // Drop::Rain: plain coins, then event chips 0.5 s later
+        int chips;
+        const char* sound;
+    };
+    // What three of a symbol pay, by symbol index; one symbol a row.
+    static const std::vector<RewardEntry>& Rewards();
+
     // One indicator light per reel.
     std::vector<engine::Ref<engine::GameObject>> Slotssmall;
 

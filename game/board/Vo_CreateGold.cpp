@@ -195,19 +195,30 @@ void Vo_CreateGold::Update() {
 }
 
 int Vo_CreateGold::DrawSpecial() {
-    const int count = static_cast<int>(OnClickCoins.size());
-    int c = engine::Random::Range(0, count);
-    const int stage = PuzzleStage::Current();
-    const int roll = engine::Random::Range(0, 100);
-    if (c != 10)
-        return c;
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     const int level = mgr && mgr->Info ? mgr->Info->Level : 1;
+    return DrawSpecial(static_cast<int>(OnClickCoins.size()), PuzzleStage::Current(), level);
+}
+
+int Vo_CreateGold::DrawSpecial(int count, int stage, int level) {
+    int c = engine::Random::Range(0, count);
+    const int roll = engine::Random::Range(0, 100);
+    if (c != kGatedPiece)
+        return c;
     if (PuzzleStage::PrizeStands(stage, level, roll))
-        return 10;
-    for (int draws = 1; draws < 50 && c == 10; ++draws)
+        return kGatedPiece;
+    for (int draws = 1; draws < kRedraws && c == kGatedPiece; ++draws)
         c = engine::Random::Range(0, count);
     return c;
+}
+
+const std::vector<std::string>& Vo_CreateGold::SpecialPieces() {
+    static const std::vector<std::string> kPieces = {
+        "Vo_FeatureBonus",     "Vo_FeatureCash",     "Vo_FeatureExp",    "Vo_FeatureWall",
+        "Vo_FeatureCoinBag",   "Vo_ChipScratchCard", "Vo_ChipSpinWheel", "Vo_FeaturePush",
+        "Vo_FeaturePowerUp",   "Vo_FeatureJackpot",  "Vo_FeaturePrize",  "Vo_FeatureMegaDozer",
+        "Vo_FeatureHugeBlast", "Vo_FeatureEventChip"};
+    return kPieces;
 }
 
 void Vo_CreateGold::TapAndIdle() {

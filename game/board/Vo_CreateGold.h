@@ -92,6 +92,15 @@ public:
 
     // The gated-piece draw of a special turn: the index into OnClickCoins.
     int DrawSpecial();
+    // The same draw among `count` pieces for a player at puzzle `stage` and
+    // `level`, on the shared generator; 0 when count is below 1.
+    static int DrawSpecial(int count, int stage, int level);
+    // The pieces a special turn may drop, by draw index (OnClickCoins of the
+    // board's template); kGatedPiece stands only as the puzzle stage allows.
+    static const std::vector<std::string>& SpecialPieces();
+    static constexpr int kGatedPiece = 10;
+    // Draws of the gated piece a special turn makes before it keeps it.
+    static constexpr int kRedraws = 50;
     // Pieces dropped by taps this run.
     int OnClickCount() const { return _onClickCount; }
     // Counted for statistics: paid drops, pieces won and lost by pool name.

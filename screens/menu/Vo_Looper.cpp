@@ -70,14 +70,18 @@ void Vo_Looper::ScheduleOpen() {
 }
 
 int Vo_Looper::DrawOffer(int level) {
+    return DrawOffer(level, PuzzleStage::Current());
+}
+
+int Vo_Looper::DrawOffer(int level, int stage) {
     const int count = static_cast<int>(Offers().size());
     int index = engine::Random::Range(0, count);
     if (index != kPrizeOffer)
         return index;
     const int roll = engine::Random::Range(0, 100);
-    if (PuzzleStage::PrizeStands(PuzzleStage::Current(), level, roll))
+    if (PuzzleStage::PrizeStands(stage, level, roll))
         return index;
-    for (int draws = 1; draws < 50 && index == kPrizeOffer; ++draws)
+    for (int draws = 1; draws < kRedraws && index == kPrizeOffer; ++draws)
         index = engine::Random::Range(0, count);
     return index == kPrizeOffer ? kPrizeFallback : index;
 }

@@ -57,6 +57,10 @@ public:
     void ShowOffer(int index);
     // The offer number OpenActivity draws for a player of `level`.
     static int DrawOffer(int level);
+    // The same draw at puzzle `stage`, on the shared generator.
+    static int DrawOffer(int level, int stage);
+    // Draws of the prize offer before the fallback takes its place.
+    static constexpr int kRedraws = 50;
 
     int Index() const { return _index; }
     int Cash() const { return _cash; }

@@ -132,6 +132,21 @@ void Vo_CardPanel::RemoveRarePrizes(std::vector<int>& perm, int stage, int level
         drop(7);
 }
 
+Vo_CardPanel::ChestContents Vo_CardPanel::DrawChest(int grade, int stage, int questPieces) {
+    const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
+    ChestContents chest;
+    chest.coins = engine::Random::Range(rewardCoinsMin[g], rewardCoinsMax[g]);
+    std::vector<int> perm = Zorl::GameTool::RandomTheNum(static_cast<int>(RewardSpr().size()));
+    RemoveRarePrizes(perm, stage, static_cast<int>(g), engine::Random::Range(0, 100));
+    const size_t count = std::min({static_cast<size_t>(std::max(rewardItem[g] - 1, 0)),
+                                   static_cast<size_t>(kSlots), perm.size()});
+    chest.prizes.assign(perm.begin(), perm.begin() + static_cast<std::ptrdiff_t>(count));
+    if (std::find(chest.prizes.begin(), chest.prizes.end(), 0) != chest.prizes.end() &&
+        questPieces > 0)
+        chest.questPiece = engine::Random::Range(0, questPieces);
+    return chest;
+}
+
 void Vo_CardPanel::PoolAwake() {
     ViewPage::PoolAwake();
     Zorl::CheckClickUIObj::AddOpenGame(&isOpenCard);
@@ -459,7 +474,10 @@ void Vo_CardPanel::Finish() {
         mainUI->SetActive(true);
 
     const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
-    _coinPile = engine::Random::Range(rewardCoinsMin[g], rewardCoinsMax[g]);
+    const std::vector<std::string> pieces = QuestCollection::PiecePictures();
+    const ChestContents chest =
+        DrawChest(static_cast<int>(g), PuzzleStage::Current(), static_cast<int>(pieces.size()));
+    _coinPile = chest.coins;
     if (!itemAmounts.empty() && itemAmounts[0])
         itemAmounts[0]->SetText("X" + std::to_string(_coinPile));
     _finish.push_back([pile = _coinPile] {
@@ -471,29 +489,26 @@ void Vo_CardPanel::Finish() {
             }));
     });
 
-    std::vector<int> perm = Zorl::GameTool::RandomTheNum(static_cast<int>(RewardSpr().size()));
-    RemoveRarePrizes(perm, PuzzleStage::Current(), _level, engine::Random::Range(0, 100));
     if (Cards_Item_Position)
         Cards_Item_Position->gameObject()->SetActive(false);
     _prizes.clear();
-    const std::vector<std::string> pieces = QuestCollection::PiecePictures();
     for (size_t i = 0; i < items.size(); ++i) {
         engine::ui::Text* slot = items[i].Get();
         engine::GameObject* holder = slot && slot->transform()->parent()
                                          ? slot->transform()->parent()->gameObject()
                                          : nullptr;
-        const bool shown = static_cast<int>(i) < rewardItem[g] - 1 && i < perm.size();
+        const bool shown = i < chest.prizes.size();
         if (holder)
             holder->SetActive(shown);
         if (!shown)
             continue;
-        const int prize = perm[i];
+        const int prize = chest.prizes[i];
         _prizes.push_back(prize);
         std::string picture = RewardSpr()[static_cast<size_t>(prize)];
         if (prize == 0) {
-            if (pieces.empty())
+            if (chest.questPiece < 0)
                 continue;
-            const int e = engine::Random::Range(0, static_cast<int>(pieces.size()));
+            const int e = chest.questPiece;
             picture = pieces[static_cast<size_t>(e)];
             _finish.push_back([e] {
                 if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())

@@ -72,6 +72,18 @@ public:
     // roll of 0 ... 99 say for a chest of `level`.
     static void RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll);
 
+    // What a claimed chest holds.
+    struct ChestContents {
+        int coins = 0;
+        // Prize numbers, in slot order, all different.
+        std::vector<int> prizes;
+        // The quest piece shown for prize 0; -1 without one.
+        int questPiece = -1;
+    };
+    // Draws a claim's chest of `grade` (0 ... kGrades - 1) at puzzle `stage`
+    // on the shared generator, choosing the quest piece among `questPieces`.
+    static ChestContents DrawChest(int grade, int stage, int questPieces);
+
     std::vector<engine::Ref<engine::ui::Button>> Card;
     std::vector<engine::Ref<engine::ui::Text>> NumText;
     std::vector<engine::Ref<Vo_FlipCard>> ef_mesh_card;

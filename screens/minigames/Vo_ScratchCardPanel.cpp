@@ -51,7 +51,8 @@ void Sound(const char* clip) {
 }
 
 int DrawPrize() {
-    return Vo_ScratchCardPanel::moneys[static_cast<size_t>(engine::Random::Range(0, 4))];
+    return Vo_ScratchCardPanel::moneys[static_cast<size_t>(
+        engine::Random::Range(0, Vo_ScratchCardPanel::kWinningPrizes))];
 }
 
 // Slides a result panel up into place with a small overshoot.
@@ -78,8 +79,9 @@ Vo_ScratchCardPanel::Card Vo_ScratchCardPanel::Deal(int count) {
     const std::vector<int> p = Zorl::GameTool::RandomTheNum(99);
     c.numbers.assign(p.begin(), p.begin() + k);
     c.prizes.assign(static_cast<size_t>(k), 0);
-    switch (engine::Random::Range(0, 3)) {
-        case 0: {
+    const int outcome = engine::Random::Range(0, static_cast<int>(kMatchesByDraw.size()));
+    switch (kMatchesByDraw[static_cast<size_t>(outcome)]) {
+        case 1: {
             const int m = engine::Random::Range(0, k);
             const int slot = engine::Random::Range(0, 2);
             c.winning[static_cast<size_t>(slot)] = c.numbers[static_cast<size_t>(m)];
@@ -87,7 +89,7 @@ Vo_ScratchCardPanel::Card Vo_ScratchCardPanel::Deal(int count) {
             c.matches.push_back(m);
             break;
         }
-        case 1: {
+        case 2: {
             const std::vector<int> q = Zorl::GameTool::RandomTheNum(k);
             c.winning = {c.numbers[static_cast<size_t>(q[0])],
                          c.numbers[static_cast<size_t>(q[1])]};

@@ -22,6 +22,10 @@ public:
     static constexpr std::array<int, 13> moneys{5,   10,  15,   20,   25,   50,  100,
                                                 250, 500, 1000, 2000, 3000, 4000};
     static constexpr float kResultDelay = 1.f;
+    // A card's matches, by its uniform outcome draw: one, two or none.
+    static constexpr std::array<int, 3> kMatchesByDraw{1, 2, 0};
+    // A matched number pays one of the first this many of `moneys`, evenly.
+    static constexpr int kWinningPrizes = 4;
 
     // One dealt card.
     struct Card {

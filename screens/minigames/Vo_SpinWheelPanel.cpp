@@ -57,13 +57,6 @@ int PegIndex(float angle) {
 }  // namespace
 
 int Vo_SpinWheelPanel::CellFor(bool cash, int r) {
-    struct Row {
-        int upTo, cashCell, coinCell;
-    };
-    // r below upTo lands on the row's cell; what no row takes stays at cell 0.
-    static constexpr Row kRows[] = {
-        {50, 2, 5}, {90, 0, 7}, {95, 6, 9}, {96, 8, 11}, {97, 4, 1}, {98, 10, 3},
-    };
     if (r < 0)
         return 0;
     for (const Row& row : kRows)
@@ -180,7 +173,7 @@ void Vo_SpinWheelPanel::IsSpin() {
 Vo_SpinWheelPanel::Draws Vo_SpinWheelPanel::Draw() {
     Draws d;
     d.cash = engine::Random::Range(0, 2) == 0;
-    d.r = engine::Random::Range(0, 100);
+    d.r = engine::Random::Range(0, kRolls);
     // Cash cells are the even ones, coin cells the odd ones.
     d.inner = 2 * engine::Random::Range(0, 6) + (d.cash ? 0 : 1);
     return d;

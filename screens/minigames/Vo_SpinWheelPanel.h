@@ -28,6 +28,14 @@ public:
     // The outer cell that r (0..99) lands on for a cash or a coin spin; an r
     // outside 0..99 counts as the table's rest (cell 0).
     static int CellFor(bool cash, int r);
+    // The r-table: r below upTo (and at or above the row before) lands on
+    // the row's cell; r past the last row lands on cell 0.
+    struct Row {
+        int upTo, cashCell, coinCell;
+    };
+    static constexpr std::array<Row, 6> kRows{
+        {{50, 2, 5}, {90, 0, 7}, {95, 6, 9}, {96, 8, 11}, {97, 4, 1}, {98, 10, 3}}};
+    static constexpr int kRolls = 100;
     // One spin's draws: a fair toss for cash or coins, r uniform in 0..99,
     // and an inner cell of the same type.
     struct Draws {

@@ -119,15 +119,16 @@ int Vo_DetailQuestPanel::Progress() const {
     return info ? info->QuestProgress : 0;
 }
 
+Vo_DetailQuestPanel::Quest Vo_DetailQuestPanel::Draw() {
+    if (engine::Random::Range(0, 100) < kVideoChance)
+        return {kVideoKind, kVideoTarget};
+    return {engine::Random::Range(0, kKinds - 1), kChipTarget};
+}
+
 void Vo_DetailQuestPanel::SetIndex() {
-    const int r = engine::Random::Range(0, 100);
-    if (r < 40) {
-        _target = 1;
-        _index = kVideoKind;
-    } else {
-        _target = 3;
-        _index = engine::Random::Range(0, kKinds - 1);
-    }
+    const Quest quest = Draw();
+    _target = quest.target;
+    _index = quest.kind;
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;

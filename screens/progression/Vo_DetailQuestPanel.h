@@ -54,6 +54,16 @@ public:
     // Draws a new quest: a 40 % chance of one video, else 3 chips of a kind
     // 0..13; progress 0, ending 24 hours from now; saved.
     void SetIndex();
+
+    static constexpr int kVideoChance = 40;
+    static constexpr int kVideoTarget = 1;
+    static constexpr int kChipTarget = 3;
+    struct Quest {
+        int kind = 0;
+        int target = 0;
+    };
+    // SetIndex's draw on the shared generator.
+    static Quest Draw();
     void RefreshUI();
     // Counts one of kind `index` toward the quest, up to its target; nothing
     // before Init.
