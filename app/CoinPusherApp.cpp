@@ -82,6 +82,7 @@ void CoinPusherApp::SetUpStorage() {
     // reads as the record it should be.
     engine::StoreOpenOptions options;
     options.salvage.push_back({"Game_Key_Info", &Vo_SaveInfo::Readable});
+    options.salvage.push_back({PlayerMeter::kKey, &PlayerMeter::Readable});
     options.salvage.push_back({std::string(Zorl::MusicUtil::MusicKey), [](std::string_view text) {
                                    return Zorl::LocalMusicInfo::FromJson(text).ok();
                                }});
@@ -363,6 +364,15 @@ std::string CoinPusherApp::StatsJson() const {
     w.EndObject();
     w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
     w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
+    // The player's meter over all time, named as it is stored.
+    w.Key("meter").BeginObject();
+    const MeterCounts& meter = info->Meter().AllTime();
+    w.Key("dropped").Int(meter.dropped);
+    w.Key("lost").Int(meter.lost);
+    w.Key("slot").Int(meter.slot);
+    for (int i = 0; i < kMeterSources; ++i)
+        w.Key(MeterCounts::Name(static_cast<MeterSource>(i))).Int(meter.gained[size_t(i)]);
+    w.EndObject();
     auto percentiles = [&](const char* key, const DurationHistogram& h) {
         w.Key(key).BeginObject();
         w.Key("median").Double(h.Quantile(0.5));

@@ -52,6 +52,11 @@ Vo_SaveInfo* Vo_GameMgr::ExistingInfo() {
     return mgr ? mgr->Info.get() : nullptr;
 }
 
+PlayerMeter* Vo_GameMgr::ExistingMeter() {
+    Vo_SaveInfo* info = ExistingInfo();
+    return info ? &info->Meter() : nullptr;
+}
+
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
     _leftAt = Info->OnlineTime;
@@ -110,6 +115,7 @@ void Vo_GameMgr::Update() {
     }
     if (_time <= 1.f) {
         Info->CoinAmount += 1;
+        Info->Meter().Gained(MeterSource::Regen, 1);
         Info->Save();
         _time = 30.f;
         RefreshAllCoinUI();
@@ -122,11 +128,12 @@ void Vo_GameMgr::Update() {
     }
 }
 
-bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
+bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source) {
     if (value <= 0) {
         if (Info->CoinAmount < -value)
             return false;
         Info->CoinAmount += value;
+        Info->Meter().Dropped(-value);
         Info->Save();
         RefreshAllCoinUI();
         AddPropProgress();
@@ -135,15 +142,16 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
     Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
     for (int i = 0; i < value * _multiple; ++i)
-        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self] {
+        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source] {
             if (self)
-                self->LandCoin();
+                self->LandCoin(source);
         });
     return true;
 }
 
-void Vo_GameMgr::LandCoin() {
+void Vo_GameMgr::LandCoin(MeterSource source) {
     Info->CoinAmount += 1;
+    Info->Meter().Gained(source, 1);
     Info->Save();
 }
 
@@ -176,8 +184,10 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
 }
 
 void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
-                           engine::Transform* parent, std::function<void()> done) {
+                           engine::Transform* parent, std::function<void()> done,
+                           MeterSource source) {
     Info->CoinAmount += value;
+    Info->Meter().Gained(source, value);
     CreditedOnPage("Vo_CoinChipAnimUI", origin, pos, parent, std::move(done),
                    &Vo_GameMgr::RefreshAllCoinUI);
 }

@@ -187,7 +187,9 @@ void Vo_DailyAttendancePanel::TriggerEvent(int i, bool isTrigger) {
         return;
     const Vo_RewardData r = vo_RewardsData->rewards[static_cast<size_t>(i)];
     const glm::vec3 from = Origin();
-    auto coins = [from](int n) { return [from, n] { Vo_GameMgr::Instance()->AddCoin(n, from); }; };
+    auto coins = [from](int n) {
+        return [from, n] { Vo_GameMgr::Instance()->AddCoin(n, from, MeterSource::Calendar); };
+    };
     auto cash = [from](int n) {
         return [from, n] {
             Vo_GameMgr::Instance()->AddCash(static_cast<float>(n), from, "Vo_CashChipAnim", 1.f);
@@ -302,7 +304,8 @@ void Vo_DailyAttendancePanel::OnSupport() {
         if (!p || !ok)
             return;
         const glm::vec3 from = p->Origin();
-        p->_finish.push_back([from] { Vo_GameMgr::Instance()->AddCoin(kVideoCoins, from); });
+        p->_finish.push_back(
+            [from] { Vo_GameMgr::Instance()->AddCoin(kVideoCoins, from, MeterSource::Calendar); });
         p->Pay();
     });
 }

@@ -174,18 +174,18 @@ void Vo_Looper::Press(int index) {
         engine::Ref<Vo_Looper> self(this);
         Vo_GameMgr::Instance()->LookVideo("Looper", "ActivityBtn", [self, index](bool ok) {
             if (ok && self)
-                self->OnClick(index);
+                self->OnClick(index, MeterSource::Videos);
         });
         return;
     }
     // The game manager opens the bankrupt page when the balance has dropped.
     if (Vo_GameMgr::Instance()->AddCash(-static_cast<float>(_cash), glm::vec3(0.f),
                                         "Vo_CashChipAnim", 1.f))
-        OnClick(index);
+        OnClick(index, MeterSource::Shop);
 }
 
-void Vo_Looper::OnClick(int index) {
-    Reward(index);
+void Vo_Looper::OnClick(int index, MeterSource source) {
+    Reward(index, source);
     _slide.Kill(false);
     if (_index >= 0 && Activity[_index])
         Activity[_index]->gameObject()->SetActive(false);
@@ -194,13 +194,13 @@ void Vo_Looper::OnClick(int index) {
     ScheduleOpen();
 }
 
-void Vo_Looper::Reward(int index) {
+void Vo_Looper::Reward(int index, MeterSource source) {
     if (index < 0 || static_cast<size_t>(index) >= Offers().size())
         return;
     const Offer& offer = Offers()[index];
     if (offer.piece.empty()) {
         if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
-            page->SetCoinCount(kOfferCoins);
+            page->SetCoinCount(kOfferCoins, source);
         return;
     }
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())

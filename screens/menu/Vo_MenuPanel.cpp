@@ -108,7 +108,7 @@ void Vo_MenuPanel::OnFreeCoin() {
         if (!ok)
             return;
         if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
-            page->SetCoinCount(kFreeCoins);
+            page->SetCoinCount(kFreeCoins, MeterSource::Videos);
     });
 }
 

@@ -309,7 +309,7 @@ void Vo_ScratchCardPanel::Collect(int multiple) {
     if (mgr && getMoney > 0) {
         const glm::vec3 from = HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>());
         mgr->AddCoinUI(getMoney * multiple, from, HudFrame::WorldOf(coinPos.Get()), transform(),
-                       nullptr);
+                       nullptr, MeterSource::BonusGames);
         Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
     }
     SetClose();

@@ -209,7 +209,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
             Vo_MainUIPanel::DressChips(p->transform(), "Vo_CashChipAnimUI");
         } else {
             mgr->AddCoinUI(multiple * value, from, HudFrame::WorldOf(p->coinPos.Get()),
-                           p->transform(), nullptr);
+                           p->transform(), nullptr, MeterSource::BonusGames);
             Vo_MainUIPanel::DressChips(p->transform(), "Vo_CoinChipAnimUI");
         }
         SetActive(p->btn_Spin, true);

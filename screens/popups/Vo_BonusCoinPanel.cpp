@@ -61,7 +61,8 @@ void Vo_BonusCoinPanel::Pay(int coins) {
         return;
     _paid = true;
     Vo_GameMgr::Instance()->AddCoin(
-        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()));
+        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()),
+        MeterSource::Offline);
     Hide();
 }
 

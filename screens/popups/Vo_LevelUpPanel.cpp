@@ -66,7 +66,7 @@ void Vo_LevelUpPanel::Pay(int coins) {
     if (_paid)
         return;
     _paid = true;
-    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin);
+    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin, MeterSource::LevelUp);
     Hide();
 }
 

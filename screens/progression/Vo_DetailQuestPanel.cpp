@@ -256,7 +256,7 @@ void Vo_DetailQuestPanel::Claim() {
         btn_CloseDetail->gameObject()->SetActive(false);
     const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
     mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
-    mgr->AddCoin(kRewardCoins, from);
+    mgr->AddCoin(kRewardCoins, from, MeterSource::Quests);
     SetIndex();
     RefreshUI();
 }

@@ -209,7 +209,7 @@ void Vo_QuestItem::Collect() {
         const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
         const glm::vec3 to = page && page->CoinPos ? HudFrame::WorldOf(page->CoinPos.Get()) : from;
         engine::Transform* parent = page ? page->transform() : transform();
-        mgr->AddCoinUI(10 * level + 10, from, to, parent, nullptr);
+        mgr->AddCoinUI(10 * level + 10, from, to, parent, nullptr, MeterSource::Quests);
         Vo_MainUIPanel::DressChips(parent, "Vo_CoinChipAnimUI");
     }
     RefreshUI();

@@ -151,7 +151,8 @@ void Vo_ShopPanel::OnFreeCoin() {
     Zorl::ViewPage::PlayClick();
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCoin", [](bool ok) {
         if (ok)
-            Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins);
+            Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins,
+                                                                             MeterSource::Videos);
     });
 }
 
@@ -185,7 +186,7 @@ void Vo_ShopPanel::OnCollect() {
     Vo_GameMgr* mgr = Vo_GameMgr::Instance();
     mgr->AddCoinUI(kGiftCoins,
                    HudFrame::WorldOf(btn_Collect ? btn_Collect->rectTransform() : nullptr),
-                   HudFrame::WorldOf(coinPos.Get()), transform(), nullptr);
+                   HudFrame::WorldOf(coinPos.Get()), transform(), nullptr, MeterSource::Shop);
     Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
     info->CollectTime = DateTime::Now().AddTicks(kWaitTicks);
     info->Save();

@@ -73,7 +73,7 @@ TEST_P(HudLanguagesTest, TheRewardPopUpsAreDrawnWholeInsideTheirBoxes) {
     const std::string name(LanguageTypes::Name(language));
     Start(language);
     Vo_ReceiveCoinPanel* coins = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>();
-    coins->SetCoinCount(100);
+    coins->SetCoinCount(100, MeterSource::Videos);
     Frames(1);
     EXPECT_EQ(CheckTexts(coins->gameObject(), name, "amount"), 2);
     Vo_ReceiveCashPanel* cash = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCashPanel>();
