@@ -41,7 +41,8 @@ public:
     void SetItalic(bool on);
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor anchor);
-    // Wrap at the rect's width; otherwise lines run past it.
+    // Wrap at the rect's width; otherwise lines break at "\n" only, and run
+    // past the rect unless best fit shrinks them.
     bool wrap() const { return wrap_; }
     void SetWrap(bool on);
     bool richText() const { return params_.richText; }
