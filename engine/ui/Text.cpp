@@ -103,6 +103,13 @@ void Text::SetLanguage(std::string tag) {
     Changed();
 }
 
+void Text::SetDirection(text::TextDirection direction) {
+    if (direction == params_.direction)
+        return;
+    params_.direction = direction;
+    Changed();
+}
+
 void Text::SetBestFit(bool on, float minSize) {
     if (!std::isfinite(minSize) || minSize < 0.f)
         minSize = 8.f;
