@@ -102,7 +102,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     auto* dropdown = row->gameObject()->AddComponent<engine::ui::Dropdown>();
     Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), "\U0001F310", 64.f);
     Text* title =
-        Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 50.f}),
+        Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 72.f}),
                      "LANGUAGE", Theme::kHeading, 34.f, Theme::kTextDim, TextAnchor::MiddleLeft);
     title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "language_title";
     Text* caption =
@@ -113,7 +113,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     caption->SetRaycastTarget(false);
     dropdown->SetCaptionText(caption);
     dropdown->SetItemHeight(56.f);
-    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u25BE",
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 100.f}), "\u25BE",
                  Theme::kHeading, 56.f, Theme::kTextDim);
     row->gameObject()->AddComponent<LanguageDropdown>();
     return dropdown;
