@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UITextEngine.h"
 #include "localisation/LanguageFonts.h"
 #include "localisation/LanguageManager.h"
@@ -32,6 +31,40 @@ void LanguageText::Awake() {
     if (fonts && TextStyle == Type::None)
         ChangeLanguageFont();
     ChangeOutline();
+    ChangeDirection();
+}
+
+engine::ui::TextAnchor LanguageText::Mirrored(engine::ui::TextAnchor anchor) {
+    using engine::ui::TextAnchor;
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return anchor;
+    }
+}
+
+void LanguageText::ChangeDirection() {
+    engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
+    if (!text || LanguageKey.empty() || TextStyle == Type::Num)
+        return;
+    // Mirrored from the template's alignment, so calling this again never flips it back.
+    if (!templateAlignment_)
+        templateAlignment_ = text->alignment();
+    const bool rtl = LanguageTypes::RightToLeft(LanguageManager::Instance()->languageKey);
+    text->SetAlignment(rtl ? Mirrored(*templateAlignment_) : *templateAlignment_);
+    if (rtl)
+        text->SetDirection(engine::text::TextDirection::RightToLeft);
 }
 
 void LanguageText::ChangeLanguageFont() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 
 // Puts the table's text for its key on the Text of its object when the object
 // is created, and picks the current language's font and the outline. Set the
@@ -35,8 +37,19 @@ public:
     // (style kept) for Korean, English (bold) for every other language.
     void ChangeLanguageFont();
     void ChangeOutline();
+    // In a right-to-left language a keyed text reads right to left and its
+    // template's alignment is mirrored (left becomes right, centred stays);
+    // elsewhere the template's alignment is kept. Number texts and texts
+    // without a key keep theirs, so figures stay by their icons.
+    void ChangeDirection();
+
+    // `anchor` with left and right swapped.
+    static engine::ui::TextAnchor Mirrored(engine::ui::TextAnchor anchor);
 
     // Outline width in em of the text's size; the Part's 0.25 is a quarter of
     // the outline's reach, which is a quarter em here.
     static constexpr float kOutlineEm = 0.25f * 0.25f;
+
+private:
+    std::optional<engine::ui::TextAnchor> templateAlignment_;
 };

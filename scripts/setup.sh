@@ -9,7 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcrypto++-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libglm-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libpng-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libicu-dev libpng-dev
+  libunibreak-dev libthai-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-cherrybomb
   xvfb xdotool xauth libgl1-mesa-dri libgl1 libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
   openssl chromium

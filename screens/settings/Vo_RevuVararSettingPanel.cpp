@@ -116,7 +116,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     caption->SetRaycastTarget(false);
     dropdown->SetCaptionText(caption);
     dropdown->SetItemHeight(56.f);
-    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u25BE",
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 100.f}), "\u25BE",
                  Theme::kHeading, 56.f, Theme::kTextDim);
     row->gameObject()->AddComponent<LanguageDropdown>();
     return dropdown;
