@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "lab/LabReport.h"
 #include "lab/OutputFolder.h"
 #include "lab/PlayData.h"
 #include "lab/PlayOptions.h"
@@ -69,7 +70,10 @@ int PlayCommand::Main(const std::vector<std::string>& args) {
         std::fprintf(stderr, "coinpusher-lab play: %s\n", written.error().message.c_str());
         return 1;
     }
-    // TODO(LabReport)
+    if (engine::Status report = LabReport::Write(options.out, data); !report) {
+        std::fprintf(stderr, "coinpusher-lab play: %s\n", report.error().message.c_str());
+        return 1;
+    }
     int failed = 0;
     for (const PlayRun& r : runs)
         if (r.status != "ok") {
