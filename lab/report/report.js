@@ -19,6 +19,7 @@
   const fmtInt = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });
   const fmt1 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const fmt2 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+  const fmtCash = new Intl.NumberFormat("en-US", { maximumFractionDigits: 2 });
   const fmt3 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 3, maximumFractionDigits: 3 });
 
   const charts = [];
@@ -113,7 +114,7 @@
 
   // A card holding one chart; returns the canvas, or null with a note when
   // there is nothing to draw.
-  function chartCard(grid, id, title, what, hasData, wide) {
+  function chartCard(grid, id, title, what, hasData, wide, rows) {
     const card = el("section", { class: "card" + (wide ? " wide" : ""), "data-chart-card": id },
       el("h3", {}, title), el("p", { class: "what" }, what));
     grid.append(card);
@@ -122,7 +123,10 @@
       return null;
     }
     const canvas = el("canvas", { id: "chart-" + id, role: "img", "aria-label": title });
-    card.append(el("div", { class: "chart-box" }, canvas));
+    const box = el("div", { class: "chart-box" }, canvas);
+    // A bar a row: a long list gets the height to name every bar.
+    if (rows && rows > 9) box.style.height = rows * 24 + 80 + "px";
+    card.append(box);
     return canvas;
   }
 
@@ -346,7 +350,7 @@
     const features = meanCounts(okRuns, "features");
     draw(chartCard(grid, "features", "Feature pieces per run",
       "How often each feature piece came up in a run, the mean of " + count(features.runs, "finished run", "finished runs") + ".",
-      features.rows.length > 0), {
+      features.rows.length > 0, false, features.rows.length), {
       type: "bar",
       data: {
         labels: features.rows.map((r) => prettyName(r.key)),
@@ -355,7 +359,10 @@
       options: {
         indexAxis: "y",
         plugins: { legend: { display: false } },
-        scales: { x: axis("Times per run (mean)", { beginAtZero: true }), y: { grid: { display: false } } },
+        scales: {
+          x: axis("Times per run (mean)", { beginAtZero: true }),
+          y: { grid: { display: false }, ticks: { autoSkip: false } },
+        },
       },
     });
 
@@ -445,8 +452,10 @@
           "Return", "Ran out at"].map((h, i) => el("th", { class: i === 1 ? "" : "num" }, h)))),
         el("tbody", {}, ...runs.map((r) => {
           const f = finalOf(r);
-          const cells = [f.coins, f.cash, f.level, f.dropped, f.won, f.lost].map((v) =>
-            el("td", { class: "num" }, num(v) === null ? "–" : fmtInt.format(num(v))));
+          // Cash comes in fractions; the counts are whole.
+          const cells = [[f.coins, fmtInt], [f.cash, fmtCash], [f.level, fmtInt], [f.dropped, fmtInt],
+            [f.won, fmtInt], [f.lost, fmtInt]].map(([v, format]) =>
+            el("td", { class: "num" }, num(v) === null ? "–" : format.format(num(v))));
           const rr = rtpOf(f);
           return el("tr", { class: r.status === "ok" ? "" : "off" },
             el("td", { class: "num" }, String(r.seed)), el("td", {}, String(r.status).replace(/_/g, " ")), ...cells,
