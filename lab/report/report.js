@@ -88,6 +88,8 @@
     if (share === null) return "–";
     const p = share * 100;
     if (p === 0) return "0 %";
+    // A share computed as 1e-58 is none a reader can tell from 0.
+    if (Math.abs(p) < 0.001) return (p < 0 ? "> −" : "< ") + "0.001 %";
     if (Math.abs(p) >= 1) return fmt2.format(p) + " %";
     return p.toPrecision(3) + " %";
   }
@@ -555,12 +557,31 @@
     }
 
     section(root, "Tables");
-    const grid = el("div", { class: "grid" });
+    const gap = (t) => {
+      let worst = null;
+      for (const o of Array.isArray(t.outcomes) ? t.outcomes : []) {
+        const d = o && num(o.observed) !== null && num(o.promised) !== null ? num(o.observed) - num(o.promised) : null;
+        if (d !== null && (worst === null || Math.abs(d) > Math.abs(worst))) worst = d;
+      }
+      return worst;
+    };
+    root.append(el("div", { class: "card table-card", id: "tables-overview" }, el("table", {},
+      el("thead", {}, el("tr", {}, el("th", {}, "Table"), el("th", { class: "num" }, "Outcomes"),
+        el("th", { class: "num" }, "Draws"), el("th", { class: "num" }, "Largest gap (observed − promised)"),
+        el("th", {}, ""))),
+      el("tbody", {}, ...tables.map((t, index) => el("tr", { class: t.ok === false ? "off" : "" },
+        el("td", {}, el("a", { href: "#odds-" + index }, String(t.title || t.name || "Table " + (index + 1)))),
+        el("td", { class: "num" }, Array.isArray(t.outcomes) ? String(t.outcomes.length) : "0"),
+        el("td", { class: "num" }, num(t.draws) === null ? "–" : fmtInt.format(num(t.draws))),
+        el("td", { class: "num" }, gap(t) === null ? "–" : (gap(t) > 0 ? "+" : "") + percentText(gap(t))),
+        el("td", {}, el("span", { class: "badge " + (t.ok === false ? "off" : "ok") },
+          t.ok === false ? "off" : "as promised"))))))));
+    const grid = el("div", { class: "grid", style: "margin-top: 16px" });
     root.append(grid);
     tables.forEach((t, index) => {
       const list = (Array.isArray(t.outcomes) ? t.outcomes : []).filter((o) => o && typeof o === "object");
       const id = "odds-" + index;
-      const card = el("section", { class: "card" + (list.length > 6 ? " wide" : ""), "data-chart-card": id },
+      const card = el("section", { class: "card" + (list.length > 6 ? " wide" : ""), "data-chart-card": id, id },
         el("div", { class: "card-head" }, el("h3", {}, String(t.title || t.name || "Table " + (index + 1))),
           el("span", { class: "badge " + (t.ok === false ? "off" : "ok") }, t.ok === false ? "off" : "as promised")),
         el("p", { class: "what" }, el("span", { class: "code" }, String(t.name || "")),
@@ -612,7 +633,11 @@
         },
         plugins: [intervalWhiskers],
       });
-      card.append(el("div", { class: "table-card" }, el("table", {},
+      // The chart says it at a glance; the figures fold away unless the table is off.
+      const folded = el("details", t.ok === false ? { open: "" } : {},
+        el("summary", {}, "The " + count(list.length, "outcome", "outcomes") + " in figures"));
+      card.append(folded);
+      folded.append(el("div", { class: "table-card" }, el("table", {},
         el("thead", {}, el("tr", {}, el("th", {}, "Outcome"), el("th", { class: "num" }, "Promised"),
           el("th", { class: "num" }, "Observed"), el("th", { class: "num" }, "99.9 % interval"),
           el("th", { class: "num" }, "Count"), el("th", {}, ""))),
