@@ -576,7 +576,7 @@
         el("td", { class: "num" }, gap(t) === null ? "–" : (gap(t) > 0 ? "+" : "") + percentText(gap(t))),
         el("td", {}, el("span", { class: "badge " + (t.ok === false ? "off" : "ok") },
           t.ok === false ? "off" : "as promised"))))))));
-    const grid = el("div", { class: "grid", style: "margin-top: 16px" });
+    const grid = el("div", { class: "grid tables", style: "margin-top: 16px" });
     root.append(grid);
     tables.forEach((t, index) => {
       const list = (Array.isArray(t.outcomes) ? t.outcomes : []).filter((o) => o && typeof o === "object");
