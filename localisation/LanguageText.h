@@ -39,8 +39,10 @@ public:
     void ChangeOutline();
     // In a right-to-left language a keyed text reads right to left and its
     // template's alignment is mirrored (left becomes right, centred stays);
-    // elsewhere the template's alignment is kept. Number texts and texts
-    // without a key keep theirs, so figures stay by their icons.
+    // elsewhere the template's alignment is kept. Rows are not mirrored, so a
+    // label aligned towards something beside it in its row (an icon to the
+    // left of a left-aligned label) keeps its alignment and stays by it.
+    // Number texts and texts without a key keep theirs.
     void ChangeDirection();
 
     // `anchor` with left and right swapped.

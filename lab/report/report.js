@@ -19,6 +19,7 @@
   const fmtInt = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });
   const fmt1 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const fmt2 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+  const fmtCash = new Intl.NumberFormat("en-US", { maximumFractionDigits: 2 });
   const fmt3 = new Intl.NumberFormat("en-US", { minimumFractionDigits: 3, maximumFractionDigits: 3 });
 
   const charts = [];
@@ -87,6 +88,8 @@
     if (share === null) return "–";
     const p = share * 100;
     if (p === 0) return "0 %";
+    // A share computed as 1e-58 is none a reader can tell from 0.
+    if (Math.abs(p) < 0.001) return (p < 0 ? "> −" : "< ") + "0.001 %";
     if (Math.abs(p) >= 1) return fmt2.format(p) + " %";
     return p.toPrecision(3) + " %";
   }
@@ -113,7 +116,7 @@
 
   // A card holding one chart; returns the canvas, or null with a note when
   // there is nothing to draw.
-  function chartCard(grid, id, title, what, hasData, wide) {
+  function chartCard(grid, id, title, what, hasData, wide, rows) {
     const card = el("section", { class: "card" + (wide ? " wide" : ""), "data-chart-card": id },
       el("h3", {}, title), el("p", { class: "what" }, what));
     grid.append(card);
@@ -122,7 +125,10 @@
       return null;
     }
     const canvas = el("canvas", { id: "chart-" + id, role: "img", "aria-label": title });
-    card.append(el("div", { class: "chart-box" }, canvas));
+    const box = el("div", { class: "chart-box" }, canvas);
+    // A bar a row: a long list gets the height to name every bar.
+    if (rows && rows > 9) box.style.height = rows * 24 + 80 + "px";
+    card.append(box);
     return canvas;
   }
 
@@ -346,7 +352,7 @@
     const features = meanCounts(okRuns, "features");
     draw(chartCard(grid, "features", "Feature pieces per run",
       "How often each feature piece came up in a run, the mean of " + count(features.runs, "finished run", "finished runs") + ".",
-      features.rows.length > 0), {
+      features.rows.length > 0, false, features.rows.length), {
       type: "bar",
       data: {
         labels: features.rows.map((r) => prettyName(r.key)),
@@ -355,7 +361,10 @@
       options: {
         indexAxis: "y",
         plugins: { legend: { display: false } },
-        scales: { x: axis("Times per run (mean)", { beginAtZero: true }), y: { grid: { display: false } } },
+        scales: {
+          x: axis("Times per run (mean)", { beginAtZero: true }),
+          y: { grid: { display: false }, ticks: { autoSkip: false } },
+        },
       },
     });
 
@@ -445,8 +454,10 @@
           "Return", "Ran out at"].map((h, i) => el("th", { class: i === 1 ? "" : "num" }, h)))),
         el("tbody", {}, ...runs.map((r) => {
           const f = finalOf(r);
-          const cells = [f.coins, f.cash, f.level, f.dropped, f.won, f.lost].map((v) =>
-            el("td", { class: "num" }, num(v) === null ? "–" : fmtInt.format(num(v))));
+          // Cash comes in fractions; the counts are whole.
+          const cells = [[f.coins, fmtInt], [f.cash, fmtCash], [f.level, fmtInt], [f.dropped, fmtInt],
+            [f.won, fmtInt], [f.lost, fmtInt]].map(([v, format]) =>
+            el("td", { class: "num" }, num(v) === null ? "–" : format.format(num(v))));
           const rr = rtpOf(f);
           return el("tr", { class: r.status === "ok" ? "" : "off" },
             el("td", { class: "num" }, String(r.seed)), el("td", {}, String(r.status).replace(/_/g, " ")), ...cells,
@@ -546,12 +557,31 @@
     }
 
     section(root, "Tables");
-    const grid = el("div", { class: "grid" });
+    const gap = (t) => {
+      let worst = null;
+      for (const o of Array.isArray(t.outcomes) ? t.outcomes : []) {
+        const d = o && num(o.observed) !== null && num(o.promised) !== null ? num(o.observed) - num(o.promised) : null;
+        if (d !== null && (worst === null || Math.abs(d) > Math.abs(worst))) worst = d;
+      }
+      return worst;
+    };
+    root.append(el("div", { class: "card table-card", id: "tables-overview" }, el("table", {},
+      el("thead", {}, el("tr", {}, el("th", {}, "Table"), el("th", { class: "num" }, "Outcomes"),
+        el("th", { class: "num" }, "Draws"), el("th", { class: "num" }, "Largest gap (observed − promised)"),
+        el("th", {}, ""))),
+      el("tbody", {}, ...tables.map((t, index) => el("tr", { class: t.ok === false ? "off" : "" },
+        el("td", {}, el("a", { href: "#odds-" + index }, String(t.title || t.name || "Table " + (index + 1)))),
+        el("td", { class: "num" }, Array.isArray(t.outcomes) ? String(t.outcomes.length) : "0"),
+        el("td", { class: "num" }, num(t.draws) === null ? "–" : fmtInt.format(num(t.draws))),
+        el("td", { class: "num" }, gap(t) === null ? "–" : (gap(t) > 0 ? "+" : "") + percentText(gap(t))),
+        el("td", {}, el("span", { class: "badge " + (t.ok === false ? "off" : "ok") },
+          t.ok === false ? "off" : "as promised"))))))));
+    const grid = el("div", { class: "grid tables", style: "margin-top: 16px" });
     root.append(grid);
     tables.forEach((t, index) => {
       const list = (Array.isArray(t.outcomes) ? t.outcomes : []).filter((o) => o && typeof o === "object");
       const id = "odds-" + index;
-      const card = el("section", { class: "card" + (list.length > 6 ? " wide" : ""), "data-chart-card": id },
+      const card = el("section", { class: "card" + (list.length > 6 ? " wide" : ""), "data-chart-card": id, id },
         el("div", { class: "card-head" }, el("h3", {}, String(t.title || t.name || "Table " + (index + 1))),
           el("span", { class: "badge " + (t.ok === false ? "off" : "ok") }, t.ok === false ? "off" : "as promised")),
         el("p", { class: "what" }, el("span", { class: "code" }, String(t.name || "")),
@@ -603,7 +633,11 @@
         },
         plugins: [intervalWhiskers],
       });
-      card.append(el("div", { class: "table-card" }, el("table", {},
+      // The chart says it at a glance; the figures fold away unless the table is off.
+      const folded = el("details", t.ok === false ? { open: "" } : {},
+        el("summary", {}, "The " + count(list.length, "outcome", "outcomes") + " in figures"));
+      card.append(folded);
+      folded.append(el("div", { class: "table-card" }, el("table", {},
         el("thead", {}, el("tr", {}, el("th", {}, "Outcome"), el("th", { class: "num" }, "Promised"),
           el("th", { class: "num" }, "Observed"), el("th", { class: "num" }, "99.9 % interval"),
           el("th", { class: "num" }, "Count"), el("th", {}, ""))),

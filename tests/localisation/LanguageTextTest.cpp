@@ -143,6 +143,49 @@ TEST_F(LanguageTextTest, ArabicMirrorsTheAlignmentOfKeyedTexts) {
     EXPECT_NEAR(layout->lines[0].x + layout->lines[0].width, layout->boxWidth, 0.01f);
 }
 
+// Rows are not mirrored: a label aligned towards the icon beside it keeps its
+// alignment in Arabic, so it stays by its icon; aligned away from it, or with
+// the icon elsewhere in the row, it is mirrored.
+TEST_F(LanguageTextTest, ALabelAlignedTowardsTheIconBesideItKeepsItsAlignment) {
+    using engine::ui::TextAnchor;
+    using engine::ui::UIRect;
+    const struct {
+        const char* what;
+        float iconX;  // icon centre in a 700-wide row, label from x 120 to 520
+        TextAnchor anchor, expected;
+    } cases[] = {
+        {"icon left of a left-aligned label", 60.f, TextAnchor::MiddleLeft, TextAnchor::MiddleLeft},
+        {"icon right of a right-aligned label", 600.f, TextAnchor::MiddleRight,
+         TextAnchor::MiddleRight},
+        {"icon right of a left-aligned label", 600.f, TextAnchor::MiddleLeft,
+         TextAnchor::MiddleRight},
+        {"icon left of a right-aligned label", 60.f, TextAnchor::UpperRight, TextAnchor::UpperLeft},
+    };
+    Current(LanguageType::Arabic);
+    for (const auto& c : cases) {
+        UIRect* row = UIRect::Create("Row");
+        row->gameObject()->SetActive(false);
+        row->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        row->SetPivot({0.f, 0.f});
+        row->SetSizeDelta({700.f, 140.f});
+        UIRect* icon = UIRect::Create("Icon", row);
+        icon->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+        icon->SetAnchoredPosition({c.iconX, 0.f});
+        icon->SetSizeDelta({100.f, 100.f});
+        UIRect* label = UIRect::Create("Label", row);
+        label->SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+        label->SetPivot({0.f, 0.5f});
+        label->SetAnchoredPosition({120.f, 0.f});
+        label->SetSizeDelta({400.f, 90.f});
+        Text* text = label->gameObject()->AddComponent<Text>();
+        text->SetAlignment(c.anchor);
+        label->gameObject()->AddComponent<LanguageText>()->LanguageKey = "hello";
+        row->gameObject()->SetActive(true);
+        EXPECT_EQ(text->alignment(), c.expected) << c.what;
+        EXPECT_EQ(text->direction(), engine::text::TextDirection::RightToLeft) << c.what;
+    }
+}
+
 TEST_F(LanguageTextTest, WithAFontMissingNoTextChangesItsFont) {
     engine::text::FontLibraryConfig bare = engine::text::FontLibrary::DefaultConfig();
     bare.searchDirectories = {"/nonexistent-fonts"};

@@ -8,10 +8,22 @@
 #include "engine/ui/Text.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
+#include "screens/popups/Vo_BoostPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_CoinRegenerationPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
+#include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
+#include "screens/popups/Vo_TournamentPanel.h"
+#include "screens/progression/Vo_QuestPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
 
 namespace {
@@ -54,6 +66,21 @@ const LanguagePage kPages[] = {
     {"LevelUp", [](ScreenFixture&) { return ShowPage<Vo_LevelUpPanel>()->gameObject(); }},
     {"Menu", [](ScreenFixture&) { return ShowPage<Vo_MenuPanel>()->gameObject(); }},
     {"Settings", [](ScreenFixture&) { return ShowPage<Vo_RevuVararSettingPanel>()->gameObject(); }},
+    {"Boost", [](ScreenFixture&) { return ShowPage<Vo_BoostPanel>()->gameObject(); }},
+    {"DailyCalendar",
+     [](ScreenFixture&) { return ShowPage<Vo_DailyAttendancePanel>()->gameObject(); }},
+    {"Quests", [](ScreenFixture&) { return ShowPage<Vo_QuestPanel>()->gameObject(); }},
+    {"CoinRegeneration",
+     [](ScreenFixture&) { return ShowPage<Vo_CoinRegenerationPanel>()->gameObject(); }},
+    {"Tournament", [](ScreenFixture&) { return ShowPage<Vo_TournamentPanel>()->gameObject(); }},
+    {"JackpotTip", [](ScreenFixture&) { return ShowPage<Vo_JackpotTipPanel>()->gameObject(); }},
+    {"FreePowerUp",
+     [](ScreenFixture&) { return ShowPage<Vo_GetFreePowerUpPanel>()->gameObject(); }},
+    {"BonusCoin", [](ScreenFixture&) { return ShowPage<Vo_BonusCoinPanel>()->gameObject(); }},
+    {"CashBankrupt", [](ScreenFixture&) { return ShowPage<Vo_CashBankruptPanel>()->gameObject(); }},
+    {"SlotAgain", [](ScreenFixture&) { return ShowPage<Vo_SlotAgainPanel>()->gameObject(); }},
+    {"ScratchCard", [](ScreenFixture&) { return ShowPage<Vo_ScratchCardPanel>()->gameObject(); }},
+    {"Lottery", [](ScreenFixture&) { return ShowPage<Vo_BuyLotteryPanel>()->gameObject(); }},
 };
 
 class LanguagePagesTest : public ScreenFixture,

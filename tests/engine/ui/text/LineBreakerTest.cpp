@@ -30,9 +30,10 @@ TEST(LineBreakerTest, BreakOpportunities) {
         {"en", "(a) b", "(a) |b"},
         {"en", "a\u00A0b c", "a\u00A0b |c"},
         {"en", "", ""},
-        // Thai has no spaces between words: the dictionary finds them.
+        // Thai and Lao have no spaces between words: the dictionaries find them.
         {"th", "สวัสดีครับ", "สวัสดี|ครับ"},
         {"th", "แตะถาดเพื่อปล่อยเหรียญ", "แตะ|ถาด|เพื่อ|ปล่อย|เหรียญ"},
+        {"lo", "ພາສາລາວ", "ພາສາ|ລາວ"},
         // Between ideographs and kana, never before closing punctuation or
         // small kana, never after opening brackets.
         {"ja", "いっしょ。「本」", "いっ|しょ。|「本」"},
