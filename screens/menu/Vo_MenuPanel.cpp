@@ -132,6 +132,15 @@ constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kTile{340.f, 280.f};
 
+// Too low for two lines at any size the best fit tries, so a long
+// translation shrinks on one line rather than breaking.
+void OneLine(Text* label) {
+    if (!label)
+        return;
+    auto* box = label->gameObject()->GetComponent<UIRect>();
+    box->SetSizeDelta({box->sizeDelta().x, 66.f});
+}
+
 Text* TileBadge(Button* tile, const char* name) {
     Text* t = Theme::Badge(tile->rectTransform(), name, {-18.f, -18.f});
     t->transform()->parent()->gameObject()->SetActive(false);
@@ -165,10 +174,12 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
 
     page->btn_FreeCoin = Ref<Button>(
         PopupFrame::VideoButton(card, "", kBottom, {0.f, 222.f}, {700.f, 136.f}, "btn_FreeCoin"));
-    PageTexts::KeyLabel(page->btn_FreeCoin.Get(), "menu_free_coins", {std::to_string(kFreeCoins)});
+    OneLine(PageTexts::KeyLabel(page->btn_FreeCoin.Get(), "menu_free_coins",
+                                {std::to_string(kFreeCoins)}));
     page->btn_FreeCash = Ref<Button>(
         PopupFrame::VideoButton(card, "", kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
-    PageTexts::KeyLabel(page->btn_FreeCash.Get(), "menu_free_cash", {std::to_string(kFreeCash)});
+    OneLine(PageTexts::KeyLabel(page->btn_FreeCash.Get(), "menu_free_cash",
+                                {std::to_string(kFreeCash)}));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.

@@ -84,11 +84,14 @@ Button* Row(UIRect* card, const char* name, float y, const char* emoji, const ch
     UIRect* row = Theme::Node(name, card, kCentre, {0.f, y}, {720.f, 140.f});
     Button* b = Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f));
     Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), emoji, 64.f);
-    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {460.f, 90.f}), "",
+    // Clear of the arrow, however long the translation, and too low for two
+    // lines at any size the best fit tries: a long word shrinks on one line
+    // rather than breaking inside.
+    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {410.f, 60.f}), "",
                            Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
     PageTexts::Key(t, key);
     t->SetWrap(false);
-    t->SetBestFit(true, 30.f);
+    t->SetBestFit(true, 24.f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
     Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u203A",
                  Theme::kHeading, 72.f, Theme::kTextDim);
@@ -116,8 +119,9 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     caption->SetRaycastTarget(false);
     dropdown->SetCaptionText(caption);
     dropdown->SetItemHeight(56.f);
-    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 100.f}), "\u25BE",
-                 Theme::kHeading, 56.f, Theme::kTextDim);
+    // U+25BC: the faces the heading chain falls back to have it, not U+25BE.
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 100.f}), "\u25BC",
+                 Theme::kHeading, 36.f, Theme::kTextDim);
     row->gameObject()->AddComponent<LanguageDropdown>();
     return dropdown;
 }

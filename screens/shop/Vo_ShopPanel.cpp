@@ -250,7 +250,13 @@ engine::ui::Button* Offer(UIRect* parent, const std::string& name, float x, cons
     t->SetOutline(Theme::kNumberOutline, 3.f);
     engine::ui::Button* free =
         PopupFrame::VideoButton(body, "", {0.5f, 0.f}, {0.f, 18.f}, {264.f, 96.f}, name);
-    PageTexts::KeyLabel(free, "shop_free");
+    if (Text* label = PageTexts::KeyLabel(free, "shop_free")) {
+        // Too low for two lines at any size the best fit tries, so a long
+        // word shrinks on one line rather than breaking inside.
+        auto* box = label->gameObject()->GetComponent<UIRect>();
+        box->SetSizeDelta({box->sizeDelta().x, 56.f});
+        label->SetBestFit(true, 18.f);
+    }
     return free;
 }
 

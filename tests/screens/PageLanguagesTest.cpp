@@ -7,6 +7,7 @@
 #include "ScreenFixture.h"
 #include "app/SavingNotice.h"
 #include "engine/sdk/ad/AdPresenter.h"
+#include "engine/ui/Text.h"
 #include "framework/LoadPanel.h"
 #include "framework/PausePanel.h"
 #include "localisation/LanguageManager.h"
@@ -188,6 +189,27 @@ TEST(PageEnglishTest, EnglishPatternsGiveTheirFormerTexts) {
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
     LanguageManager::ResetInstance();
+}
+
+class PageMarksTest : public ScreenFixture {};
+
+// The settings page's marks (the picker's arrow, the rows' chevrons) have a
+// face that draws them, not the missing-glyph box.
+TEST_F(PageMarksTest, TheSettingsPageDrawsEveryMark) {
+    BootAndStart();
+    auto* page = ViewMgr::ShowViewPage<Vo_RevuVararSettingPanel>();
+    ASSERT_NE(page, nullptr);
+    Frames(1);
+    int marks = 0;
+    for (engine::ui::Text* text : page->gameObject()->GetComponentsInChildren<engine::ui::Text>()) {
+        if (text->gameObject()->name() != "Arrow")
+            continue;
+        ++marks;
+        for (const auto& g : text->layout()->glyphs)
+            EXPECT_FALSE((g.flags & engine::text::kGlyphBox) || g.glyph == 0)
+                << "\"" << text->text() << "\" is drawn as a box";
+    }
+    EXPECT_EQ(marks, 5);
 }
 
 }  // namespace
