@@ -525,7 +525,8 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* purchase = Theme::Node("Purchase", r, kCentre, {0.f, -560.f}, {700.f, 190.f});
     page->Purchase =
         Ref<Button>(Theme::MakeButton(purchase, Theme::kGo, Theme::kGoRim, Theme::Rounded(54.f)));
-    Caption(purchase, "Label", {-40.f, 22.f}, {520.f, 90.f}, "scratch_buy", 62.f, Theme::kText);
+    // Clear of the ticket icon on the right.
+    Caption(purchase, "Label", {-75.f, 22.f}, {450.f, 90.f}, "scratch_buy", 62.f, Theme::kText);
     page->ticket2Text = Ref<Text>(
         Caption(purchase, "Tickets", {0.f, -52.f}, {520.f, 56.f}, "", 40.f, Theme::kText));
     page->ticket2Text->SetText("(0)");
