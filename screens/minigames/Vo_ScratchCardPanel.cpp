@@ -428,12 +428,13 @@ std::shared_ptr<const engine::ui::Sprite> FoilSprite() {
 }
 
 // A one-line bold caption; `key` names its table text, or is empty for a
-// caption the page writes.
+// caption of numbers the page writes, which keeps the display face's digits.
 Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
               const std::string& key, float fontSize, glm::vec4 color) {
     Text* t = Theme::Label(Theme::Node(name, parent, kCentre, pos, size), "", Theme::kHeading,
                            fontSize, color);
-    KeyedText::Key(t, key);
+    if (!key.empty())
+        KeyedText::Key(t, key);
     t->SetWrap(false);
     t->SetBestFit(true, fontSize * 0.6f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
