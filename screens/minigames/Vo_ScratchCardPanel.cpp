@@ -430,12 +430,13 @@ std::shared_ptr<const engine::ui::Sprite> FoilSprite() {
 }
 
 // A one-line bold caption; `key` names its table text, or is empty for a
-// caption the page writes.
+// caption of numbers the page writes, which keeps the display face's digits.
 Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
               const std::string& key, float fontSize, glm::vec4 color) {
     Text* t = Theme::Label(Theme::Node(name, parent, kCentre, pos, size), "", Theme::kHeading,
                            fontSize, color);
-    KeyedText::Key(t, key);
+    if (!key.empty())
+        KeyedText::Key(t, key);
     t->SetWrap(false);
     t->SetBestFit(true, fontSize * 0.6f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
@@ -527,7 +528,8 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* purchase = Theme::Node("Purchase", r, kCentre, {0.f, -560.f}, {700.f, 190.f});
     page->Purchase =
         Ref<Button>(Theme::MakeButton(purchase, Theme::kGo, Theme::kGoRim, Theme::Rounded(54.f)));
-    Caption(purchase, "Label", {-40.f, 22.f}, {520.f, 90.f}, "scratch_buy", 62.f, Theme::kText);
+    // Clear of the ticket icon on the right.
+    Caption(purchase, "Label", {-75.f, 22.f}, {450.f, 90.f}, "scratch_buy", 62.f, Theme::kText);
     page->ticket2Text = Ref<Text>(
         Caption(purchase, "Tickets", {0.f, -52.f}, {520.f, 56.f}, "", 40.f, Theme::kText));
     page->ticket2Text->SetText("(0)");

@@ -500,9 +500,10 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     page->btn_Spin = Ref<Button>(
         PopupFrame::PrimaryButton(spin, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_Spin"));
     KeyedText::Button(page->btn_Spin.Get(), "bonus_spin");
+    // The button reaches the area's foot; its line goes just below.
     page->SpinText =
-        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}), "", 44.f,
-                       Theme::kText));
+        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, -60.f}, {560.f, 60.f}), "",
+                       44.f, Theme::kText));
     KeyedText::Patterned(page->SpinText.Get());
     page->Spin = Ref<engine::GameObject>(spin->gameObject());
     UIRect* luck = Theme::Node("GoodLuck", r, kCentre, {0.f, -540.f}, {700.f, 140.f});
@@ -516,7 +517,7 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     page->btn_FreeSpin = Ref<Button>(
         PopupFrame::VideoButton(spinAd, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));
     KeyedText::Button(page->btn_FreeSpin.Get(), "wheel_free_spin");
-    KeyedText::Key(Bold(Theme::Node("Hint", spinAd, kBottom, {0.f, 30.f}, {600.f, 60.f}), "", 36.f,
+    KeyedText::Key(Bold(Theme::Node("Hint", spinAd, kBottom, {0.f, -60.f}, {600.f, 60.f}), "", 36.f,
                         Theme::kTextDim),
                    "wheel_no_tickets");
     page->SpinAd = Ref<engine::GameObject>(spinAd->gameObject());
