@@ -1,4 +1,5 @@
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/menu/Vo_MeterPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
 
@@ -7,6 +8,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -52,6 +54,7 @@ void Vo_MenuPanel::PoolAwake() {
     wire(btn_Prizes, &Vo_MenuPanel::OnPrizes);
     wire(btn_FreeCoin, &Vo_MenuPanel::OnFreeCoin);
     wire(btn_FreeCash, &Vo_MenuPanel::OnFreeCash);
+    wire(btn_Meter, &Vo_MenuPanel::OnMeter);
     wire(btn_Close, &Vo_MenuPanel::Hide);
 }
 
@@ -83,6 +86,13 @@ void Vo_MenuPanel::OnLottery() {
 
 void Vo_MenuPanel::OnSpinWheel() {
     Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    Hide();
+}
+
+void Vo_MenuPanel::OnMeter() {
+    // A look at one's own figures is no moment for an interstitial.
+    isShowInt = false;
+    Zorl::ViewMgr::ShowViewPage<Vo_MeterPanel>();
     Hide();
 }
 
@@ -141,7 +151,7 @@ Text* TileBadge(Button* tile, const char* name) {
 
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1180.f}).card;
+    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1340.f}).card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
         PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
@@ -165,6 +175,21 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
         Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCash) + " CASH",
                                             kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+
+    // A row in the gap between the tiles and the video buttons.
+    constexpr glm::vec2 kRow{460.f, 92.f};
+    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -244.f}, kRow);
+    page->btn_Meter =
+        Ref<Button>(Theme::MakeButton(meter, Theme::kButton, Theme::kButtonRim, Theme::Capsule()));
+    Theme::Icon(Theme::Node("Icon", meter, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), "\U0001F4CA",
+                44.f);
+    Text* meterLabel =
+        Theme::Label(Theme::Node("Label", meter, kCentre, {40.f, 0.f}, {kRow.x - 140.f, 70.f}),
+                     "MY METER", Theme::kHeading, 42.f, Theme::kText);
+    meterLabel->SetWrap(false);
+    meterLabel->SetBestFit(true, 20.f);
+    meterLabel->SetOutline(Theme::kNumberOutline, 3.f);
+    meterLabel->gameObject()->AddComponent<LanguageText>()->LanguageKey = "meter_title";
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
     UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
