@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
+#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/menu/Vo_MeterPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
@@ -81,6 +83,21 @@ TEST_P(HudLanguagesTest, TheRewardPopUpsAreDrawnWholeInsideTheirBoxes) {
     Frames(1);
     EXPECT_EQ(CheckTexts(cash->gameObject(), name, "amount"), 2);
     EXPECT_NE(cash->amount->text().find('4'), std::string::npos);
+}
+
+TEST_P(HudLanguagesTest, ThePlayersMeterAndItsMenuRowAreDrawnWholeInsideTheirBoxes) {
+    const auto language = static_cast<LanguageType>(GetParam());
+    const std::string name(LanguageTypes::Name(language));
+    Start(language);
+    Vo_MenuPanel* menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
+    Frames(1);
+    EXPECT_GE(CheckTexts(menu->btn_Meter->gameObject(), name), 1);
+    // With a drop the note states the rule, its longer text.
+    mgr->Info->Meter().Dropped(1);
+    Vo_MeterPanel* meter = Zorl::ViewMgr::ShowViewPage<Vo_MeterPanel>();
+    Frames(1);
+    EXPECT_EQ(CheckTexts(meter->gameObject(), name, "Note"), 17);
+    EXPECT_NE(meter->ReturnNote->text(), "meter_return_rule");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudLanguagesTest, ::testing::Range(1, LanguageTypes::kCount),
