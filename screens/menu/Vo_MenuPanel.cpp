@@ -151,15 +151,14 @@ Text* TileBadge(Button* tile, const char* name) {
 
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1340.f}).card;
+    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1260.f}).card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
-        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
+        PopupFrame::Tile(card, "btn_Lottery", {-x, 310.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
     Button* spin =
-        PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
-    Button* prizes =
-        PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "PRIZES");
-    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "SETTINGS");
+        PopupFrame::Tile(card, "btn_SpinWheel", {x, 310.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
+    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, 4.f}, kTile, "\U0001F381", "PRIZES");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, 4.f}, kTile, "\u2699\uFE0F", "SETTINGS");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
     page->btn_Prizes = Ref<Button>(prizes);
@@ -178,7 +177,7 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
 
     // A row in the gap between the tiles and the video buttons.
     constexpr glm::vec2 kRow{460.f, 92.f};
-    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -244.f}, kRow);
+    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -204.f}, kRow);
     page->btn_Meter =
         Ref<Button>(Theme::MakeButton(meter, Theme::kButton, Theme::kButtonRim, Theme::Capsule()));
     Theme::Icon(Theme::Node("Icon", meter, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), "\U0001F4CA",
@@ -192,7 +191,7 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     meterLabel->gameObject()->AddComponent<LanguageText>()->LanguageKey = "meter_title";
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
-    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
+    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 120.f}, {640.f, 150.f});
     UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
     Text* say = Theme::Label(Theme::Fill("Text", bubble), "COLLECT YOUR FREE PRIZE!",
