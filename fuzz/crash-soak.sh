@@ -6,7 +6,11 @@
 #     member of the save record;
 #   - nothing was set aside (no ".unreadable" key, no moved-aside store);
 #   - the level never goes down, and once the player has progressed the
-#     record never falls back to first-run values.
+#     record never falls back to first-run values;
+#   - "Player_Meter" is there whenever the record is, parses, never counts
+#     fewer dropped coins than before, and accounts for the balance exactly
+#     (coins = every credit - coins dropped, from a first run on), since it
+#     is committed together with the record.
 #   fuzz/crash-soak.sh [KILLS] [FOLDERS]   (default 1000 kills over 4 folders)
 # Each folder is one player's data folder, played and killed over and over;
 # the folders run side by side. Needs python3. Set COINPUSHER to use another
@@ -36,7 +40,9 @@ members = ["GuideIndex", "IsOutOfCoinTip", "Level", "Xp", "DropAmount", "Timer",
            "CashAmount", "PropProgress", "HammerCount", "BombCount", "ShakeCount", "FlipCardCount",
            "ScratchCardCount", "SpinWheelCount", "QuestIndex", "QuestTarget", "QuestProgress",
            "QuestTime", "OnlineTime", "CollectTime", "QuestInfos", "CoinInfos"]
-state = {"level": 0, "progressed": False, "seen": False}
+credits = ["front", "features", "bonus_games", "videos", "calendar", "shop", "quests",
+           "level_up", "offline", "regen", "gift"]
+state = {"level": 0, "progressed": False, "seen": False, "dropped": 0}
 if os.path.exists(state_path):
     state = json.load(open(state_path))
 def done(word):
@@ -57,6 +63,7 @@ try:
     if db.execute("SELECT count(*) FROM kv WHERE key LIKE '%.unreadable%'").fetchone()[0]:
         done("unreadable-kept")
     row = db.execute("SELECT type, value FROM kv WHERE key = 'Game_Key_Info'").fetchone()
+    meter_row = db.execute("SELECT type, value FROM kv WHERE key = 'Player_Meter'").fetchone()
 except sqlite3.Error as e:
     done("sqlite:" + str(e).replace(" ", "_"))
 if row is None:
@@ -75,6 +82,20 @@ if record["Level"] < state["level"]:
     done("level-fell")
 if state["progressed"] and first_run:
     done("first-run-again")
+if meter_row is None:
+    done("meter-lost")
+try:
+    meter = json.loads(meter_row[1])
+    all_time = meter["all"]
+    dropped = all_time["dropped"]
+    credited = sum(all_time[c] for c in credits)
+except (ValueError, KeyError, TypeError):
+    done("meter-json")
+if dropped < state.get("dropped", 0):
+    done("meter-fell")
+if record["CoinAmount"] != credited - dropped:
+    done("meter-off-balance")
+state["dropped"] = dropped
 state["seen"] = True
 state["level"] = record["Level"]
 state["progressed"] = state["progressed"] or not first_run

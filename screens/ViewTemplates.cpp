@@ -23,6 +23,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/menu/Vo_MeterPanel.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
@@ -233,6 +234,7 @@ void ViewTemplates::RegisterAll() {
     Page("Tips", BuildTips);
     Page("PausePanel", BuildPausePanel);
     Page("Vo_MenuPanel", Vo_MenuPanel::BuildTemplate);
+    Page("Vo_MeterPanel", Vo_MeterPanel::BuildTemplate);
     Page("Vo_Looper", Vo_Looper::BuildTemplate);
     Page("Vo_ReceiveCashPanel", Vo_ReceiveCashPanel::BuildTemplate);
     Page("Vo_CashBankruptPanel", Vo_CashBankruptPanel::BuildTemplate);

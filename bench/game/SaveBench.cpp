@@ -82,6 +82,41 @@ void BM_SaveToStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToStore)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// The same saves with the player's meter full: 60 days with every source
+// counted, and a coin credited before each save (as play does), so the cost
+// of writing the meter with the record shows beside BM_SaveToStore.
+void BM_SaveWithAFullMeter(benchmark::State& state) {
+    StoreOnDisk disk;
+    auto pieces = BoardOfPieces(static_cast<int>(state.range(0)));
+    Vo_SaveInfo info;
+    const engine::DateTime start = engine::DateTime::FromLocal(2026, 10, 1, 12);
+    int day = 0;
+    engine::DateTime::SetNowOverride([&] { return start.AddDays(day); });
+    for (day = 0; day < PlayerMeter::kDaysKept; ++day) {
+        info.Meter().Dropped(900 + day);
+        info.Meter().Lost(300 + day);
+        info.Meter().SlotDropped(40 + day);
+        for (int s = 0; s < kMeterSources; ++s)
+            info.Meter().Gained(static_cast<MeterSource>(s), 100 * s + day);
+    }
+    --day;
+    size_t next = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < pieces.size() / 10; ++i) {
+            engine::Transform* t = pieces[next++ % pieces.size()];
+            t->SetPosition(t->position() + glm::vec3(0.f, 0.f, 0.0137f));
+        }
+        info.Meter().Gained(MeterSource::Front, 1);
+        info.Save();
+    }
+    state.SetLabel(std::to_string(engine::Storage::Prefs().GetString(PlayerMeter::kKey).size()) +
+                   " meter bytes");
+    engine::DateTime::SetNowOverride(nullptr);
+    engine::World::Main().Reset();
+    Zorl::PoolMgr::Reset();
+}
+BENCHMARK(BM_SaveWithAFullMeter)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 void BM_SerialiseOnly(benchmark::State& state) {
     Vo_SaveInfo info;
     info.CoinInfos = Board(static_cast<int>(state.range(0)));

@@ -103,12 +103,14 @@ void PlayerMeter::Init() {
 void PlayerMeter::ResetMembers() {
     total_ = MeterCounts{};
     days_.clear();
+    dayTexts_.clear();
 }
 
 template <typename Pick>
 void PlayerMeter::Count(int coins, Pick pick) {
     if (coins <= 0)
         return;
+    dayTexts_.resize(days_.size());
     pick(total_) += coins;
     const int32_t today = DayNumber(engine::DateTime::Now());
     auto at = std::lower_bound(days_.begin(), days_.end(), today,
@@ -118,14 +120,17 @@ void PlayerMeter::Count(int coins, Pick pick) {
         // first to go: it lives on in the totals only.
         if (static_cast<int>(days_.size()) >= kDaysKept && at == days_.begin())
             return;
+        dayTexts_.insert(dayTexts_.begin() + (at - days_.begin()), std::string());
         at = days_.insert(at, Day{today, {}});
         if (static_cast<int>(days_.size()) > kDaysKept) {
             days_.erase(days_.begin());
+            dayTexts_.erase(dayTexts_.begin());
             at = std::lower_bound(days_.begin(), days_.end(), today,
                                   [](const Day& d, int32_t n) { return d.number < n; });
         }
     }
     pick(at->counts) += coins;
+    dayTexts_[size_t(at - days_.begin())].clear();
 }
 
 void PlayerMeter::Dropped(int coins) {
@@ -163,11 +168,18 @@ void PlayerMeter::WriteMembers(engine::JsonWriter& w) const {
     WriteCounts(w, total_, false);
     w.EndObject();
     w.Key("days").BeginArray();
-    for (const Day& d : days_) {
-        w.BeginObject();
-        w.Key("day").String(DayText(d.number));
-        WriteCounts(w, d.counts, true);
-        w.EndObject();
+    dayTexts_.resize(days_.size());
+    for (size_t i = 0; i < days_.size(); ++i) {
+        std::string& text = dayTexts_[i];
+        if (text.empty()) {
+            dayWriter_.Clear();
+            dayWriter_.BeginObject();
+            dayWriter_.Key("day").String(DayText(days_[i].number));
+            WriteCounts(dayWriter_, days_[i].counts, true);
+            dayWriter_.EndObject();
+            text = dayWriter_.str();
+        }
+        w.Raw(text);
     }
     w.EndArray();
 }
@@ -217,4 +229,5 @@ void PlayerMeter::ReadMembers(Zorl::JsonFields& f) {
     }
     if (static_cast<int>(days_.size()) > kDaysKept)
         days_.erase(days_.begin(), days_.end() - kDaysKept);
+    dayTexts_.assign(days_.size(), std::string());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/JsonWriter.h"
 #include "game/state/MeterCounts.h"
 #include "game/state/SaveInfo.h"
 
@@ -71,4 +73,8 @@ private:
 
     MeterCounts total_;
     std::vector<Day> days_;
+    // Each day's stored text, in the order of days_; empty until written and
+    // again once the day counts more. A save then formats only today.
+    mutable std::vector<std::string> dayTexts_;
+    mutable engine::JsonWriter dayWriter_;
 };

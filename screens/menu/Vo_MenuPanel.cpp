@@ -1,4 +1,5 @@
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/menu/Vo_MeterPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
 
@@ -53,6 +54,7 @@ void Vo_MenuPanel::PoolAwake() {
     wire(btn_Prizes, &Vo_MenuPanel::OnPrizes);
     wire(btn_FreeCoin, &Vo_MenuPanel::OnFreeCoin);
     wire(btn_FreeCash, &Vo_MenuPanel::OnFreeCash);
+    wire(btn_Meter, &Vo_MenuPanel::OnMeter);
     wire(btn_Close, &Vo_MenuPanel::Hide);
 }
 
@@ -84,6 +86,13 @@ void Vo_MenuPanel::OnLottery() {
 
 void Vo_MenuPanel::OnSpinWheel() {
     Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    Hide();
+}
+
+void Vo_MenuPanel::OnMeter() {
+    // A look at one's own figures is no moment for an interstitial.
+    isShowInt = false;
+    Zorl::ViewMgr::ShowViewPage<Vo_MeterPanel>();
     Hide();
 }
 
@@ -151,18 +160,18 @@ Text* TileBadge(Button* tile, const char* name) {
 
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
-    PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1180.f});
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1260.f});
     PageTexts::Key(parts.title, "hud_menu");
     UIRect* card = parts.card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
-        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "");
+        PopupFrame::Tile(card, "btn_Lottery", {-x, 310.f}, kTile, "\U0001F39F\uFE0F", "");
     PageTexts::KeyLabel(lottery, "menu_scratch");
-    Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "");
+    Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, 310.f}, kTile, "\U0001F3A1", "");
     PageTexts::KeyLabel(spin, "menu_spin_wheel");
-    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "");
+    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, 4.f}, kTile, "\U0001F381", "");
     PageTexts::KeyLabel(prizes, "menu_prizes");
-    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, 4.f}, kTile, "\u2699\uFE0F", "");
     PageTexts::KeyLabel(set, "settings_title");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
@@ -182,8 +191,23 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
                                 {std::to_string(kFreeCash)}));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 
+    // A row in the gap between the tiles and the video buttons.
+    constexpr glm::vec2 kRow{460.f, 92.f};
+    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -204.f}, kRow);
+    page->btn_Meter =
+        Ref<Button>(Theme::MakeButton(meter, Theme::kButton, Theme::kButtonRim, Theme::Capsule()));
+    Theme::Icon(Theme::Node("Icon", meter, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), "\U0001F4CA",
+                44.f);
+    Text* meterLabel =
+        Theme::Label(Theme::Node("Label", meter, kCentre, {40.f, 0.f}, {kRow.x - 140.f, 70.f}), "",
+                     Theme::kHeading, 42.f, Theme::kText);
+    meterLabel->SetWrap(false);
+    meterLabel->SetBestFit(true, 20.f);
+    meterLabel->SetOutline(Theme::kNumberOutline, 3.f);
+    PageTexts::Key(meterLabel, "meter_title");
+
     // The guide's pointer at the prizes tile, its bubble in the gap above.
-    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
+    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 120.f}, {640.f, 150.f});
     UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
     Text* say = Theme::Label(Theme::Fill("Text", bubble), "", Theme::kHeading, 36.f, Theme::kText);

@@ -16,7 +16,7 @@ public:
     static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::GameObject> CollectTip;
     engine::Ref<engine::ui::Button> btn_Set, btn_Lottery, btn_SpinWheel, btn_Prizes, btn_FreeCash,
-        btn_FreeCoin, btn_Close;
+        btn_FreeCoin, btn_Meter, btn_Close;
     // Each text's parent object is its badge.
     engine::Ref<engine::ui::Text> ScratchCardCountText, SpinWheelCountText, QuestClaimCountText;
 
@@ -34,6 +34,8 @@ public:
     void OnPrizes();
     void OnFreeCoin();
     void OnFreeCash();
+    // Opens the player's meter over the menu.
+    void OnMeter();
 
     static constexpr int kFreeCoins = 20;
     static constexpr int kFreeCash = 4;

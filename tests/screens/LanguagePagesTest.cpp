@@ -6,10 +6,12 @@
 
 #include "ScreenFixture.h"
 #include "engine/ui/Text.h"
+#include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/menu/Vo_MeterPanel.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
@@ -65,6 +67,12 @@ const LanguagePage kPages[] = {
      }},
     {"LevelUp", [](ScreenFixture&) { return ShowPage<Vo_LevelUpPanel>()->gameObject(); }},
     {"Menu", [](ScreenFixture&) { return ShowPage<Vo_MenuPanel>()->gameObject(); }},
+    {"Meter",
+     [](ScreenFixture&) -> engine::GameObject* {
+         // With a drop the note states the rule, its longer text.
+         Vo_GameMgr::ExistingMeter()->Dropped(1);
+         return ShowPage<Vo_MeterPanel>()->gameObject();
+     }},
     {"Settings", [](ScreenFixture&) { return ShowPage<Vo_RevuVararSettingPanel>()->gameObject(); }},
     {"Boost", [](ScreenFixture&) { return ShowPage<Vo_BoostPanel>()->gameObject(); }},
     {"DailyCalendar",

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "game/board/Vo_CoinDeath.h"
@@ -28,6 +29,10 @@ struct SourceCase {
     int coins;
     enum Kind { Credit, Dropped, Lost } kind = Credit;
 };
+
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeterSourcesTest : public PageFixture, public ::testing::WithParamInterface<SourceCase> {
 public:

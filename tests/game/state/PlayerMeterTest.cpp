@@ -93,6 +93,7 @@ TEST_F(PlayerMeterTest, DaysAreBoundedAndTheTotalsKeepWhatLeavesThem) {
     EXPECT_EQ(m.Days().front().number, DayNumber(10));
     EXPECT_EQ(m.AllTime().dropped, PlayerMeter::kDaysKept + 10);
 
+    info.Save();
     // A clock set back before every kept day counts in the totals only.
     OnDay(-5);
     m.Dropped(4);
