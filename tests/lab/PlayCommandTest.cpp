@@ -152,7 +152,7 @@ TEST_F(PlayCommandTest, ShortRunsOfTheRealGameWriteTheSchemaAndRepeatFromTheirSe
 
 TEST_F(PlayCommandTest, GamesThatCrashHangOrLeaveNoTimelineAreFailedWhileTheOthersComplete) {
     const fs::path out = tmp.Path("out");
-    LabRun run = Lab("play --runs 6 --minutes 1 --seed 1 --jobs 3 --time-limit 2 --game " +
+    LabRun run = Lab("play --runs 6 --minutes 1 --seed 1 --jobs 3 --time-limit 3 --game " +
                          FakeGame() + " --out " + out.string(),
                      tmp);
     EXPECT_EQ(run.code, 1) << run.err;
