@@ -11,6 +11,7 @@
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/progression/Vo_QuestPanel.h"
@@ -165,6 +166,7 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
         Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCash) + " CASH",
                                             kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+    page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(card, {0.f, 1.f}, {26.f, -26.f}));
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
     UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});

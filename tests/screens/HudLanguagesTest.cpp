@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
+#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
@@ -81,6 +83,19 @@ TEST_P(HudLanguagesTest, TheRewardPopUpsAreDrawnWholeInsideTheirBoxes) {
     Frames(1);
     EXPECT_EQ(CheckTexts(cash->gameObject(), name, "amount"), 2);
     EXPECT_NE(cash->amount->text().find('4'), std::string::npos);
+}
+
+// The odds page with every table's lines, and the menu's control that opens it.
+TEST_P(HudLanguagesTest, TheOddsPageIsDrawnWholeInsideItsBoxes) {
+    const auto language = static_cast<LanguageType>(GetParam());
+    const std::string name(LanguageTypes::Name(language));
+    Start(language);
+    Vo_OddsPanel* odds = Zorl::ViewMgr::ShowViewPage<Vo_OddsPanel>();
+    Frames(1);
+    EXPECT_EQ(CheckTexts(odds->gameObject(), name), 2);
+    Vo_MenuPanel* menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
+    Frames(1);
+    EXPECT_EQ(CheckTexts(menu->btn_Odds->gameObject(), name), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudLanguagesTest, ::testing::Range(1, LanguageTypes::kCount),
