@@ -476,5 +476,6 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     };
     page->boxUI = Ref<StateAnimation>(boxAnim);
     // Above the intro box, so the odds can be read before playing.
-    page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(r, {1.f, 0.f}, MiniGameLook::kOddsAt));
+    page->btn_Odds =
+        Ref<Button>(Vo_OddsPanel::OpenButton(r, {1.f, 0.f}, MiniGameLook::kOddsAt, "flip_cards"));
 }

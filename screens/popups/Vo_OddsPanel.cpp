@@ -1,5 +1,6 @@
 #include "screens/popups/Vo_OddsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,12 +79,15 @@ std::string Vo_OddsPanel::RowName(const OddsTable& table, size_t i) {
     return "Odds_" + table.name + "_" + std::to_string(i);
 }
 
-void Vo_OddsPanel::Open() {
+void Vo_OddsPanel::Open(const std::string& focus) {
     PlayClick();
+    pendingFocus_ = focus;
     Zorl::ViewMgr::ShowViewPage<Vo_OddsPanel>();
+    pendingFocus_.clear();
 }
 
-engine::ui::Button* Vo_OddsPanel::OpenButton(UIRect* parent, glm::vec2 anchor, glm::vec2 pos) {
+engine::ui::Button* Vo_OddsPanel::OpenButton(UIRect* parent, glm::vec2 anchor, glm::vec2 pos,
+                                             const std::string& focus) {
     UIRect* node = Theme::Node("btn_Odds", parent, anchor, {0.5f, 0.5f}, pos, {110.f, 110.f});
     engine::ui::Button* b =
         Theme::MakeButton(node, Theme::kGoldDeep, Theme::kGold, Theme::Circle());
@@ -95,7 +99,7 @@ engine::ui::Button* Vo_OddsPanel::OpenButton(UIRect* parent, glm::vec2 anchor, g
     caption->SetBestFit(true, 16.f);
     caption->SetOutline(Theme::kNumberOutline, 3.f);
     caption->gameObject()->AddComponent<LanguageText>()->LanguageKey = "odds_title";
-    b->onClick.AddListener([] { Open(); });
+    b->onClick.AddListener([focus] { Open(focus); });
     return b;
 }
 
@@ -115,8 +119,23 @@ void Vo_OddsPanel::Show() {
     const OddsTables::Player player = OddsTables::Current();
     if (!built_ || player.stage != shownFor_.stage || player.level != shownFor_.level)
         Rebuild(player);
-    if (engine::ui::ScrollView* s = Scroll.Get())
-        s->SetVerticalNormalizedPosition(1.f);
+    ScrollTo(pendingFocus_);
+}
+
+void Vo_OddsPanel::ScrollTo(const std::string& focus) {
+    engine::ui::ScrollView* scroll = Scroll.Get();
+    if (!scroll)
+        return;
+    float top = 0.f;
+    if (!focus.empty())
+        for (const auto& [name, y] : sectionTops_)
+            if (name.rfind(focus, 0) == 0) {
+                top = y;
+                break;
+            }
+    const float range = listHeight_ - (kCardSize.y - kListTop - kListBottom);
+    scroll->SetVerticalNormalizedPosition(range > 0.f ? 1.f - std::clamp(top / range, 0.f, 1.f)
+                                                      : 1.f);
 }
 
 void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
@@ -125,6 +144,7 @@ void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
         return;
     built_ = true;
     shownFor_ = player;
+    sectionTops_.clear();
     std::vector<engine::GameObject*> old;
     for (engine::Transform* child : content->transform()->children())
         old.push_back(child->gameObject());
@@ -143,6 +163,7 @@ void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
     };
     bool chestNoted = false;
     for (const OddsTable& table : OddsTables::For(player)) {
+        sectionTops_.emplace_back(table.name, y);
         y += 14.f;
         UIRect* head = node(SectionName(table), kSectionHeight - 14.f);
         UIRect* band =
@@ -184,7 +205,8 @@ void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
             chance->SetWrap(false);
         }
     }
-    content->SetSizeDelta({content->sizeDelta().x, y + 20.f});
+    listHeight_ = y + 20.f;
+    content->SetSizeDelta({content->sizeDelta().x, listHeight_});
 }
 
 void Vo_OddsPanel::BuildTemplate(engine::GameObject& root) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -27,13 +28,14 @@ public:
     // Lists the tables for the player as they stand now, from the top.
     void Show() override;
 
-    // Opens the page over whatever is on screen.
-    static void Open();
+    // Opens the page over whatever is on screen, scrolled to the first table
+    // whose name starts with `focus` (the top when empty or none does).
+    static void Open(const std::string& focus = "");
     // The control that opens it from another page: a round gold button with
     // a die, "btn_Odds", centred at `pos` from `anchor` of `parent`, and its
-    // caption below.
+    // caption below; it opens the page at `focus`.
     static engine::ui::Button* OpenButton(engine::ui::UIRect* parent, glm::vec2 anchor,
-                                          glm::vec2 pos);
+                                          glm::vec2 pos, const std::string& focus = "");
 
     // A share as the page shows it: one decimal at most ("2.8 %", "50 %"),
     // "<0.1 %" for a possible outcome below a tenth of a percent, "0 %" only
@@ -49,6 +51,12 @@ public:
 private:
     void Rebuild(const OddsTables::Player& player);
 
+    void ScrollTo(const std::string& focus);
+
     bool built_ = false;
     OddsTables::Player shownFor_;
+    // Each table's name and the top of its section in the list.
+    std::vector<std::pair<std::string, float>> sectionTops_;
+    float listHeight_ = 0.f;
+    static inline std::string pendingFocus_;
 };

@@ -109,17 +109,21 @@ TEST_F(OddsPageTest, OpensFromTheMenuAndEachBonusGameAndTheBackKeyCloses) {
     StartPlaying();
     struct Case {
         const char* host;
+        // The tables the page opens at.
+        const char* focus;
         std::function<Zorl::ViewPage*()> open;
         std::function<engine::Ref<engine::ui::Button>()> button;
     };
     const std::vector<Case> cases = {
-        {"menu", [] { return Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>(); },
+        {"menu", "tap_special", [] { return Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>(); },
          [] { return Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->btn_Odds; }},
-        {"flip cards", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>(); },
+        {"flip cards", "flip_cards", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>(); },
          [] { return Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->btn_Odds; }},
-        {"scratch card", [] { return Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>(); },
+        {"scratch card", "scratch_card",
+         [] { return Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>(); },
          [] { return Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>()->btn_Odds; }},
-        {"spin wheel", [] { return Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>(); },
+        {"spin wheel", "spin_wheel",
+         [] { return Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>(); },
          [] { return Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>()->btn_Odds; }},
     };
     for (const Case& c : cases) {
@@ -132,6 +136,21 @@ TEST_F(OddsPageTest, OpensFromTheMenuAndEachBonusGameAndTheBackKeyCloses) {
         ASSERT_NE(odds, nullptr) << c.host;
         EXPECT_TRUE(odds->IsOnScreen()) << c.host;
         EXPECT_TRUE(OnTop(odds)) << c.host;
+        // Its game's first table is in view.
+        const engine::ui::Rect view =
+            odds->Scroll->gameObject()->GetComponent<engine::ui::UIRect>()->ScreenRect();
+        engine::Transform* section = nullptr;
+        for (engine::Transform* child : odds->Content->transform()->children())
+            if (child->gameObject()->activeSelf() &&
+                child->gameObject()->name().rfind(std::string("Section_") + c.focus, 0) == 0) {
+                section = child;
+                break;
+            }
+        ASSERT_NE(section, nullptr) << c.host;
+        const engine::ui::Rect at =
+            section->gameObject()->GetComponent<engine::ui::UIRect>()->ScreenRect();
+        EXPECT_GE(at.yMin(), view.yMin() - 1.f) << c.host;
+        EXPECT_LE(at.yMax(), view.yMax() + 1.f) << c.host;
 
         engine::Input::PressBack();
         Frames(1);
