@@ -42,6 +42,13 @@ std::string AppOptions::Usage() {
            "  --fill N           lay N more coins on the tray at start (0 to 5000)\n"
            "  --autoplay         tap the tray at a steady rate and answer every page that\n"
            "                     opens over the board, as a player would\n"
+           "  --player           play as a person would: taps in spells with short breaks,\n"
+           "                     fires props, takes the calendar, the shop's gift and the\n"
+           "                     pop-ups, plays the bonus games, and waits for coins to\n"
+           "                     regenerate when out of them (not with --autoplay)\n"
+           "  --timeline FILE    write one JSON object a line to FILE: the balances and the\n"
+           "                     board's counts every 10 s of game time and at exit\n"
+           "                     (checked at start)\n"
            "  --script FILE      run the commands of FILE, one a line: wait SECONDS,\n"
            "                     press NAME, press X Y (1080x1920 frame), screenshot FILE,\n"
            "                     dump FILE, quit; a line that cannot be carried out ends\n"
@@ -78,6 +85,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--player") {
+            o.player = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--version") {
@@ -130,6 +139,10 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             if (!value(v) || !ParseNumber(v, n) || n < 0)
                 return engine::Error{"--coins needs a whole number of 0 or more, got '" + v + "'"};
             o.coins = n;
+        } else if (a == "--timeline") {
+            if (!value(v) || v.empty())
+                return engine::Error{"--timeline needs a file"};
+            o.timeline = v;
         } else if (a == "--script") {
             if (!value(v) || v.empty())
                 return engine::Error{"--script needs a file"};
@@ -167,6 +180,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         }
     }
+    if (o.player && o.autoplay)
+        return engine::Error{"--player and --autoplay are two players; choose one"};
     if (o.headless && !o.screenshot.empty())
         return engine::Error{"--screenshot needs the window; it cannot be used with --headless"};
     return o;

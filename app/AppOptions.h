@@ -30,6 +30,10 @@ struct AppOptions {
     int fill = 0;
     bool stats = false;
     bool autoplay = false;
+    // Plays as a person would (PlayerModel); not with autoplay.
+    bool player = false;
+    // JSON lines of the run's course (Timeline), checked at start.
+    std::string timeline;
     bool verbose = false;
     // A LanguageType name: the run starts in that language (and stores it).
     std::string language;

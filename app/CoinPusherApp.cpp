@@ -82,6 +82,7 @@ void CoinPusherApp::SetUpStorage() {
     // reads as the record it should be.
     engine::StoreOpenOptions options;
     options.salvage.push_back({"Game_Key_Info", &Vo_SaveInfo::Readable});
+    options.salvage.push_back({PlayerMeter::kKey, &PlayerMeter::Readable});
     options.salvage.push_back({std::string(Zorl::MusicUtil::MusicKey), [](std::string_view text) {
                                    return Zorl::LocalMusicInfo::FromJson(text).ok();
                                }});
@@ -109,10 +110,14 @@ void CoinPusherApp::ApplyStartCoins() {
 }
 
 void CoinPusherApp::DriveInput() {
+    const bool scriptPressing = script_ && script_->Pressing();
     if (options_.autoplay)
-        autoplay_.Step(!script_ || !script_->Pressing());
+        autoplay_.Step(!scriptPressing);
+    if (options_.player)
+        player_.Step(!scriptPressing);
     if (script_)
-        script_->Step(options_.autoplay && autoplay_.Pressing());
+        script_->Step((options_.autoplay && autoplay_.Pressing()) ||
+                      (options_.player && player_.Pressing()));
 }
 
 void CoinPusherApp::ApplyFill() {
@@ -140,6 +145,14 @@ int CoinPusherApp::Run() {
         engine::DateTime::SetNowOverride(
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }
+    // The player's day runs on game time, so that its gifts and timers come
+    // as often as in play and a run does not depend on the machine's speed.
+    const bool playerClock = options_.player && options_.fixedDt > 0.f;
+    if (playerClock) {
+        const engine::DateTime start = engine::DateTime::Now();
+        engine::DateTime::SetNowOverride(
+            [start] { return start.AddSeconds(engine::Time::GameTime()); });
+    }
     // Found out now, not after the whole run.
     if (!options_.screenshot.empty())
         if (engine::Status writable = engine::PngFile::CheckWritable(options_.screenshot);
@@ -148,11 +161,20 @@ int CoinPusherApp::Run() {
                          writable.error().message.c_str());
             return 2;
         }
+    if (!options_.timeline.empty()) {
+        auto timeline = Timeline::Open(options_.timeline);
+        if (!timeline) {
+            std::fprintf(stderr, "coinpusher: --timeline: %s\n", timeline.error().message.c_str());
+            return 2;
+        }
+        timeline_ = std::move(timeline).value();
+    }
     VrennLog::SetDevelopment(options_.verbose);
     const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
     // Its own sequence, so that answering pages never shifts the game's draws.
     autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
+    player_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     SetUpStorage();
     SetUpSettings();
     // The board as it rested before pieces rested one by one, to compare the two.
@@ -187,7 +209,7 @@ int CoinPusherApp::Run() {
     engine::InstallDevicePhases(*loop_);
     engine::InstallScenePhases(*loop_);
     engine::InstallPhysicsPhases(*loop_);
-    if (options_.autoplay || script_)
+    if (options_.autoplay || options_.player || script_)
         loop_->AddStep(engine::FramePhase::Input, [this] { DriveInput(); });
     if (script_ && renderer_)
         script_->SetScreenshot(
@@ -198,6 +220,11 @@ int CoinPusherApp::Run() {
         ApplyFill();
     });
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] { savingNotice_.Step(); });
+    if (timeline_)
+        loop_->AddStep(engine::FramePhase::EndOfFrame, [this] {
+            timeline_->Step(engine::Time::GameTime() - startTime_,
+                            options_.player ? &player_ : nullptr);
+        });
 
     // The synthesised clips register first; stand-ins fill only what is missing.
     if (!options_.headless)
@@ -212,6 +239,7 @@ int CoinPusherApp::Run() {
     std::signal(SIGTERM, OnSignal);
     const int64_t startFrames = loop_->FramesRun();
     const double startTime = engine::Time::GameTime();
+    startTime_ = startTime;
     int code = 0;
     while (!engine::Application::QuitRequested()) {
         if (script_ && script_->Failed()) {
@@ -238,10 +266,13 @@ int CoinPusherApp::Run() {
             code = 1;
         }
     }
+    if (timeline_)
+        timeline_->Finish(engine::Time::GameTime() - startTime,
+                          options_.player ? &player_ : nullptr);
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
-    if (options_.clockOffsetHours != 0.0)
+    if (options_.clockOffsetHours != 0.0 || playerClock)
         engine::DateTime::SetNowOverride({});
     return code;
 }
@@ -333,6 +364,15 @@ std::string CoinPusherApp::StatsJson() const {
     w.EndObject();
     w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
     w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
+    // The player's meter over all time, named as it is stored.
+    w.Key("meter").BeginObject();
+    const MeterCounts& meter = info->Meter().AllTime();
+    w.Key("dropped").Int(meter.dropped);
+    w.Key("lost").Int(meter.lost);
+    w.Key("slot").Int(meter.slot);
+    for (int i = 0; i < kMeterSources; ++i)
+        w.Key(MeterCounts::Name(static_cast<MeterSource>(i))).Int(meter.gained[size_t(i)]);
+    w.EndObject();
     auto percentiles = [&](const char* key, const DurationHistogram& h) {
         w.Key(key).BeginObject();
         w.Key("median").Double(h.Quantile(0.5));

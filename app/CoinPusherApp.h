@@ -7,8 +7,10 @@
 #include "app/AppOptions.h"
 #include "app/Autoplay.h"
 #include "app/DurationHistogram.h"
+#include "app/PlayerModel.h"
 #include "app/SavingNotice.h"
 #include "app/ScriptDriver.h"
+#include "app/Timeline.h"
 
 namespace engine {
 class LogFile;
@@ -24,8 +26,8 @@ public:
     ~CoinPusherApp();
 
     // Runs until the player closes the game or the frame/second limit is
-    // reached; returns the process exit code (2 when --screenshot names a
-    // file that cannot be written, before anything starts).
+    // reached; returns the process exit code (2 when --screenshot or
+    // --timeline names a file that cannot be written, before anything starts).
     int Run();
 
     // The --stats object (valid after Run).
@@ -35,7 +37,8 @@ private:
     void SetUpStorage();
     void SetUpSettings();
     void ApplyStartCoins();
-    // The autoplay and the script, in that order, sharing the pointer.
+    // The autoplay (or the player) and the script, in that order, sharing the
+    // pointer.
     void DriveInput();
     void ApplyFill();
     // Opens the window and its renderer; false (with the reason on stderr)
@@ -52,6 +55,9 @@ private:
     bool coinsApplied_ = false;
     bool fillApplied_ = false;
     Autoplay autoplay_;
+    PlayerModel player_;
+    std::unique_ptr<Timeline> timeline_;
+    double startTime_ = 0.0;
     std::optional<ScriptDriver> script_;
     // Milliseconds of each frame and physics step, for --stats.
     DurationHistogram frameMs_;

@@ -9,6 +9,7 @@
 #include "framework/ViewMgr.h"
 #include "framework/ViewPage.h"
 #include "game/board/Vo_CreateGold.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
 std::string SavingNotice::Text(const std::string& problem) {
@@ -16,7 +17,22 @@ std::string SavingNotice::Text(const std::string& problem) {
 }
 
 std::string SavingNotice::ToastText(const std::string& problem) {
-    return "Progress cannot be saved:\n" + problem + ".";
+    struct Known {
+        const char* phrase;
+        const char* key;
+    };
+    // The phrases engine::KeyValueStore::SavingProblem gives for a refusal.
+    static constexpr Known kKnown[] = {
+        {"the disk is full", "saving_disk_full"},
+        {"the data folder is read-only", "saving_read_only"},
+        {"the data folder may not be written (permission refused)", "saving_permission"},
+    };
+    LanguageManager* texts = LanguageManager::Instance();
+    std::string why = problem;
+    for (const Known& k : kKnown)
+        if (problem == k.phrase)
+            why = texts->GetTextByKey(k.key);
+    return texts->Format("saving_notice", {why});
 }
 
 void SavingNotice::Step() {

@@ -13,7 +13,9 @@ public:
 
     // The logged line for a problem in the store's words.
     static std::string Text(const std::string& problem);
-    // The same on two lines, to fit a toast.
+    // The same on two lines, to fit a toast, in the player's language: the
+    // store's known phrases have rows of their own in the table; any other
+    // is shown in the store's words.
     static std::string ToastText(const std::string& problem);
 
 private:

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "lab/LabReport.h"
 #include "screens/OddsTables.h"
 
 namespace fs = std::filesystem;
@@ -186,7 +187,9 @@ std::string OddsCommand::Csv(const Report& r) {
 engine::Status OddsCommand::Write(const Report& r) {
     if (engine::Status s = WriteFile(r.options.out / "data.json", Json(r)); !s)
         return s;
-    return WriteFile(r.options.out / "odds.csv", Csv(r));
+    if (engine::Status s = WriteFile(r.options.out / "odds.csv", Csv(r)); !s)
+        return s;
+    return LabReport::Write(r.options.out, nlohmann::json::parse(Json(r)));
 }
 
 int OddsCommand::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -210,7 +213,6 @@ int OddsCommand::Run(const Options& options, const std::vector<OddsTable>& table
         err << "coinpusher-lab odds: " << s.error().message << "\n";
         return 2;
     }
-    // TODO(LabReport)
     int off = 0;
     for (const auto& t : report.tables) {
         if (t.ok)

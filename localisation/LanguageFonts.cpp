@@ -23,9 +23,12 @@ std::vector<FontSource> NotoTail() {
     latin.boldItalic = "NotoSans-BoldItalic.ttf";
     FontSource emoji;
     emoji.regular = "NotoColorEmoji.ttf";
-    return {latin, Face("NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"),
+    return {latin,
+            Face("NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"),
             Face("NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf"),
-            Face("NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"), emoji};
+            Face("NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"),
+            emoji,
+            Face("NotoSansSymbols2-Regular.ttf", "")};
 }
 
 FontSource Cjk(const std::string& faceName) {

@@ -93,6 +93,10 @@ std::string LanguageManager::GetTextByKey(const std::string& key, const std::str
 
 std::string LanguageManager::Format(const std::string& key,
                                     std::initializer_list<std::string> args) {
+    return Format(key, std::vector<std::string>(args));
+}
+
+std::string LanguageManager::Format(const std::string& key, const std::vector<std::string>& args) {
     std::string text = GetTextByKey(key);
     size_t index = 0;
     for (const std::string& arg : args) {

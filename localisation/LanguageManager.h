@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/SingletonMono.h"
 #include "localisation/ExcelItem.h"
@@ -41,6 +42,7 @@ public:
     std::string GetTextByKey(const std::string& key, const std::string& type);
     // GetTextByKey(key) with each "{0}", "{1}", ... replaced by its argument.
     std::string Format(const std::string& key, std::initializer_list<std::string> args);
+    std::string Format(const std::string& key, const std::vector<std::string>& args);
 
     // The first-start language for a system language as engine::SystemLanguage
     // names it; English for any language without a column of its own.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UITextEngine.h"
 #include "localisation/LanguageFonts.h"
 #include "localisation/LanguageManager.h"
@@ -18,17 +18,91 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Whether a sibling of `text` in its row sits beside it on the left (or the
+// right): vertically overlapping it, and ending (or starting) about where
+// the text's rect starts (or ends).
+bool HasNeighbourOn(const engine::ui::Text& text, bool left) {
+    const engine::Transform* parent = text.gameObject()->transform()->parent();
+    if (!parent)
+        return false;
+    const engine::ui::Rect self = text.rectTransform()->CanvasRect();
+    for (const engine::Transform* child : parent->children()) {
+        const engine::GameObject* sibling = child->gameObject();
+        if (sibling == text.gameObject() || !sibling->activeSelf())
+            continue;
+        const engine::ui::UIRect* rect = sibling->GetComponent<engine::ui::UIRect>();
+        if (!rect)
+            continue;
+        const engine::ui::Rect r = rect->CanvasRect();
+        const bool overlapsRow = r.yMin() < self.yMax() && r.yMax() > self.yMin();
+        const float reach = 0.25f * r.width;
+        const bool beside = left ? r.xMax() <= self.xMin() + reach && r.xMin() < self.xMin()
+                                 : r.xMin() >= self.xMax() - reach && r.xMax() > self.xMax();
+        if (overlapsRow && beside && r.width > 0.f)
+            return true;
+    }
+    return false;
+}
+
+bool AlignedLeft(engine::ui::TextAnchor a) {
+    return static_cast<int>(a) % 3 == 0;
+}
+bool AlignedRight(engine::ui::TextAnchor a) {
+    return static_cast<int>(a) % 3 == 2;
+}
+
 }  // namespace
 
 void LanguageText::Awake() {
     Ins = engine::Ref<LanguageText>(this);
     engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
-    if (text && !LanguageKey.empty())
-        text->SetText(LanguageManager::Instance()->GetTextByKey(Trim(LanguageKey)));
+    if (text && !LanguageKey.empty()) {
+        LanguageManager* manager = LanguageManager::Instance();
+        const std::string key = Trim(LanguageKey);
+        text->SetText(Args.empty() ? manager->GetTextByKey(key) : manager->Format(key, Args));
+    }
     const bool fonts = LanguageFonts::EnsureIn(engine::ui::UITextEngine::Get().Fonts());
     if (fonts && TextStyle == Type::None)
         ChangeLanguageFont();
     ChangeOutline();
+    ChangeDirection();
+}
+
+engine::ui::TextAnchor LanguageText::Mirrored(engine::ui::TextAnchor anchor) {
+    using engine::ui::TextAnchor;
+    switch (anchor) {
+        case TextAnchor::UpperLeft:
+            return TextAnchor::UpperRight;
+        case TextAnchor::UpperRight:
+            return TextAnchor::UpperLeft;
+        case TextAnchor::MiddleLeft:
+            return TextAnchor::MiddleRight;
+        case TextAnchor::MiddleRight:
+            return TextAnchor::MiddleLeft;
+        case TextAnchor::LowerLeft:
+            return TextAnchor::LowerRight;
+        case TextAnchor::LowerRight:
+            return TextAnchor::LowerLeft;
+        default:
+            return anchor;
+    }
+}
+
+void LanguageText::ChangeDirection() {
+    using engine::ui::TextAnchor;
+    engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
+    if (!text || LanguageKey.empty() || TextStyle == Type::Num)
+        return;
+    // Mirrored from the template's alignment, so calling this again never flips it back.
+    if (!templateAlignment_)
+        templateAlignment_ = text->alignment();
+    const bool rtl = LanguageTypes::RightToLeft(LanguageManager::Instance()->languageKey);
+    const TextAnchor kept = *templateAlignment_;
+    const bool anchored = (AlignedLeft(kept) && HasNeighbourOn(*text, true)) ||
+                          (AlignedRight(kept) && HasNeighbourOn(*text, false));
+    text->SetAlignment(rtl && !anchored ? Mirrored(kept) : kept);
+    if (rtl)
+        text->SetDirection(engine::text::TextDirection::RightToLeft);
 }
 
 void LanguageText::ChangeLanguageFont() {

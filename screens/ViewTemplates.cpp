@@ -14,6 +14,7 @@
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/Vo_BackKey.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
@@ -86,7 +87,8 @@ void BuildLoadPanel(GameObject& root) {
     page->Loading = Ref<engine::Transform>(Go(spinner)->transform());
     page->LoadText =
         Ref<Text>(Theme::Label(Theme::Node("LoadText", card, kCentre, {0.f, -120.f}, {500.f, 80.f}),
-                               "Loading...", Theme::kBody, Theme::kBodySize, Theme::kText));
+                               "", Theme::kBody, Theme::kBodySize, Theme::kText));
+    PageTexts::Key(page->LoadText.Get(), "loading_text")->SetBestFit(true, 26.f);
 }
 
 void BuildTipsPanel(GameObject& root) {
@@ -110,7 +112,9 @@ void BuildTips(GameObject& root) {
 
 void BuildPausePanel(GameObject& root) {
     auto* page = Theme::PageRoot<Zorl::PausePanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "SOUND", {780.f, 720.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {780.f, 720.f});
+    PageTexts::Key(parts.title, "settings_sound");
+    UIRect* card = parts.card;
     Ref<Zorl::PausePanel> self(page);
     PopupFrame::CloseButton(card)->onClick.AddListener([self] {
         if (self)
@@ -119,21 +123,24 @@ void BuildPausePanel(GameObject& root) {
     });
     struct Row {
         const char* name;
-        const char* label;
+        const char* key;
         Ref<Button>* button;
         Ref<GameObject>* check;
     };
     const Row rows[] = {
-        {"BgMusic", "Music", &page->_bgMusicBtn, &page->_bgMusicCheck},
-        {"EffectMusic", "Effects", &page->_effectMusicBtn, &page->_effectMusicCheck},
-        {"Shake", "Vibration", &page->_shakeBtn, &page->_shakeCheck}};
+        {"BgMusic", "sound_music", &page->_bgMusicBtn, &page->_bgMusicCheck},
+        {"EffectMusic", "sound_effects", &page->_effectMusicBtn, &page->_effectMusicCheck},
+        {"Shake", "sound_vibration", &page->_shakeBtn, &page->_shakeCheck}};
     float y = 70.f;
     for (const Row& row : rows) {
         UIRect* n = Theme::Node(row.name, card, kCentre, {0.f, y}, {640.f, 120.f});
         *row.button = Ref<Button>(Theme::MakeButton(n, Theme::kButton, Theme::kButtonRim,
                                                     Theme::Rounded(Theme::kButtonRadius)));
-        Theme::Label(Theme::Node("Label", n, kLeft, kLeft, {40.f, 0.f}, {420.f, 90.f}), row.label,
-                     Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
+        Text* label =
+            Theme::Label(Theme::Node("Label", n, kLeft, kLeft, {40.f, 0.f}, {420.f, 90.f}), "",
+                         Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
+        PageTexts::Key(label, row.key)->SetWrap(false);
+        label->SetBestFit(true, 28.f);
         UIRect* box = Theme::Node("Box", n, kRight, {-70.f, 0.f}, {84.f, 84.f});
         Theme::Paint(box, Theme::kWell, Theme::Rounded(22.f));
         UIRect* mark = Theme::Fill("Check", box);

@@ -436,13 +436,17 @@ public:
         return std::make_unique<WriteBehind>(std::move(db), std::move(upsert));
     }
 
-    Status Put(std::string_view key, std::string_view value) {
+    // All of `values` under one lock, so the writer's next batch takes all
+    // of them or none.
+    Status Put(std::span<const KeyValueStore::KeyText> values) {
         std::unique_lock<std::mutex> lock(mu_);
-        auto it = pending_.find(key);
-        if (it == pending_.end())
-            it = pending_.emplace(std::string(key), Pending{}).first;
-        it->second.value.assign(value.data(), value.size());
-        it->second.version = ++nextVersion_;
+        for (const auto& [key, value] : values) {
+            auto it = pending_.find(key);
+            if (it == pending_.end())
+                it = pending_.emplace(std::string(key), Pending{}).first;
+            it->second.value.assign(value.data(), value.size());
+            it->second.version = ++nextVersion_;
+        }
         std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
         const bool idle = idle_;
         lock.unlock();
@@ -1206,6 +1210,11 @@ std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) 
 }
 
 Status KeyValueStore::SetStringDeferred(std::string_view key, std::string_view value) {
+    const KeyText one[] = {{key, value}};
+    return SetStringsDeferred(one);
+}
+
+Status KeyValueStore::SetStringsDeferred(std::span<const KeyText> values) {
     if (!impl_->behind && !impl_->behindFailed && !impl_->inMemory) {
         impl_->behind = WriteBehind::Start(path_);
         if (impl_->behind) {
@@ -1218,9 +1227,13 @@ Status KeyValueStore::SetStringDeferred(std::string_view key, std::string_view v
                          ": no writer connection; deferred values are written at once");
         }
     }
-    if (!impl_->behind)
-        return SetString(key, value);
-    return impl_->behind->Put(key, value);
+    if (!impl_->behind) {
+        for (const auto& [key, value] : values)
+            if (Status s = SetString(key, value); !s)
+                return s;
+        return Status::Ok();
+    }
+    return impl_->behind->Put(values);
 }
 
 Status KeyValueStore::Flush() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,12 @@ public:
     // deferred commit not reported yet (its values stay pending and are
     // retried). An in-memory store writes at once.
     Status SetStringDeferred(std::string_view key, std::string_view value);
+    // SetStringDeferred of several keys whose values belong together: the
+    // writer commits all of them in one transaction, so a crash leaves the
+    // values of one call or of an earlier one, never a mix. An in-memory
+    // store writes at once.
+    using KeyText = std::pair<std::string_view, std::string_view>;
+    Status SetStringsDeferred(std::span<const KeyText> values);
     // Waits until every deferred value is committed. Error when a commit
     // failed since the last report; the values then stay pending.
     Status Flush();

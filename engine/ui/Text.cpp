@@ -103,6 +103,13 @@ void Text::SetLanguage(std::string tag) {
     Changed();
 }
 
+void Text::SetDirection(text::TextDirection direction) {
+    if (direction == params_.direction)
+        return;
+    params_.direction = direction;
+    Changed();
+}
+
 void Text::SetBestFit(bool on, float minSize) {
     if (!std::isfinite(minSize) || minSize < 0.f)
         minSize = 8.f;
@@ -129,6 +136,7 @@ text::TextParams Text::ParamsFor(float width, float height) const {
     // Alpha stays out of the layout so that fades never lay the text out again.
     p.color = {Channel(c.r), Channel(c.g), Channel(c.b), 255};
     p.maxWidth = (wrap_ || p.bestFit) ? std::max(width, 0.f) : 0.f;
+    p.wrap = wrap_;
     p.boxHeight = std::max(height, 0.f);
     static constexpr text::HorizontalAlign kAlign[] = {
         text::HorizontalAlign::Left, text::HorizontalAlign::Center, text::HorizontalAlign::Right};

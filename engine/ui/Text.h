@@ -41,7 +41,8 @@ public:
     void SetItalic(bool on);
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor anchor);
-    // Wrap at the rect's width; otherwise lines run past it.
+    // Wrap at the rect's width; otherwise lines break at "\n" only, and run
+    // past the rect unless best fit shrinks them.
     bool wrap() const { return wrap_; }
     void SetWrap(bool on);
     bool richText() const { return params_.richText; }
@@ -51,6 +52,10 @@ public:
     // BCP 47 language tag for regional glyph forms; empty for none.
     const std::string& language() const { return params_.language; }
     void SetLanguage(std::string tag);
+    // The base direction of its paragraphs; Auto takes each paragraph's first
+    // strong letter.
+    text::TextDirection direction() const { return params_.direction; }
+    void SetDirection(text::TextDirection direction);
     bool bestFit() const { return params_.bestFit; }
     void SetBestFit(bool on, float minSize = 8.f);
 

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Text.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardVisuals.h"
@@ -43,6 +44,7 @@
 #include "game/board/Vo_ef_common_reward.h"
 #include "game/board/Vo_ef_wuti_appear.h"
 #include "game/board/Xp.h"
+#include "screens/KeyedText.h"
 #include "screens/hud/HudEffectLook.h"
 
 namespace {
@@ -91,11 +93,13 @@ void CoinLike() {
 }
 
 // A decorative effect: its component, and for those shown on the HUD a glow,
-// an emoji and a word that pop in and fade over the effect's time; those
-// shown on the board get their particles from `world`.
+// an emoji and a word (the table's text of `key`) that pop in and fade over
+// the effect's time; those shown on the board get their particles from
+// `world`.
 struct EffectLook {
     const char* emoji = nullptr;
     const char* word = "";
+    const char* key = "";
     glm::vec4 glow{1.f, 0.8f, 0.3f, 0.6f};
     float size = 220.f;
     void (*world)(engine::GameObject&) = nullptr;
@@ -110,6 +114,12 @@ void Effect(EffectLook look = {}) {
         if (look.emoji)
             HudEffectLook::Dress(root, look.emoji, look.word, look.glow, look.size,
                                  effect->Lifetime());
+        if (engine::Transform* word = root.transform()->Find("Word"))
+            if (auto* text = word->gameObject()->GetComponent<engine::ui::Text>()) {
+                // A longer translation shrinks rather than wrapping out of its box.
+                text->SetWrap(false);
+                KeyedText::Key(text, look.key, text->fontSize() * 0.5f);
+            }
         if (look.world)
             look.world(root);
     });
@@ -145,13 +155,14 @@ void BoardTemplates::RegisterFeatures() {
         BoardVisuals::Piece(root, engine::ClassNameOf<Vo_FeatureBigCoin>());
     });
 
-    Effect<Cash>({"\U0001F4B5", "CASH!", {0.4f, 0.95f, 0.5f, 0.6f}});
-    Effect<MegaCoin>({"\U0001FA99", "MEGA COIN!", {1.f, 0.8f, 0.3f, 0.7f}, 300.f});
-    Effect<Xp>({"\u2B50", "+50 XP", {0.3f, 0.8f, 1.f, 0.6f}});
-    Effect<CoinWall>({"\U0001FA99", "", {1.f, 0.8f, 0.3f, 0.5f}, 160.f});
-    Effect<CoinShower>({"\u2728", "", {1.f, 0.85f, 0.4f, 0.55f}, 200.f});
-    Effect<HugeBlast>({"\U0001F4A5", "", {1.f, 0.5f, 0.2f, 0.6f}, 240.f});
-    Effect<PushAttack>({"\U0001F3B0", "SPIN!", {0.7f, 0.45f, 1.f, 0.6f}});
+    Effect<Cash>({"\U0001F4B5", "CASH!", "effect_cash", {0.4f, 0.95f, 0.5f, 0.6f}});
+    Effect<MegaCoin>(
+        {"\U0001FA99", "MEGA COIN!", "effect_mega_coin", {1.f, 0.8f, 0.3f, 0.7f}, 300.f});
+    Effect<Xp>({"\u2B50", "+50 XP", "effect_xp", {0.3f, 0.8f, 1.f, 0.6f}});
+    Effect<CoinWall>({"\U0001FA99", "", "", {1.f, 0.8f, 0.3f, 0.5f}, 160.f});
+    Effect<CoinShower>({"\u2728", "", "", {1.f, 0.85f, 0.4f, 0.55f}, 200.f});
+    Effect<HugeBlast>({"\U0001F4A5", "", "", {1.f, 0.5f, 0.2f, 0.6f}, 240.f});
+    Effect<PushAttack>({"\U0001F3B0", "SPIN!", "effect_spin", {0.7f, 0.45f, 1.f, 0.6f}});
     Effect<Vo_ef_common_reward>({.world = &EffectVisuals::Reward});
     Effect<Vo_ef_wuti_appear>({.world = &EffectVisuals::ItemAppear});
     Effect<Vo_ef_card_click>();

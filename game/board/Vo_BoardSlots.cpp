@@ -9,6 +9,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/state/Vo_GameMgr.h"
 #include "screens/popups/Vo_SlotAgainPanel.h"
 
 namespace {
@@ -102,6 +103,8 @@ void Vo_BoardSlots::Reward(int index) {
 }
 
 void Vo_BoardSlots::Rain(int coins, int chips) {
+    if (PlayerMeter* meter = Vo_GameMgr::ExistingMeter())
+        meter->SlotDropped(coins);
     engine::Ref<Vo_BoardSlots> self(this);
     StartCoroutine(Vo_CreateGold::Instance->CreateGoldType(coins, "Vo_Coin", [self] {
         if (Vo_BoardSlots* slots = self.Get())

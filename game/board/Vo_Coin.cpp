@@ -58,7 +58,7 @@ void Vo_Coin::SetPos(const glm::vec3& position) {
 }
 
 void Vo_Coin::CoinCatcher() {
-    Vo_GameMgr::Instance()->AddCoin(1, transform()->position());
+    Vo_GameMgr::Instance()->AddCoin(1, transform()->position(), MeterSource::Front);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("dropcoin", false, false);
 }
 

@@ -5,6 +5,7 @@
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardStats.h"
 #include "game/board/Vo_Coin.h"
+#include "game/state/Vo_GameMgr.h"
 
 void Vo_CoinDeath::OnTriggerEnter(engine::GameObject& other) {
     if (!other.CompareTag("CoinTrigger"))
@@ -21,6 +22,8 @@ void Vo_CoinDeath::OnTriggerEnter(engine::GameObject& other) {
             BoardStats::Lost(pool);
             const glm::vec3 at = coin->transform()->position();
             BoardStats::LostAt(BoardLayout::kFrontZ - at.z);
+            if (PlayerMeter* meter = Vo_GameMgr::ExistingMeter())
+                meter->Lost(1);
         }
         TriggerCoin(coin);
     }

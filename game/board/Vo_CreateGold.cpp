@@ -233,7 +233,7 @@ void Vo_CreateGold::TapAndIdle() {
                 engine::PhysicsScene::Main().Raycast(ray.origin, ray.direction, _dis, _layer);
             if (hit) {
                 Vo_GameMgr* mgr = Vo_GameMgr::Instance();
-                if (!mgr->AddCoin(-1, glm::vec3(0.f))) {
+                if (!mgr->AddCoin(-1, glm::vec3(0.f), MeterSource::Front)) {
                     if (engine::GameObject* tip =
                             Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->OutOfCoinTip.Get())
                         tip->SetActive(true);

@@ -33,7 +33,7 @@ void Vo_FeatureBigCoin::OnCollisionEnter(const engine::Collision&) {
 }
 
 void Vo_FeatureBigCoin::CoinCatcher() {
-    Vo_GameMgr::Instance()->AddCoin(10, transform()->position());
+    Vo_GameMgr::Instance()->AddCoin(10, transform()->position(), MeterSource::Features);
 }
 
 void Vo_FeatureBigCoin::EnqueueSelf() {

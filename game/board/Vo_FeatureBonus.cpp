@@ -5,7 +5,7 @@
 #include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureBonus::CoinCatcher() {
-    Vo_GameMgr::Instance()->AddCoin(2, transform()->position());
+    Vo_GameMgr::Instance()->AddCoin(2, transform()->position(), MeterSource::Features);
     Vo_DetailQuestPanel::Count(0);
 }
 

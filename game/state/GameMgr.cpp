@@ -23,8 +23,8 @@ void ShowTip(const std::string& key) {
     ViewMgr::ShowViewPage<TipsPanel>()->OpenTips(text);
 }
 
-void ShowLoading(const std::string& text) {
-    ViewMgr::ShowViewPage<LoadPanel>()->SetLoadText(text);
+void ShowLoading(const std::string& key) {
+    ViewMgr::ShowViewPage<LoadPanel>()->SetLoadText(LanguageManager::Instance()->GetTextByKey(key));
 }
 
 void HideLoading() {
@@ -51,7 +51,7 @@ void GameMgrBase::LoadInfo() {
 
 void GameMgrBase::LookVideo(const std::string& scenes, const std::string& position,
                             std::function<void(bool)> del) {
-    ShowLoading("Show Ad...");
+    ShowLoading("loading_ad");
     engine::Ref<GameMgrBase> self(this);
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(del));
     VrennManager::Instance().ShowRewardAd(
@@ -82,7 +82,7 @@ void GameMgrBase::LookVideo(const std::string& scenes, const std::string& positi
 
 void GameMgrBase::LookSucceedVideo(const std::string& scenes, const std::string& position,
                                    std::function<void()> succeed) {
-    ShowLoading("Show Ad...");
+    ShowLoading("loading_ad");
     VrennManager::Instance().ShowRewardAd(
         scenes, position,
         [succeed = std::move(succeed)] {

@@ -21,7 +21,9 @@ public:
         int weight;
     };
     struct Item {
+        // The English title, and the table key of the title the player reads.
         const char* title;
+        const char* key;
         // The colour of the item's pieces on the tray, 0xRRGGBB.
         uint32_t color;
         std::array<Piece, kPiecesPerItem> pieces;

@@ -29,7 +29,16 @@ const std::string& SaveInfo::ToJson() {
 }
 
 void SaveInfo::Save() {
-    auto status = engine::Storage::Prefs().SetStringDeferred(SaveInfo_key, Serialise());
+    SaveWith(nullptr);
+}
+
+void SaveInfo::SaveWith(SaveInfo* companion) {
+    const engine::KeyValueStore::KeyText values[] = {
+        {SaveInfo_key, Serialise()},
+        {companion ? companion->SaveInfo_key : std::string_view(),
+         companion ? companion->Serialise() : std::string_view()}};
+    auto status =
+        engine::Storage::Prefs().SetStringsDeferred(std::span(values).first(companion ? 2 : 1));
     // A full disk fails every commit, and may let one through now and then:
     // each cause is worth one line, not one a save.
     if (!status && status.error().message != lastFailure_) {

@@ -40,6 +40,9 @@ protected:
     SaveInfo() = default;
     // Key = "Game_Key_Info", SetKey, then Load.
     void Construct();
+    // Save, with `companion` (may be null) stored in the same commit, so a
+    // crash never leaves one record newer than the other.
+    void SaveWith(SaveInfo* companion);
     // First-run values.
     virtual void Init() = 0;
     // Every member back to its type's zero value (before falling back to

@@ -20,6 +20,7 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
@@ -49,6 +50,11 @@ void Sound(const char* clip) {
 Vo_SaveInfo* Vo_GameMgr::ExistingInfo() {
     Vo_GameMgr* mgr = Existing();
     return mgr ? mgr->Info.get() : nullptr;
+}
+
+PlayerMeter* Vo_GameMgr::ExistingMeter() {
+    Vo_SaveInfo* info = ExistingInfo();
+    return info ? &info->Meter() : nullptr;
 }
 
 void Vo_GameMgr::LoadGame() {
@@ -104,10 +110,12 @@ void Vo_GameMgr::Update() {
     if (_time != _valueTime) {
         _valueTime = _time;
         Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshTimeText(
-            std::to_string(std::lround(_time)) + "s");
+            LanguageManager::Instance()->Format("hud_regen_seconds",
+                                                {std::to_string(std::lround(_time))}));
     }
     if (_time <= 1.f) {
         Info->CoinAmount += 1;
+        Info->Meter().Gained(MeterSource::Regen, 1);
         Info->Save();
         _time = 30.f;
         RefreshAllCoinUI();
@@ -120,11 +128,12 @@ void Vo_GameMgr::Update() {
     }
 }
 
-bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
+bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source) {
     if (value <= 0) {
         if (Info->CoinAmount < -value)
             return false;
         Info->CoinAmount += value;
+        Info->Meter().Dropped(-value);
         Info->Save();
         RefreshAllCoinUI();
         AddPropProgress();
@@ -133,15 +142,16 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin) {
     Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
     for (int i = 0; i < value * _multiple; ++i)
-        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self] {
+        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source] {
             if (self)
-                self->LandCoin();
+                self->LandCoin(source);
         });
     return true;
 }
 
-void Vo_GameMgr::LandCoin() {
+void Vo_GameMgr::LandCoin(MeterSource source) {
     Info->CoinAmount += 1;
+    Info->Meter().Gained(source, 1);
     Info->Save();
 }
 
@@ -174,8 +184,10 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
 }
 
 void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
-                           engine::Transform* parent, std::function<void()> done) {
+                           engine::Transform* parent, std::function<void()> done,
+                           MeterSource source) {
     Info->CoinAmount += value;
+    Info->Meter().Gained(source, value);
     CreditedOnPage("Vo_CoinChipAnimUI", origin, pos, parent, std::move(done),
                    &Vo_GameMgr::RefreshAllCoinUI);
 }

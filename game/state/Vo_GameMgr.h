@@ -7,6 +7,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/state/GameMgr.h"
+#include "game/state/MeterCounts.h"
 #include "game/state/Vo_SaveInfo.h"
 
 class Vo_DetailQuestPanel;
@@ -19,6 +20,8 @@ public:
     std::unique_ptr<Vo_SaveInfo> Info;
     // The record of the running game, or null before it exists.
     static Vo_SaveInfo* ExistingInfo();
+    // The running game's meter, or null before the record exists.
+    static PlayerMeter* ExistingMeter();
     bool IsPause = false;
     // Seconds of the 2x winnings window.
     int BonusTime = 8;
@@ -27,11 +30,14 @@ public:
     engine::Ref<Vo_DetailQuestPanel> detailQuestPanel;
 
     // A spend (value <= 0) the balance cannot cover returns false and changes
-    // nothing; a win flies value x multiplier coins to the counter.
-    bool AddCoin(int value, const glm::vec3& origin);
+    // nothing; a spend is counted on the meter as coins dropped. A win flies
+    // value x multiplier coins to the counter, each counted under `source`
+    // when it lands.
+    bool AddCoin(int value, const glm::vec3& origin, MeterSource source);
     bool AddCash(float value, const glm::vec3& origin, const std::string& type, float multiple);
+    // A page's credit, booked at once and counted under `source`.
     void AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
-                   engine::Transform* parent, std::function<void()> done);
+                   engine::Transform* parent, std::function<void()> done, MeterSource source);
     void AddCashUI(int value, const glm::vec3& origin, const glm::vec3& pos,
                    engine::Transform* parent, std::function<void()> done);
     void AddPropCount(int index, int count);
@@ -75,7 +81,7 @@ protected:
 
 private:
     // A coin (or `amount` of cash) flight has landed on its counter.
-    void LandCoin();
+    void LandCoin(MeterSource source);
     void LandCash(float amount);
     void AddPropProgress();
     void RefreshPropProgress();

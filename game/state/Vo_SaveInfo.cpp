@@ -92,6 +92,7 @@ bool SameComponents(const engine::GameObject& go, const Source& source) {
 
 Vo_SaveInfo::Vo_SaveInfo() {
     Construct();
+    meter_.emplace();
 }
 
 bool Vo_SaveInfo::Readable(std::string_view text) {
@@ -140,7 +141,7 @@ void Vo_SaveInfo::Save() {
     // stands as it was loaded.
     Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
     if (!spawner || !spawner->BoardLoaded()) {
-        SaveInfo::Save();
+        SaveWith(meter_ ? &*meter_ : nullptr);
         return;
     }
     // The list is rebuilt in place: its entries keep their strings' storage
@@ -211,7 +212,7 @@ void Vo_SaveInfo::Save() {
     pieces.resize(n);
     next.resize(n);
     std::swap(sources_, sourcesSpare_);
-    SaveInfo::Save();
+    SaveWith(meter_ ? &*meter_ : nullptr);
 }
 
 void Vo_SaveInfo::WritePieces(engine::JsonWriter& w) const {

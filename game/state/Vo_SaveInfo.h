@@ -11,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/scene/Ref.h"
 #include "game/state/CoinInfo.h"
+#include "game/state/PlayerMeter.h"
 #include "game/state/QuestType.h"
 #include "game/state/SaveInfo.h"
 
@@ -55,8 +56,14 @@ public:
     std::optional<std::vector<CoinInfo>> CoinInfos;
 
     void SetKey() override {}
-    // Stamps OnlineTime, snapshots the tray, then stores the record.
+    // Stamps OnlineTime, snapshots the tray, then stores the record and the
+    // player's meter in one commit.
     void Save() override;
+
+    // The player's meter, loaded from its own key with the record; not part
+    // of the record's stored form.
+    PlayerMeter& Meter() { return *meter_; }
+    const PlayerMeter& Meter() const { return *meter_; }
 
     // Whether `text` reads as this record. Touches no store.
     static bool Readable(std::string_view text);
@@ -101,4 +108,6 @@ private:
     };
     std::vector<PieceSource> sources_;
     std::vector<PieceSource> sourcesSpare_;
+    // Loaded by the public constructor only (the probe reads no store).
+    std::optional<PlayerMeter> meter_;
 };

@@ -7,6 +7,7 @@
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -186,7 +187,9 @@ void Vo_DailyAttendancePanel::TriggerEvent(int i, bool isTrigger) {
         return;
     const Vo_RewardData r = vo_RewardsData->rewards[static_cast<size_t>(i)];
     const glm::vec3 from = Origin();
-    auto coins = [from](int n) { return [from, n] { Vo_GameMgr::Instance()->AddCoin(n, from); }; };
+    auto coins = [from](int n) {
+        return [from, n] { Vo_GameMgr::Instance()->AddCoin(n, from, MeterSource::Calendar); };
+    };
     auto cash = [from](int n) {
         return [from, n] {
             Vo_GameMgr::Instance()->AddCash(static_cast<float>(n), from, "Vo_CashChipAnim", 1.f);
@@ -301,7 +304,8 @@ void Vo_DailyAttendancePanel::OnSupport() {
         if (!p || !ok)
             return;
         const glm::vec3 from = p->Origin();
-        p->_finish.push_back([from] { Vo_GameMgr::Instance()->AddCoin(kVideoCoins, from); });
+        p->_finish.push_back(
+            [from] { Vo_GameMgr::Instance()->AddCoin(kVideoCoins, from, MeterSource::Calendar); });
         p->Pay();
     });
 }
@@ -366,8 +370,9 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
     auto* b = Theme::MakeButton(node, big ? kBigSlot : Theme::kButton,
                                 big ? Theme::kGold : Theme::kButtonRim, Theme::Rounded(28.f));
     Text* day = Theme::Label(Theme::Node("Day", node, kTop, {0.f, -28.f}, {size.x - 20.f, 40.f}),
-                             "DAY " + std::to_string(i + 1), Theme::kHeading, 32.f, Theme::kText);
-    day->SetWrap(false);
+                             "", Theme::kHeading, 32.f, Theme::kText);
+    PageTexts::Key(day, "daily_day", {std::to_string(i + 1)})->SetWrap(false);
+    day->SetBestFit(true, 20.f);
     day->SetOutline(Theme::kNumberOutline, 3.f);
     const float iconY = 2.f;
     auto amount = [&](const char* name, float x) {
@@ -400,10 +405,14 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
 void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_DailyAttendancePanel>(root, ViewTemplates::kLayerPopup);
     const glm::vec2 cardSize{1000.f, 1500.f};
-    UIRect* card = PopupFrame::Build(root, "DAILY BONUS", cardSize, {0.f, 20.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", cardSize, {0.f, 20.f});
+    PageTexts::Key(parts.title, "daily_title");
+    UIRect* card = parts.card;
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
-    PopupFrame::Body(card, "Note", {0.f, cardSize.y * 0.5f - 175.f}, {880.f, 60.f},
-                     "Sign in every day for a new reward!");
+    PageTexts::Key(
+        PopupFrame::Body(card, "Note", {0.f, cardSize.y * 0.5f - 175.f}, {880.f, 60.f}, ""),
+        "daily_note")
+        ->SetBestFit(true, 26.f);
     const float gridWidth = kColumns * kSlot.x + (kColumns - 1) * kSlotGap;
     UIRect* grid = Theme::Node("Slots", card, kTop, {0.f, -230.f}, {gridWidth, 1000.f});
     for (int i = 0; i < Zorl::Qm_DailyInfo::kSlots; ++i) {
@@ -417,12 +426,15 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
         page->DailyBtns.push_back(Ref<engine::ui::Button>(BuildSlot(grid, i, pos, size)));
     }
     page->ClaimBtn =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "CLAIM", kBottom, {0.f, 70.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 70.f}));
+    PageTexts::KeyLabel(page->ClaimBtn.Get(), "daily_claim");
 
     // The reward pop-up, over the calendar.
     engine::GameObject* lucky = engine::GameObject::Create("LuckyYouPanel", root.transform());
     UIRect::Of(*lucky)->Stretch();
-    UIRect* box = PopupFrame::Build(*lucky, "LUCKY YOU!", {860.f, 900.f}, {0.f, 40.f}).card;
+    PopupFrame::Parts luckyParts = PopupFrame::Build(*lucky, "", {860.f, 900.f}, {0.f, 40.f});
+    PageTexts::Key(luckyParts.title, "daily_lucky");
+    UIRect* box = luckyParts.card;
     UIRect* receive = Theme::Node("Receive", box, kCentre, {0.f, 150.f}, {760.f, 360.f});
     page->Receive = Ref<UIRect>(receive);
     StateAnimation::State grow;
@@ -444,10 +456,13 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     auto [icon2, amount2] = item("Item2");
     page->ReceiveIcon2 = Ref<Text>(icon2);
     page->ReceiveAmount2 = Ref<Text>(amount2);
-    page->btn_Support = Ref<engine::ui::Button>(PopupFrame::VideoButton(
-        box, "+" + std::to_string(kVideoCoins) + " COINS", kBottom, {0.f, 230.f}, {560.f, 140.f}));
+    page->btn_Support = Ref<engine::ui::Button>(
+        PopupFrame::VideoButton(box, "", kBottom, {0.f, 230.f}, {560.f, 140.f}));
+    PageTexts::KeyLabel(page->btn_Support.Get(), "reward_plus_coins",
+                        {std::to_string(kVideoCoins)});
     page->btn_CloseBonus =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(box, "COLLECT", kBottom, {0.f, 70.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(box, "", kBottom, {0.f, 70.f}));
+    PageTexts::KeyLabel(page->btn_CloseBonus.Get(), "popup_collect");
     page->LuckyYouPanel = Ref<engine::GameObject>(lucky);
     lucky->SetActive(false);
 }

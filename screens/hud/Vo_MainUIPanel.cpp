@@ -150,7 +150,7 @@ void Vo_MainUIPanel::btn_go() {
     info->GuideIndex += 1;
     info->Save();
     if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
-        page->SetCoinCount(kGuideCoins);
+        page->SetCoinCount(kGuideCoins, MeterSource::Gift);
     SetActive(FirstEnterTip, false);
     SetActive(TapHereTip, true);
 }

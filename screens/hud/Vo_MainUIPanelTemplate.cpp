@@ -148,8 +148,9 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     UIRect* xp = Theme::Node("XpSlider", r, kTop, {-86.f, kRowY}, {600.f, 46.f});
     page->XpSlider = Ref<engine::ui::Slider>(Theme::Bar(xp, Theme::kXp, 7.f));
     Text* xpLabel =
-        Theme::Label(Theme::Node("XpLabel", xp, kRight, kRight, {-18.f, 0.f}, {80.f, 40.f}), "XP",
+        Theme::Label(Theme::Node("XpLabel", xp, kRight, kRight, {-18.f, 0.f}, {80.f, 40.f}), "",
                      Theme::kHeading, 26.f, Theme::kText, TextAnchor::MiddleRight);
+    Keyed(xpLabel, "hud_xp", 14.f)->SetWrap(false);
     xpLabel->SetOutline(Theme::kNumberOutline, 2.f);
 
     UIRect* timerChip = Theme::Node("TimerChip", r, kTop, {364.f, kRowY}, {232.f, 62.f});
@@ -157,8 +158,13 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     Theme::Icon(Theme::Node("Icon", timerChip, kLeft, {38.f, 0.f}, {56.f, 56.f}), kStopwatch, 38.f);
     page->TimerChip = Ref<GameObject>(Go(timerChip));
     page->Timer = Ref<Text>(
-        Theme::Label(Theme::Node("Timer", timerChip, kLeft, kLeft, {86.f, 0.f}, {132.f, 56.f}),
-                     "30s", Theme::kHeading, 38.f, Theme::kText, TextAnchor::MiddleLeft));
+        Theme::Label(Theme::Node("Timer", timerChip, kLeft, kLeft, {86.f, 0.f}, {132.f, 56.f}), "",
+                     Theme::kHeading, 38.f, Theme::kText, TextAnchor::MiddleLeft));
+    auto* timerText = page->Timer->gameObject()->AddComponent<LanguageText>();
+    timerText->LanguageKey = "hud_regen_seconds";
+    timerText->Args = {"30"};
+    page->Timer->SetWrap(false);
+    page->Timer->SetBestFit(true, 20.f);
     page->Timer->SetOutline(Theme::kNumberOutline, 2.f);
 
     PageButton(r, "btn_Jackpot", {0.f, 1.f}, {94.f, -398.f}, 132.f, kSlots, "hud_jackpot",

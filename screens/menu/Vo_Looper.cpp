@@ -14,6 +14,7 @@
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -21,15 +22,15 @@
 
 const std::vector<Vo_Looper::Offer>& Vo_Looper::Offers() {
     static const std::vector<Offer> kOffers = {
-        {"", "\U0001FA99", "20 COINS", 0},
-        {"Vo_FeatureWall", "\U0001F9F1", "WALLS", 3},
-        {"Vo_FeatureCoinBag", "\U0001F4B0", "COIN BAG", 2},
-        {"Vo_FeatureBigCoinChip", "\U0001F315", "BIG COIN", 0},
-        {"Vo_FeaturePrize", "\U0001F381", "PRIZE", 5},
-        {"Vo_FeaturePush", "\U0001F69C", "PUSH", 3},
-        {"Vo_ChipSpinWheel", "\U0001F3A1", "SPIN", 0},
-        {"Vo_ChipScratchCard", "\U0001F39F\uFE0F", "SCRATCH", 0},
-        {"Vo_FeaturePowerUp", "\u26A1", "POWER", 4},
+        {"", "\U0001FA99", "offer_coins", 0},
+        {"Vo_FeatureWall", "\U0001F9F1", "offer_walls", 3},
+        {"Vo_FeatureCoinBag", "\U0001F4B0", "offer_coin_bag", 2},
+        {"Vo_FeatureBigCoinChip", "\U0001F315", "offer_big_coin", 0},
+        {"Vo_FeaturePrize", "\U0001F381", "offer_prize", 5},
+        {"Vo_FeaturePush", "\U0001F69C", "offer_push", 3},
+        {"Vo_ChipSpinWheel", "\U0001F3A1", "offer_spin", 0},
+        {"Vo_ChipScratchCard", "\U0001F39F\uFE0F", "menu_scratch", 0},
+        {"Vo_FeaturePowerUp", "\u26A1", "offer_power", 4},
     };
     return kOffers;
 }
@@ -173,18 +174,18 @@ void Vo_Looper::Press(int index) {
         engine::Ref<Vo_Looper> self(this);
         Vo_GameMgr::Instance()->LookVideo("Looper", "ActivityBtn", [self, index](bool ok) {
             if (ok && self)
-                self->OnClick(index);
+                self->OnClick(index, MeterSource::Videos);
         });
         return;
     }
     // The game manager opens the bankrupt page when the balance has dropped.
     if (Vo_GameMgr::Instance()->AddCash(-static_cast<float>(_cash), glm::vec3(0.f),
                                         "Vo_CashChipAnim", 1.f))
-        OnClick(index);
+        OnClick(index, MeterSource::Shop);
 }
 
-void Vo_Looper::OnClick(int index) {
-    Reward(index);
+void Vo_Looper::OnClick(int index, MeterSource source) {
+    Reward(index, source);
     _slide.Kill(false);
     if (_index >= 0 && Activity[_index])
         Activity[_index]->gameObject()->SetActive(false);
@@ -193,13 +194,13 @@ void Vo_Looper::OnClick(int index) {
     ScheduleOpen();
 }
 
-void Vo_Looper::Reward(int index) {
+void Vo_Looper::Reward(int index, MeterSource source) {
     if (index < 0 || static_cast<size_t>(index) >= Offers().size())
         return;
     const Offer& offer = Offers()[index];
     if (offer.piece.empty()) {
         if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
-            page->SetCoinCount(kOfferCoins);
+            page->SetCoinCount(kOfferCoins, source);
         return;
     }
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
@@ -241,8 +242,9 @@ void Vo_Looper::BuildTemplate(engine::GameObject& root) {
         Theme::Icon(Theme::Node("Icon", disc, kCentre, {0.f, 0.f}, {120.f, 120.f}), offer.emoji,
                     84.f);
         UIRect* label = Theme::Node("Label", node, kBottom, {0.f, 62.f}, {190.f, 42.f});
-        Text* t = Theme::Label(label, offer.label, Theme::kHeading, 32.f, Theme::kText);
-        t->SetWrap(false);
+        Text* t = Theme::Label(label, "", Theme::kHeading, 32.f, Theme::kText);
+        PageTexts::Key(t, offer.key, {std::to_string(kOfferCoins)})->SetWrap(false);
+        t->SetBestFit(true, 20.f);
         t->SetOutline(Theme::kNumberOutline, 3.f);
         constexpr glm::vec2 kTag{170.f, 60.f};
         if (offer.cash > 0) {
@@ -251,9 +253,9 @@ void Vo_Looper::BuildTemplate(engine::GameObject& root) {
         }
         UIRect* ad = Theme::Node("ad", node, kBottom, {0.f, 0.f}, kTag);
         Theme::Panel(ad, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
-        Text* free = Theme::Label(Theme::Fill("Text", ad), "\u25B6\uFE0E FREE", Theme::kHeading,
-                                  32.f, Theme::kText);
-        free->SetWrap(false);
+        Text* free = Theme::Label(Theme::Fill("Text", ad), "", Theme::kHeading, 32.f, Theme::kText);
+        PageTexts::Key(free, "offer_free", {"\u25B6\uFE0E"})->SetWrap(false);
+        free->SetBestFit(true, 20.f);
         free->SetOutline(Theme::kNumberOutline, 3.f);
         page->Activity.emplace_back(button);
     }

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "framework/ViewPage.h"
+#include "game/state/MeterCounts.h"
 
 // The offer bubble at the board's right edge: every 15 s one offer slides in
 // for 15 s; taking it, for cash or for a rewarded video, puts a bonus piece on
@@ -24,7 +25,8 @@ public:
         // The piece the offer puts on the tray; empty for the 20-coin page.
         std::string piece;
         std::string emoji;
-        std::string label;
+        // The table key of its caption; a pattern gets the offer's coins.
+        std::string key;
         // Cash price; 0 for an offer taken only with a video.
         int cash;
     };
@@ -49,8 +51,10 @@ public:
     void OpenActivity();
     // Slides the offer out, then waits _time seconds for the next.
     void CloseActivity();
-    // Gives offer `index`'s reward and waits _time seconds for the next.
-    void OnClick(int index);
+    // Gives offer `index`'s reward (its coins counted on the meter under
+    // `source`: what the player paid with) and waits _time seconds for the
+    // next.
+    void OnClick(int index, MeterSource source);
     // Slides offer `index` in with its price, or its video mark when the
     // cash balance does not cover the price.
     void ShowOffer(int index);
@@ -70,7 +74,7 @@ public:
 
 private:
     void Press(int index);
-    void Reward(int index);
+    void Reward(int index, MeterSource source);
     void ScheduleOpen();
     void Slide(int index, float to, std::function<void()> done);
 

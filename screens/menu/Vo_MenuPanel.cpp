@@ -7,6 +7,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -108,7 +109,7 @@ void Vo_MenuPanel::OnFreeCoin() {
         if (!ok)
             return;
         if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
-            page->SetCoinCount(kFreeCoins);
+            page->SetCoinCount(kFreeCoins, MeterSource::Videos);
     });
 }
 
@@ -142,15 +143,19 @@ Text* TileBadge(Button* tile, const char* name) {
 
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "MENU", {860.f, 1180.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1180.f});
+    PageTexts::Key(parts.title, "hud_menu");
+    UIRect* card = parts.card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
-        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "SCRATCH");
-    Button* spin =
-        PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "SPIN WHEEL");
-    Button* prizes =
-        PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "PRIZES");
-    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "SETTINGS");
+        PopupFrame::Tile(card, "btn_Lottery", {-x, 270.f}, kTile, "\U0001F39F\uFE0F", "");
+    PageTexts::KeyLabel(lottery, "menu_scratch");
+    Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, 270.f}, kTile, "\U0001F3A1", "");
+    PageTexts::KeyLabel(spin, "menu_spin_wheel");
+    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, -36.f}, kTile, "\U0001F381", "");
+    PageTexts::KeyLabel(prizes, "menu_prizes");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, -36.f}, kTile, "\u2699\uFE0F", "");
+    PageTexts::KeyLabel(set, "settings_title");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
     page->btn_Prizes = Ref<Button>(prizes);
@@ -159,12 +164,12 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     page->SpinWheelCountText = Ref<Text>(TileBadge(spin, "SpinBadge"));
     page->QuestClaimCountText = Ref<Text>(TileBadge(prizes, "QuestBadge"));
 
-    page->btn_FreeCoin =
-        Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCoins) + " COINS",
-                                            kBottom, {0.f, 222.f}, {700.f, 136.f}, "btn_FreeCoin"));
-    page->btn_FreeCash =
-        Ref<Button>(PopupFrame::VideoButton(card, "FREE " + std::to_string(kFreeCash) + " CASH",
-                                            kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
+    page->btn_FreeCoin = Ref<Button>(
+        PopupFrame::VideoButton(card, "", kBottom, {0.f, 222.f}, {700.f, 136.f}, "btn_FreeCoin"));
+    PageTexts::KeyLabel(page->btn_FreeCoin.Get(), "menu_free_coins", {std::to_string(kFreeCoins)});
+    page->btn_FreeCash = Ref<Button>(
+        PopupFrame::VideoButton(card, "", kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
+    PageTexts::KeyLabel(page->btn_FreeCash.Get(), "menu_free_cash", {std::to_string(kFreeCash)});
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
     page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(card, {0.f, 1.f}, {26.f, -26.f}));
 
@@ -172,9 +177,9 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 80.f}, {640.f, 150.f});
     UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
-    Text* say = Theme::Label(Theme::Fill("Text", bubble), "COLLECT YOUR FREE PRIZE!",
-                             Theme::kHeading, 36.f, Theme::kText);
-    say->SetWrap(false);
+    Text* say = Theme::Label(Theme::Fill("Text", bubble), "", Theme::kHeading, 36.f, Theme::kText);
+    PageTexts::Key(say, "menu_collect_tip")->SetWrap(false);
+    say->SetBestFit(true, 22.f);
     say->SetOutline(Theme::kNumberOutline, 3.f);
     Theme::Icon(
         Theme::Node("Hand", tip, {0.f, 0.f}, {0.5f, 0.5f}, {320.f - x, -30.f}, {120.f, 120.f}),

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -19,6 +21,11 @@ void Sound(const char* clip) {
 
 void Vo_BuyLotteryPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    if (engine::ui::Button* b = btn_Buy.Get())
+        if (engine::Transform* label = b->transform()->Find("Label"))
+            if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
+                t->SetText(LanguageManager::Instance()->Format(
+                    "lottery_buy", {std::to_string(static_cast<int>(kPrice))}));
     engine::Ref<Vo_BuyLotteryPanel> self(this);
     if (engine::ui::Button* b = btn_Buy.Get())
         b->onClick.AddListener([self] {
@@ -88,14 +95,18 @@ constexpr glm::vec2 kBottom{0.5f, 0.f};
 
 void Vo_BuyLotteryPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_BuyLotteryPanel>(root, ViewTemplates::kLayerPopup);
-    engine::ui::UIRect* card = PopupFrame::Build(root, "GET A TICKET", {840.f, 820.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {840.f, 820.f});
+    KeyedText::Key(parts.title, "lottery_title");
+    engine::ui::UIRect* card = parts.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 280.f, "\U0001F39F\uFE0F",
                            glm::vec4(0.75f, 0.45f, 1.f, 0.5f));
-    PopupFrame::Body(card, "Text", {0.f, -40.f}, {720.f, 120.f},
-                     "Out of scratch cards! Get one more ticket to keep scratching.");
-    page->btn_Buy = engine::Ref<engine::ui::Button>(PopupFrame::PrimaryButton(
-        card, "BUY FOR 4 \U0001F4B5", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {720.f, 120.f}, ""), "lottery_body",
+                   28.f);
+    page->btn_Buy = engine::Ref<engine::ui::Button>(
+        PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    KeyedText::Button(page->btn_Buy.Get(), "");
     page->btn_Ad = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "FREE TICKET", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+        PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}, {560.f, 140.f}));
+    KeyedText::Button(page->btn_Ad.Get(), "lottery_free_ticket");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

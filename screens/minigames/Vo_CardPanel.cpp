@@ -20,6 +20,7 @@
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/minigames/Vo_FlipCard.h"
 #include "screens/shop/Vo_ShopPanel.h"
@@ -48,11 +49,31 @@ int ReadNumber(const engine::ui::Text* label) {
 
 const std::vector<Vo_CardPanel::ChestMaterial>& Vo_CardPanel::Mat() {
     static const std::vector<ChestMaterial> kMat{
-        {"WOOD", {0.55f, 0.33f, 0.16f, 1.f}, {0.36f, 0.22f, 0.12f, 1.f}, {1.f, 0.75f, 0.4f, 0.5f}},
-        {"SILVER", {0.62f, 0.66f, 0.74f, 1.f}, {0.86f, 0.9f, 0.96f, 1.f}, {0.8f, 0.9f, 1.f, 0.55f}},
-        {"GOLD", {0.93f, 0.66f, 0.12f, 1.f}, {1.f, 0.88f, 0.42f, 1.f}, {1.f, 0.85f, 0.3f, 0.65f}},
-        {"RUBY", {0.78f, 0.1f, 0.22f, 1.f}, {1.f, 0.82f, 0.36f, 1.f}, {1.f, 0.35f, 0.45f, 0.7f}},
-        {"DIAMOND", {0.3f, 0.78f, 0.98f, 1.f}, {0.95f, 0.98f, 1.f, 1.f}, {0.6f, 0.95f, 1.f, 0.8f}},
+        {"WOOD",
+         "flip_grade_wood",
+         {0.55f, 0.33f, 0.16f, 1.f},
+         {0.36f, 0.22f, 0.12f, 1.f},
+         {1.f, 0.75f, 0.4f, 0.5f}},
+        {"SILVER",
+         "flip_grade_silver",
+         {0.62f, 0.66f, 0.74f, 1.f},
+         {0.86f, 0.9f, 0.96f, 1.f},
+         {0.8f, 0.9f, 1.f, 0.55f}},
+        {"GOLD",
+         "flip_grade_gold",
+         {0.93f, 0.66f, 0.12f, 1.f},
+         {1.f, 0.88f, 0.42f, 1.f},
+         {1.f, 0.85f, 0.3f, 0.65f}},
+        {"RUBY",
+         "flip_grade_ruby",
+         {0.78f, 0.1f, 0.22f, 1.f},
+         {1.f, 0.82f, 0.36f, 1.f},
+         {1.f, 0.35f, 0.45f, 0.7f}},
+        {"DIAMOND",
+         "flip_grade_diamond",
+         {0.3f, 0.78f, 0.98f, 1.f},
+         {0.95f, 0.98f, 1.f, 1.f},
+         {0.6f, 0.95f, 1.f, 0.8f}},
     };
     return kMat;
 }
@@ -378,7 +399,7 @@ void Vo_CardPanel::RefreshUI() {
             if (prop)
                 prop->SetText(std::to_string(rewardItem[grade]));
             if (rare)
-                rare->SetText(rareChance[grade]);
+                rare->SetText(LanguageManager::Instance()->GetTextByKey(rareChanceKey[grade]));
         };
         texts(g, RewardCoin1.Get(), RewardProp1.Get(), RareChance1.Get());
         if (_level + 1 < grades)
@@ -618,7 +639,7 @@ void Vo_CardPanel::ApplyChest(engine::GameObject* chest, int grade) {
                 img->SetColor(part->gameObject()->name() == "Top" ? m.body : m.band);
     if (engine::Transform* label = chest->transform()->Find("Grade"))
         if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
-            t->SetText(m.name);
+            t->SetText(LanguageManager::Instance()->GetTextByKey(m.key));
 }
 
 void Vo_CardPanel::SetOfferShown(bool shown) {

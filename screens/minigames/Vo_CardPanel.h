@@ -43,10 +43,16 @@ public:
     static constexpr std::array<int, kGrades> cash{2, 3, 4, 5, 6};
     static constexpr std::array<const char*, kGrades> rareChance{"Low", "Good", "Great",
                                                                  "Excellent", "Wonderful"};
+    // The table keys of rareChance, as the offer shows them.
+    static constexpr std::array<const char*, kGrades> rareChanceKey{
+        "flip_rare_low", "flip_rare_good", "flip_rare_great", "flip_rare_excellent",
+        "flip_rare_wonderful"};
 
-    // A chest grade's look: body, bands and trim, and its name.
+    // A chest grade's look: body, bands and trim, and its name (in English
+    // and as the table key shown under the chest).
     struct ChestMaterial {
         const char* name;
+        const char* key;
         glm::vec4 body;
         glm::vec4 band;
         glm::vec4 glow;

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -195,14 +196,17 @@ void BuildCard(Vo_CardPanel* page, UIRect* deck, int i) {
     page->ef_mesh_card.emplace_back(flip);
 }
 
-// One column of the play-on offer: the grade's chest colour, coins, prizes
-// and rarity.
-void OfferColumn(UIRect* parent, const char* name, float x, const char* heading, Ref<Text>& coin,
+// One column of the play-on offer under the table's `headingKey`: the
+// grade's chest colour, coins, prizes and rarity.
+void OfferColumn(UIRect* parent, const char* name, float x, const char* headingKey, Ref<Text>& coin,
                  Ref<Text>& prop, Ref<Text>& rare) {
     UIRect* col = Theme::Node(name, parent, kCentre, {x, 40.f}, {420.f, 330.f});
     Theme::Panel(col, Theme::kWell, Theme::kPanelRim, Theme::Rounded(30.f), false);
-    Text* h = Theme::Label(Theme::Node("Heading", col, kTop, {0.f, -40.f}, {380.f, 56.f}), heading,
-                           Theme::kHeading, 40.f, Theme::kGold);
+    Text* h =
+        KeyedText::Key(Theme::Label(Theme::Node("Heading", col, kTop, {0.f, -40.f}, {380.f, 56.f}),
+                                    "", Theme::kHeading, 40.f, Theme::kGold),
+                       headingKey, 24.f);
+    h->SetWrap(false);
     h->SetOutline(Theme::kNumberOutline, 3.f);
     auto row = [col](const char* rowName, float y, const char* emoji) {
         UIRect* r = Theme::Node(rowName, col, kTop, {0.f, y}, {360.f, 70.f});
@@ -212,8 +216,11 @@ void OfferColumn(UIRect* parent, const char* name, float x, const char* heading,
     };
     coin = Ref<Text>(row("Coins", -116.f, kCoin));
     prop = Ref<Text>(row("Prizes", -192.f, kGift));
-    Text* r = Theme::Label(Theme::Node("Rare", col, kTop, {0.f, -274.f}, {380.f, 60.f}), "",
-                           Theme::kHeading, 42.f, Theme::kXp);
+    Text* r = KeyedText::Patterned(
+        Theme::Label(Theme::Node("Rare", col, kTop, {0.f, -274.f}, {380.f, 60.f}), "",
+                     Theme::kHeading, 42.f, Theme::kXp),
+        26.f);
+    r->SetWrap(false);
     r->SetOutline(glm::vec4(0.02f, 0.1f, 0.25f, 1.f), 3.f);
     rare = Ref<Text>(r);
 }
@@ -240,8 +247,11 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
         Ref<Text>(Balance(r, "Coin", -250.f, kCoin, Theme::kGold, page->btn_CoinOpen));
     page->CashText =
         Ref<Text>(Balance(r, "Cash", 250.f, kCashNote, Theme::kCash, page->btn_CashOpen));
-    Text* title = Theme::Label(Theme::Node("Title", r, kTop, {0.f, -200.f}, {900.f, 100.f}),
-                               "FLIP CARDS", Theme::kHeading, Theme::kTitleSize, Theme::kGold);
+    Text* title =
+        KeyedText::Key(Theme::Label(Theme::Node("Title", r, kTop, {0.f, -200.f}, {900.f, 100.f}),
+                                    "", Theme::kHeading, Theme::kTitleSize, Theme::kGold),
+                       "flip_title", 44.f);
+    title->SetWrap(false);
     title->SetOutline(Theme::kNumberOutline, 5.f);
 
     // The chest, on turning rays.
@@ -273,9 +283,12 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     page->ChestAnim = Ref<StateAnimation>(chestAnim);
     page->chest1 = Ref<GameObject>(
         Chest(Theme::Fill("Chest", chestHolder), "chest1", {0.f, 0.f}, 1.f, &page->chestLid));
-    Text* grade = Theme::Label(
-        Theme::Node("Grade", UIRect::Of(*page->chest1), kCentre, {0.f, -162.f}, {400.f, 50.f}), "",
-        Theme::kHeading, 40.f, Theme::kText);
+    Text* grade = KeyedText::Patterned(
+        Theme::Label(
+            Theme::Node("Grade", UIRect::Of(*page->chest1), kCentre, {0.f, -162.f}, {400.f, 50.f}),
+            "", Theme::kHeading, 40.f, Theme::kText),
+        24.f);
+    grade->SetWrap(false);
     grade->SetOutline(Theme::kNumberOutline, 3.f);
 
     UIRect* change = Theme::Node("ef_chest_change", r, kCentre, kChestAt, {520.f, 520.f});
@@ -326,8 +339,11 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     Theme::Paint(next, Theme::kWell, Theme::Circle());
     page->chest2 = Ref<GameObject>(Chest(next, "chest2", {0.f, 8.f}, 0.36f, nullptr));
     Stars(next, "Star2", {0.f, -70.f}, 24.f, page->Star2);
-    Text* hint = Theme::Label(Theme::Node("Hint", barRow, kCentre, {0.f, -100.f}, {900.f, 60.f}),
-                              "PICK 3 CARDS", Theme::kHeading, 44.f, Theme::kText);
+    Text* hint = KeyedText::Key(
+        Theme::Label(Theme::Node("Hint", barRow, kCentre, {0.f, -100.f}, {900.f, 60.f}), "",
+                     Theme::kHeading, 44.f, Theme::kText),
+        "flip_pick_hint", 28.f);
+    hint->SetWrap(false);
     hint->SetOutline(Theme::kNumberOutline, 3.f);
 
     UIRect* deck = Theme::Fill("Cards_Item_Position", r);
@@ -345,13 +361,15 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* offer = Theme::Node("Reward", r, kCentre, kOfferAt, {1000.f, 760.f});
     UIRect* offerBody = Theme::Panel(offer, Theme::kPanel, Theme::kPanelRim,
                                      Theme::Rounded(Theme::kPanelRadius), true);
-    Text* offerTitle =
-        Theme::Label(Theme::Node("Title", offerBody, kTop, {0.f, -60.f}, {900.f, 80.f}), "PLAY ON?",
-                     Theme::kHeading, 64.f, Theme::kGold);
+    Text* offerTitle = KeyedText::Key(
+        Theme::Label(Theme::Node("Title", offerBody, kTop, {0.f, -60.f}, {900.f, 80.f}), "",
+                     Theme::kHeading, 64.f, Theme::kGold),
+        "flip_play_on_title", 40.f);
+    offerTitle->SetWrap(false);
     offerTitle->SetOutline(Theme::kNumberOutline, 4.f);
-    OfferColumn(offerBody, "Now", -240.f, "THIS CHEST", page->RewardCoin1, page->RewardProp1,
+    OfferColumn(offerBody, "Now", -240.f, "flip_this_chest", page->RewardCoin1, page->RewardProp1,
                 page->RareChance1);
-    OfferColumn(offerBody, "Next", 240.f, "NEXT GRADE", page->RewardCoin2, page->RewardProp2,
+    OfferColumn(offerBody, "Next", 240.f, "flip_next_grade", page->RewardCoin2, page->RewardProp2,
                 page->RareChance2);
     Theme::Label(Theme::Node("Arrow", offerBody, kCentre, {0.f, 40.f}, {80.f, 80.f}), "\u203A",
                  Theme::kHeading, 90.f, Theme::kGold);
@@ -359,14 +377,18 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
                                                           {420.f, 140.f}, "btn_PlayOn"));
     {
         UIRect* b = page->btn_PlayOn->rectTransform();
-        Theme::Label(Theme::Node("PlayOnLabel", b, kCentre, {-72.f, 0.f}, {230.f, 80.f}), "PLAY ON",
-                     Theme::kHeading, 46.f, Theme::kText)
-            ->SetOutline(Theme::kNumberOutline, 3.f);
+        Text* label = KeyedText::Key(
+            Theme::Label(Theme::Node("PlayOnLabel", b, kCentre, {-72.f, 0.f}, {230.f, 80.f}), "",
+                         Theme::kHeading, 46.f, Theme::kText),
+            "flip_play_on", 26.f);
+        label->SetWrap(false);
+        label->SetOutline(Theme::kNumberOutline, 3.f);
         page->Cash =
             Ref<Text>(PopupFrame::CashTag(b, "Cash", kCentre, {124.f, 0.f}, {130.f, 72.f}, "2"));
     }
-    page->btn_Claim = Ref<Button>(PopupFrame::PrimaryButton(
-        offerBody, "CLAIM", kCentre, {240.f, -270.f}, {420.f, 140.f}, "btn_Claim"));
+    page->btn_Claim = Ref<Button>(PopupFrame::PrimaryButton(offerBody, "", kCentre, {240.f, -270.f},
+                                                            {420.f, 140.f}, "btn_Claim"));
+    KeyedText::Button(page->btn_Claim.Get(), "bonus_claim");
     StateAnimation* offerAnim = Anim(offer, true);
     const glm::vec2 below = kOfferAt + glm::vec2(0.f, -500.f);
     offerAnim->AddState("idle", {{T(Property::Position, P(below), 0.f, engine::Ease::Linear),
@@ -386,9 +408,11 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* shown = Theme::Node("OpenReward", r, kCentre, {0.f, -330.f}, {1000.f, 640.f});
     UIRect* shownBody = Theme::Panel(shown, Theme::kPanel, Theme::kPanelRim,
                                      Theme::Rounded(Theme::kPanelRadius), false);
-    Text* shownTitle =
-        Theme::Label(Theme::Node("Title", shownBody, kTop, {0.f, -56.f}, {900.f, 80.f}),
-                     "YOUR PRIZES", Theme::kHeading, 60.f, Theme::kGold);
+    Text* shownTitle = KeyedText::Key(
+        Theme::Label(Theme::Node("Title", shownBody, kTop, {0.f, -56.f}, {900.f, 80.f}), "",
+                     Theme::kHeading, 60.f, Theme::kGold),
+        "flip_your_prizes", 36.f);
+    shownTitle->SetWrap(false);
     shownTitle->SetOutline(Theme::kNumberOutline, 4.f);
     for (int i = 0; i <= kSlots; ++i) {
         const glm::vec2 at{-300.f + 300.f * static_cast<float>(i % 3), i < 3 ? 60.f : -190.f};
@@ -418,16 +442,19 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     Go(shown)->SetActive(false);
 
     UIRect* openHolder = Theme::Node("btn_OpenHolder", r, kCentre, {0.f, -345.f}, {960.f, 800.f});
-    Text* claimed =
-        Theme::Label(Theme::Node("Claimed", openHolder, kCentre, {0.f, 250.f}, {900.f, 90.f}),
-                     "CHEST CLAIMED!", Theme::kHeading, 70.f, Theme::kGold);
+    Text* claimed = KeyedText::Key(
+        Theme::Label(Theme::Node("Claimed", openHolder, kCentre, {0.f, 250.f}, {900.f, 90.f}), "",
+                     Theme::kHeading, 70.f, Theme::kGold),
+        "flip_chest_claimed", 40.f);
+    claimed->SetWrap(false);
     claimed->SetOutline(Theme::kNumberOutline, 4.f);
-    PopupFrame::Body(openHolder, "Body", {0.f, 140.f}, {820.f, 120.f},
-                     "Open it: its coins and prizes drop onto the tray.");
+    KeyedText::Key(PopupFrame::Body(openHolder, "Body", {0.f, 140.f}, {820.f, 120.f}, ""),
+                   "flip_open_body", 28.f);
     Theme::Paint(Theme::Node("Glow", openHolder, kCentre, {0.f, -70.f}, {760.f, 380.f}),
                  glm::vec4(0.4f, 1.f, 0.55f, 0.35f), Theme::Glow());
-    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(
-        openHolder, "OPEN", kCentre, {0.f, -70.f}, {560.f, 170.f}, "btn_Open"));
+    page->btn_Open = Ref<Button>(PopupFrame::PrimaryButton(openHolder, "", kCentre, {0.f, -70.f},
+                                                           {560.f, 170.f}, "btn_Open"));
+    KeyedText::Button(page->btn_Open.Get(), "flip_open");
     Theme::Icon(Theme::Node("Hand", openHolder, kCentre, {250.f, -170.f}, {120.f, 120.f}),
                 "\U0001F446", 100.f);
     StateAnimation* beat = Anim(page->btn_Open->rectTransform(), false);
@@ -439,13 +466,15 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     beat->AddState("pulse", pulse);
     beat->defaultState = "pulse";
     Go(openHolder)->SetActive(false);
-    page->btn_Back = Ref<Button>(
-        PopupFrame::PrimaryButton(r, "COLLECT", kCentre, {0.f, -720.f}, {560.f, 150.f}));
+    page->btn_Back =
+        Ref<Button>(PopupFrame::PrimaryButton(r, "", kCentre, {0.f, -720.f}, {560.f, 150.f}));
+    KeyedText::Button(page->btn_Back.Get(), "popup_collect");
     page->btn_Back->gameObject()->SetActive(false);
 
     // The intro box over the game until PLAY is pressed.
     UIRect* box = Theme::Fill("boxUI", r);
-    PopupFrame::Parts intro = PopupFrame::Build(*Go(box), "FLIP CARDS", {880.f, 980.f});
+    PopupFrame::Parts intro = PopupFrame::Build(*Go(box), "", {880.f, 980.f});
+    KeyedText::Key(intro.title, "flip_title");
     UIRect* fan = Theme::Node("Fan", intro.card, kCentre, {0.f, 200.f}, {600.f, 300.f});
     for (int i = 0; i < 3; ++i) {
         UIRect* c = Theme::Node("Card" + std::to_string(i), fan, kCentre,
@@ -457,12 +486,11 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Paint(Theme::Node("Emblem", c, kCentre, {0.f, 0.f}, {100.f, 100.f}),
                      glm::vec4(1.f, 0.9f, 0.5f, 0.95f), Theme::Star());
     }
-    PopupFrame::Body(intro.card, "Body", {0.f, -110.f}, {760.f, 260.f},
-                     "Pick 3 cards. Their numbers fill the chest bar, and a full bar raises the "
-                     "chest a grade. Play on for cash, or claim the chest and its prizes drop "
-                     "onto the tray!");
+    KeyedText::Key(PopupFrame::Body(intro.card, "Body", {0.f, -110.f}, {760.f, 260.f}, ""),
+                   "flip_intro_body", 28.f);
     page->btn_Play = Ref<Button>(PopupFrame::PrimaryButton(
-        intro.card, "PLAY", {0.5f, 0.f}, {0.f, 110.f}, PopupFrame::kButtonSize, "btn_Play"));
+        intro.card, "", {0.5f, 0.f}, {0.f, 110.f}, PopupFrame::kButtonSize, "btn_Play"));
+    KeyedText::Button(page->btn_Play.Get(), "flip_play");
     StateAnimation* boxAnim = Anim(box, true);
     boxAnim->AddState("idle", {{T(Property::Alpha, glm::vec4(1.f), 0.f, engine::Ease::Linear),
                                 T(Property::Scale, glm::vec4(1.f), 0.f, engine::Ease::Linear)}});

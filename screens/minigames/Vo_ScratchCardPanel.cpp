@@ -15,6 +15,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -286,7 +288,8 @@ void Vo_ScratchCardPanel::ShowResult() {
     if (!card_circles.empty()) {
         paid_ = false;
         if (engine::ui::Text* t = ItemAmount.Get())
-            t->SetText("$" + std::to_string(getMoney) + " Coins!");
+            t->SetText(LanguageManager::Instance()->Format("scratch_win_coins",
+                                                           {std::to_string(getMoney)}));
         SetActive(winbg, true);
         RiseIn(winbg.Get());
         Sound("prize_window");
@@ -307,7 +310,7 @@ void Vo_ScratchCardPanel::Collect(int multiple) {
     if (mgr && getMoney > 0) {
         const glm::vec3 from = HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>());
         mgr->AddCoinUI(getMoney * multiple, from, HudFrame::WorldOf(coinPos.Get()), transform(),
-                       nullptr);
+                       nullptr, MeterSource::BonusGames);
         Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
     }
     SetClose();
@@ -427,10 +430,13 @@ std::shared_ptr<const engine::ui::Sprite> FoilSprite() {
     return made;
 }
 
+// A one-line bold caption; `key` names its table text, or is empty for a
+// caption the page writes.
 Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-              const std::string& text, float fontSize, glm::vec4 color) {
-    Text* t = Theme::Label(Theme::Node(name, parent, kCentre, pos, size), text, Theme::kHeading,
+              const std::string& key, float fontSize, glm::vec4 color) {
+    Text* t = Theme::Label(Theme::Node(name, parent, kCentre, pos, size), "", Theme::kHeading,
                            fontSize, color);
+    KeyedText::Key(t, key);
     t->SetWrap(false);
     t->SetBestFit(true, fontSize * 0.6f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
@@ -438,14 +444,15 @@ Text* Caption(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 
 }
 
 // A result panel under the card: a ribbon, an icon and room for a line.
-UIRect* ResultPanel(UIRect* page, const std::string& name, const std::string& title, glm::vec4 body,
-                    glm::vec4 rim) {
+UIRect* ResultPanel(UIRect* page, const std::string& name, const std::string& titleKey,
+                    glm::vec4 body, glm::vec4 rim) {
     UIRect* panel = Theme::Node(name, page, kCentre, {0.f, -650.f}, {960.f, 470.f});
     Theme::Panel(panel, body, rim, Theme::Rounded(48.f), true);
     UIRect* ribbon = Theme::Node("Ribbon", panel, kTop, {0.f, 0.f}, {620.f, 116.f});
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
-    Text* t =
-        Theme::Label(Theme::Fill("Title", ribbon), title, Theme::kHeading, 66.f, Theme::kText);
+    Text* t = KeyedText::Key(
+        Theme::Label(Theme::Fill("Title", ribbon), "", Theme::kHeading, 66.f, Theme::kText),
+        titleKey, 40.f);
     t->SetWrap(false);
     t->SetOutline(Theme::kNumberOutline, 5.f);
     return panel;
@@ -456,7 +463,8 @@ UIRect* ResultPanel(UIRect* page, const std::string& name, const std::string& ti
 void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ScratchCardPanel>(root, ViewTemplates::kLayerPopup);
     UIRect* r = UIRect::Of(root);
-    MiniGameLook::Backdrop(r, "SCRATCH & WIN", glm::vec4(0.55f, 0.25f, 0.9f, 0.35f));
+    KeyedText::Key(MiniGameLook::Backdrop(r, "", glm::vec4(0.55f, 0.25f, 0.9f, 0.35f)),
+                   "scratch_title");
     const MiniGameLook::Balances bar = MiniGameLook::BalanceBar(r, "btn_CoinOpen", "btn_CashOpen");
     page->CoinAmountTxt = Ref<Text>(bar.coins);
     page->CashText = Ref<Text>(bar.cash);
@@ -471,16 +479,17 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* card = Theme::Node("Ticket", r, kCentre, kCardAt, kCardSize);
     UIRect* face = Theme::Panel(card, glm::vec4(0.16f, 0.09f, 0.34f, 1.f), Theme::kGold,
                                 Theme::Rounded(44.f), false);
-    Caption(face, "Hint", {0.f, 445.f}, {820.f, 56.f}, "MATCH A WINNING NUMBER TO WIN!", 40.f,
-            Theme::kGold);
-    Caption(face, "WinLabel", {0.f, 378.f}, {820.f, 50.f}, "WINNING NUMBERS", 36.f, Theme::kText);
+    Caption(face, "Hint", {0.f, 445.f}, {820.f, 56.f}, "scratch_hint", 40.f, Theme::kGold);
+    Caption(face, "WinLabel", {0.f, 378.f}, {820.f, 50.f}, "scratch_winning_numbers", 36.f,
+            Theme::kText);
     for (size_t i = 0; i < 2; ++i)
         page->winNum[i] = Ref<Text>(MiniGameLook::Ball(face, "winNum" + std::to_string(i),
                                                        {i == 0 ? -120.f : 120.f, 230.f}, 170.f,
                                                        kWinBall, kWinRim));
     Theme::Paint(Theme::Node("Rule", face, kCentre, {0.f, 130.f}, {780.f, 6.f}),
                  glm::vec4(1.f, 0.82f, 0.25f, 0.5f), Theme::Capsule());
-    Caption(face, "YourLabel", {0.f, 88.f}, {820.f, 50.f}, "YOUR NUMBERS", 36.f, Theme::kText);
+    Caption(face, "YourLabel", {0.f, 88.f}, {820.f, 50.f}, "scratch_your_numbers", 36.f,
+            Theme::kText);
     for (int i = 0; i < kNumbers; ++i) {
         const glm::vec2 cell{(i % 3 - 1) * 290.f, i < 3 ? -20.f : -280.f};
         UIRect* slot =
@@ -493,7 +502,8 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
         page->yourNum.emplace_back(
             MiniGameLook::Ball(slot, "Ball", {0.f, 0.f}, 150.f, kMyBall, kMyRim));
         page->numText.emplace_back(
-            Caption(slot, "numText", {0.f, -120.f}, {250.f, 56.f}, "$ ?", 44.f, Theme::kGold));
+            Caption(slot, "numText", {0.f, -120.f}, {250.f, 56.f}, "", 44.f, Theme::kGold));
+        page->numText.back()->SetText("$ ?");
     }
 
     UIRect* cover = Theme::Node("PlayerCard", face, kCentre, kCoverAt, kCoverSize);
@@ -511,25 +521,25 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* hint = Theme::Node("ScratchHint", r, kCentre, {0.f, -600.f}, {900.f, 200.f});
     Theme::Icon(Theme::Node("Hand", hint, kCentre, {-330.f, 0.f}, {150.f, 150.f}), "\U0001F446",
                 110.f);
-    Text* say =
-        Theme::Label(Theme::Node("Text", hint, kCentre, {80.f, 0.f}, {660.f, 160.f}),
-                     "Scratch the silver to find your numbers!", Theme::kBody, 46.f, Theme::kText);
-    say->SetBestFit(true, 30.f);
+    KeyedText::Key(Theme::Label(Theme::Node("Text", hint, kCentre, {80.f, 0.f}, {660.f, 160.f}), "",
+                                Theme::kBody, 46.f, Theme::kText),
+                   "scratch_instructions", 30.f);
     page->scratchHint = Ref<engine::GameObject>(hint->gameObject());
     hint->gameObject()->SetActive(false);
 
     UIRect* purchase = Theme::Node("Purchase", r, kCentre, {0.f, -560.f}, {700.f, 190.f});
     page->Purchase =
         Ref<Button>(Theme::MakeButton(purchase, Theme::kGo, Theme::kGoRim, Theme::Rounded(54.f)));
-    Caption(purchase, "Label", {-40.f, 22.f}, {520.f, 90.f}, "SCRATCH A CARD", 62.f, Theme::kText);
+    Caption(purchase, "Label", {-40.f, 22.f}, {520.f, 90.f}, "scratch_buy", 62.f, Theme::kText);
     page->ticket2Text = Ref<Text>(
-        Caption(purchase, "Tickets", {0.f, -52.f}, {520.f, 56.f}, "(0)", 40.f, Theme::kText));
+        Caption(purchase, "Tickets", {0.f, -52.f}, {520.f, 56.f}, "", 40.f, Theme::kText));
+    page->ticket2Text->SetText("(0)");
     Theme::Icon(Theme::Node("Icon", purchase, {1.f, 0.5f}, {-80.f, 10.f}, {110.f, 110.f}),
                 "\U0001F39F\uFE0F", 84.f);
     UIRect* free = Theme::Node("Free", r, kCentre, {0.f, -760.f}, {560.f, 130.f});
     page->Free =
         Ref<Button>(Theme::MakeButton(free, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(46.f)));
-    Caption(free, "Label", {0.f, 0.f}, {500.f, 90.f}, "FREE CARD", 56.f, Theme::kText);
+    Caption(free, "Label", {0.f, 0.f}, {500.f, 90.f}, "scratch_free_card", 56.f, Theme::kText);
 
     UIRect* count =
         Theme::Node("TicketCount", r, kTop, {-420.f, MiniGameLook::kTitleY - 20.f}, {170.f, 90.f});
@@ -540,30 +550,35 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Node("ticketText", count, {0.f, 0.5f}, {0.f, 0.5f}, {84.f, 0.f}, {80.f, 70.f}), "0",
         48.f));
 
-    UIRect* win =
-        ResultPanel(r, "winbg", "YOU WIN!", glm::vec4(0.13f, 0.10f, 0.36f, 0.98f), Theme::kGold);
+    UIRect* win = ResultPanel(r, "winbg", "scratch_you_win", glm::vec4(0.13f, 0.10f, 0.36f, 0.98f),
+                              Theme::kGold);
     Theme::GlowIcon(win, "Art", kCentre, {-300.f, 55.f}, 150.f, "\U0001FA99",
                     glm::vec4(1.f, 0.8f, 0.3f, 0.55f));
-    page->ItemAmount = Ref<Text>(
+    page->ItemAmount = Ref<Text>(KeyedText::Patterned(
         Theme::Number(Theme::Node("ItemAmount", win, kCentre, {100.f, 55.f}, {620.f, 130.f}), "",
-                      96.f, Theme::kGold, TextAnchor::MiddleCenter));
+                      96.f, Theme::kGold, TextAnchor::MiddleCenter),
+        56.f));
+    page->ItemAmount->SetWrap(false);
     page->btn_PlayOn = Ref<Button>(
-        PopupFrame::PrimaryButton(win, "COLLECT", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
-    page->btn_Double = Ref<Button>(
-        PopupFrame::VideoButton(win, "x2 COINS", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+        PopupFrame::PrimaryButton(win, "", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}));
+    KeyedText::Button(page->btn_PlayOn.Get(), "popup_collect");
+    page->btn_Double =
+        Ref<Button>(PopupFrame::VideoButton(win, "", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    KeyedText::Button(page->btn_Double.Get(), "scratch_double");
     page->winbg = Ref<engine::GameObject>(win->gameObject());
 
-    UIRect* lose = ResultPanel(r, "losebg", "NO LUCK!", glm::vec4(0.13f, 0.10f, 0.30f, 0.98f),
-                               Theme::kPanelRim);
+    UIRect* lose = ResultPanel(r, "losebg", "scratch_no_luck",
+                               glm::vec4(0.13f, 0.10f, 0.30f, 0.98f), Theme::kPanelRim);
     Theme::GlowIcon(lose, "Art", kCentre, {-330.f, 55.f}, 150.f, "\U0001F340",
                     glm::vec4(0.4f, 0.9f, 0.5f, 0.45f));
-    Text* sorry =
-        Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 55.f}, {640.f, 130.f}),
-                     "No match this time. Try another card!", Theme::kBody, 44.f, Theme::kText);
-    sorry->SetBestFit(true, 30.f);
-    page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(
-        lose, "NEW CARD", {0.5f, 0.f}, {-228.f, 72.f}, {440.f, 124.f}, "btn_New"));
-    page->btn_Video = Ref<Button>(
-        PopupFrame::VideoButton(lose, "FREE", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    KeyedText::Key(Theme::Label(Theme::Node("Text", lose, kCentre, {90.f, 55.f}, {640.f, 130.f}),
+                                "", Theme::kBody, 44.f, Theme::kText),
+                   "scratch_no_match", 30.f);
+    page->btn_New = Ref<Button>(PopupFrame::PrimaryButton(lose, "", {0.5f, 0.f}, {-228.f, 72.f},
+                                                          {440.f, 124.f}, "btn_New"));
+    KeyedText::Button(page->btn_New.Get(), "scratch_new_card");
+    page->btn_Video =
+        Ref<Button>(PopupFrame::VideoButton(lose, "", {0.5f, 0.f}, {228.f, 72.f}, {440.f, 124.f}));
+    KeyedText::Button(page->btn_Video.Get(), "bonus_free");
     page->losebg = Ref<engine::GameObject>(lose->gameObject());
 }

@@ -12,6 +12,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -130,8 +132,8 @@ void Vo_SpinWheelPanel::SetSpinBtn() {
 void Vo_SpinWheelPanel::RefreshTicketUI() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (engine::ui::Text* t = SpinText.Get())
-        t->SetText("(Ticket: " + std::to_string(info ? std::max(0, info->SpinWheelCount) : 0) +
-                   ")");
+        t->SetText(LanguageManager::Instance()->Format(
+            "wheel_tickets", {std::to_string(info ? std::max(0, info->SpinWheelCount) : 0)}));
 }
 
 void Vo_SpinWheelPanel::RefreshCoinUI() {
@@ -208,7 +210,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
             Vo_MainUIPanel::DressChips(p->transform(), "Vo_CashChipAnimUI");
         } else {
             mgr->AddCoinUI(multiple * value, from, HudFrame::WorldOf(p->coinPos.Get()),
-                           p->transform(), nullptr);
+                           p->transform(), nullptr, MeterSource::BonusGames);
             Vo_MainUIPanel::DressChips(p->transform(), "Vo_CoinChipAnimUI");
         }
         SetActive(p->btn_Spin, true);
@@ -408,7 +410,7 @@ Text* Bold(UIRect* node, const std::string& text, float size, glm::vec4 color) {
 void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_SpinWheelPanel>(root, ViewTemplates::kLayerPopup);
     UIRect* r = UIRect::Of(root);
-    MiniGameLook::Backdrop(r, "LUCKY WHEEL", glm::vec4(1.f, 0.55f, 0.2f, 0.3f));
+    KeyedText::Key(MiniGameLook::Backdrop(r, "", glm::vec4(1.f, 0.55f, 0.2f, 0.3f)), "wheel_title");
     const MiniGameLook::Balances bar =
         MiniGameLook::BalanceBar(r, "btn_CoinStore", "btn_CashStore");
     page->CoinAmountTxt = Ref<Text>(bar.coins);
@@ -499,21 +501,27 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
 
     UIRect* spin = Theme::Node("Spin", r, kCentre, {0.f, -560.f}, {640.f, 260.f});
     page->btn_Spin = Ref<Button>(
-        PopupFrame::PrimaryButton(spin, "SPIN", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_Spin"));
+        PopupFrame::PrimaryButton(spin, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_Spin"));
+    KeyedText::Button(page->btn_Spin.Get(), "bonus_spin");
     page->SpinText =
-        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}),
-                       "(Ticket: 0)", 44.f, Theme::kText));
+        Ref<Text>(Bold(Theme::Node("SpinText", spin, kBottom, {0.f, 30.f}, {560.f, 60.f}), "", 44.f,
+                       Theme::kText));
+    KeyedText::Patterned(page->SpinText.Get());
     page->Spin = Ref<engine::GameObject>(spin->gameObject());
     UIRect* luck = Theme::Node("GoodLuck", r, kCentre, {0.f, -540.f}, {700.f, 140.f});
-    Text* say = Theme::Number(luck, "GOOD LUCK!", 96.f, Theme::kGold, TextAnchor::MiddleCenter);
+    Text* say =
+        KeyedText::Key(Theme::Number(luck, "", 96.f, Theme::kGold, TextAnchor::MiddleCenter),
+                       "wheel_good_luck", 48.f);
     say->SetWrap(false);
     page->spinningLabel = Ref<engine::GameObject>(luck->gameObject());
     luck->gameObject()->SetActive(false);
     UIRect* spinAd = Theme::Node("SpinAd", r, kCentre, {0.f, -560.f}, {640.f, 260.f});
-    page->btn_FreeSpin = Ref<Button>(PopupFrame::VideoButton(
-        spinAd, "FREE SPIN", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));
-    Bold(Theme::Node("Hint", spinAd, kBottom, {0.f, 30.f}, {600.f, 60.f}),
-         "No tickets: spin for a video", 36.f, Theme::kTextDim);
+    page->btn_FreeSpin = Ref<Button>(
+        PopupFrame::VideoButton(spinAd, "", kTop, {0.f, -85.f}, {560.f, 170.f}, "btn_FreeSpin"));
+    KeyedText::Button(page->btn_FreeSpin.Get(), "wheel_free_spin");
+    KeyedText::Key(Bold(Theme::Node("Hint", spinAd, kBottom, {0.f, 30.f}, {600.f, 60.f}), "", 36.f,
+                        Theme::kTextDim),
+                   "wheel_no_tickets");
     page->SpinAd = Ref<engine::GameObject>(spinAd->gameObject());
 
     UIRect* reward = Theme::Node("Reward_root", r, kCentre, {0.f, kRewardTo}, {920.f, 660.f});
@@ -527,21 +535,24 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
                  true);
     UIRect* ribbon = Theme::Node("Ribbon", body, kTop, {0.f, 0.f}, {600.f, 116.f});
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
-    Bold(Theme::Fill("Title", ribbon), "YOU WON!", 66.f, Theme::kText);
+    KeyedText::Key(Bold(Theme::Fill("Title", ribbon), "", 66.f, Theme::kText), "wheel_you_won");
     page->RewardImg.emplace_back(Theme::GlowIcon(body, "RewardImg", kCentre, {-210.f, 140.f}, 190.f,
                                                  "", glm::vec4(1.f, 0.8f, 0.3f, 0.5f)));
     page->RewardText[0] = Ref<Text>(
         Theme::Number(Theme::Node("RewardText", body, kCentre, {110.f, 140.f}, {420.f, 150.f}), "",
                       120.f, Theme::kGold, TextAnchor::MiddleCenter));
-    page->btn_CollectCoin = Ref<Button>(
-        PopupFrame::PrimaryButton(body, "COLLECT", kCentre, {-215.f, -60.f}, {400.f, 136.f}));
-    page->btn_Video = Ref<Button>(
-        PopupFrame::VideoButton(body, "DOUBLE", kCentre, {215.f, -60.f}, {400.f, 136.f}));
+    page->btn_CollectCoin =
+        Ref<Button>(PopupFrame::PrimaryButton(body, "", kCentre, {-215.f, -60.f}, {400.f, 136.f}));
+    KeyedText::Button(page->btn_CollectCoin.Get(), "popup_collect");
+    page->btn_Video =
+        Ref<Button>(PopupFrame::VideoButton(body, "", kCentre, {215.f, -60.f}, {400.f, 136.f}));
+    KeyedText::Button(page->btn_Video.Get(), "bonus_double");
     page->btn_MultiCoin = Ref<Button>(
         PopupFrame::GoldButton(body, "", kCentre, {0.f, -220.f}, {640.f, 136.f}, "btn_MultiCoin"));
     UIRect* multi = page->btn_MultiCoin->rectTransform();
-    Bold(Theme::Node("Caption", multi, kCentre, {-90.f, 0.f}, {380.f, 90.f}), "COLLECT", 58.f,
-         Theme::kText);
+    KeyedText::Key(Bold(Theme::Node("Caption", multi, kCentre, {-90.f, 0.f}, {380.f, 90.f}), "",
+                        58.f, Theme::kText),
+                   "popup_collect");
     page->RewardText[1] =
         Ref<Text>(Bold(Theme::Node("RewardText2", multi, kCentre, {180.f, 0.f}, {200.f, 96.f}), "",
                        64.f, Theme::kGold));

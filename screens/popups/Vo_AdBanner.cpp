@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/PageTexts.h"
 #include "screens/hud/Theme.h"
 
 using engine::ui::Text;
@@ -14,16 +16,17 @@ using engine::ui::UIRect;
 
 namespace {
 
+// Table keys of each promotion's line and subline.
 struct Promo {
     const char* icon;
     const char* line;
     const char* subline;
 };
 constexpr Promo kPromos[] = {
-    {"\U0001F3B0", "SLOT JACKPOT!", "Drop a coin in the slot and spin"},
-    {"\U0001F3A1", "SPIN THE WHEEL", "Win tickets for big coin prizes"},
-    {"\U0001F0CF", "FLIP THE CARDS", "Match pairs and climb the grades"},
-    {"\U0001F4C5", "DAILY GIFTS", "Sign in every day for free coins"},
+    {"\U0001F3B0", "banner_slot", "banner_slot_line"},
+    {"\U0001F3A1", "banner_wheel", "banner_wheel_line"},
+    {"\U0001F0CF", "banner_cards", "banner_cards_line"},
+    {"\U0001F4C5", "banner_daily", "banner_daily_line"},
 };
 constexpr glm::vec4 kStripBody{0.180f, 0.110f, 0.400f, 1.f};
 
@@ -65,10 +68,11 @@ void Vo_AdBanner::Apply() {
             kPromos[std::hash<std::string>{}(adId_) % (sizeof kPromos / sizeof kPromos[0])];
         if (Art)
             Art->SetText(p.icon);
+        LanguageManager* texts = LanguageManager::Instance();
         if (Line)
-            Line->SetText(p.line);
+            Line->SetText(texts->GetTextByKey(p.line));
         if (Subline)
-            Subline->SetText(p.subline);
+            Subline->SetText(texts->GetTextByKey(p.subline));
     }
     if (Strip)
         Strip->gameObject()->SetActive(showing_);
@@ -91,14 +95,16 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
     Text* art = Theme::GlowIcon(strip, "Art", {0.f, 0.5f}, {64.f, -4.f}, 150.f, kPromos[0].icon,
                                 glm::vec4(1.f, 0.8f, 0.3f, 0.45f));
     Text* line = Theme::Label(
-        Theme::Node("Line", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, 24.f}, {590.f, 64.f}),
-        kPromos[0].line, Theme::kHeading, 50.f, Theme::kGold, TextAnchor::MiddleLeft);
+        Theme::Node("Line", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, 24.f}, {590.f, 64.f}), "",
+        Theme::kHeading, 50.f, Theme::kGold, TextAnchor::MiddleLeft);
+    PageTexts::Fonted(line);
     line->SetWrap(false);
     line->SetBestFit(true, 32.f);
     line->SetOutline(Theme::kNumberOutline, 3.f);
     Text* sub = Theme::Label(
-        Theme::Node("Subline", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, -34.f}, {590.f, 44.f}),
-        kPromos[0].subline, Theme::kBody, 30.f, Theme::kText, TextAnchor::MiddleLeft);
+        Theme::Node("Subline", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, -34.f}, {590.f, 44.f}), "",
+        Theme::kBody, 30.f, Theme::kText, TextAnchor::MiddleLeft);
+    PageTexts::Fonted(sub);
     sub->SetWrap(false);
     sub->SetBestFit(true, 22.f);
 
@@ -106,14 +112,18 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
         Theme::Node("Play", strip, {1.f, 0.5f}, {1.f, 0.5f}, {-40.f, -4.f}, {196.f, 88.f});
     Theme::Panel(play, Theme::kGo, Theme::kGoRim, Theme::Capsule(), false);
     Text* playLabel =
-        Theme::Label(Theme::Fill("Label", play), "PLAY", Theme::kHeading, 44.f, Theme::kText);
+        Theme::Label(Theme::Fill("Label", play), "", Theme::kHeading, 44.f, Theme::kText);
+    PageTexts::Key(playLabel, "banner_play")->SetWrap(false);
+    playLabel->SetBestFit(true, 24.f);
     playLabel->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 3.f);
 
     // The small mark every ad carries in its corner.
     UIRect* mark =
-        Theme::Node("AdMark", strip, {0.f, 1.f}, {0.f, 1.f}, {10.f, -14.f}, {62.f, 36.f});
+        Theme::Node("AdMark", strip, {0.f, 1.f}, {0.f, 1.f}, {10.f, -14.f}, {96.f, 36.f});
     Theme::Paint(mark, Theme::kGold, Theme::Rounded(8.f));
-    Theme::Label(Theme::Fill("Label", mark), "Ad", Theme::kBody, 24.f, kStripBody);
+    Text* adMark = Theme::Label(Theme::Fill("Label", mark), "", Theme::kBody, 24.f, kStripBody);
+    PageTexts::Key(adMark, "banner_ad_mark")->SetWrap(false);
+    adMark->SetBestFit(true, 14.f);
 
     auto* banner = holder->gameObject()->AddComponent<Vo_AdBanner>();
     banner->Strip = engine::Ref<UIRect>(strip);

@@ -11,24 +11,31 @@
 #include "engine/ui/Text.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/popups/Vo_AdBanner.h"
 
 namespace {
 
-// The house ads: each pitches one feature of the game.
+// The house ads: each pitches one feature of the game (table keys of its
+// title and its pitch).
 struct HouseAd {
     const char* icon;
     const char* title;
     const char* pitch;
 };
 constexpr HouseAd kHouseAds[] = {
-    {"\U0001F3B0", "SLOT JACKPOT", "Drop a coin in the sliding slot and spin for prizes!"},
-    {"\U0001F3A1", "SPIN WHEEL", "Win a ticket, spin the wheel, collect big coin prizes!"},
-    {"\U0001F0CF", "FLIP CARDS", "Match the cards and climb to the top grade!"},
-    {"\U0001F4A3", "BOMB BLAST", "Charge your prop and blast the pile over the edge!"},
-    {"\U0001F3DB", "MEGA DOZER", "Make the pusher sweep the whole tray!"},
+    {"\U0001F3B0", "ad_slot_jackpot", "ad_slot_jackpot_pitch"},
+    {"\U0001F3A1", "menu_spin_wheel", "ad_spin_wheel_pitch"},
+    {"\U0001F0CF", "ad_flip_cards", "ad_flip_cards_pitch"},
+    {"\U0001F4A3", "ad_bomb_blast", "ad_bomb_blast_pitch"},
+    {"\U0001F3DB", "ad_mega_dozer", "ad_mega_dozer_pitch"},
 };
+
+std::string TableText(const char* key) {
+    return LanguageManager::Instance()->GetTextByKey(key);
+}
 
 // Forwards the network's requests to the page, wherever it is.
 class PagePresenter final : public engine::AdPresenter {
@@ -68,9 +75,9 @@ void Vo_AdShowPanel::Present(const engine::AdPresentation& ad,
     if (Art)
         Art->SetText(house.icon);
     if (Title)
-        Title->SetText(house.title);
+        Title->SetText(TableText(house.title));
     if (Pitch)
-        Pitch->SetText(house.pitch);
+        Pitch->SetText(TableText(house.pitch));
     if (btn_Close)
         btn_Close->gameObject()->SetActive(false);
     if (callbacks_.displayed)
@@ -85,13 +92,14 @@ void Vo_AdShowPanel::Update() {
     const int second = static_cast<int>(std::ceil(std::max(0.f, remaining_)));
     if (second != shownSecond_ && Countdown) {
         shownSecond_ = second;
-        Countdown->SetText((rewarded_ ? "Reward in " : "Ad ends in ") + std::to_string(second));
+        Countdown->SetText(LanguageManager::Instance()->Format(
+            rewarded_ ? "ad_reward_in" : "ad_ends_in", {std::to_string(second)}));
     }
     if (remaining_ > 0.f)
         return;
     countdownDone_ = true;
     if (Countdown)
-        Countdown->SetText(rewarded_ ? "Reward earned!" : "");
+        Countdown->SetText(rewarded_ ? TableText("ad_reward_earned") : "");
     if (btn_Close)
         btn_Close->gameObject()->SetActive(true);
     if (callbacks_.countdownFinished)
@@ -143,20 +151,26 @@ void Vo_AdShowPanel::BuildTemplate(GameObject& root) {
     Theme::Paint(r, Theme::kNight, nullptr, true);
     UIRect* glow = Theme::Node("Glow", r, kCentre, {0.f, 260.f}, {1200.f, 1200.f});
     Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.4f), Theme::Glow());
-    Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "AD", Theme::kHeading,
-                 40.f, Theme::kTextDim);
+    PageTexts::Key(Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "",
+                                Theme::kHeading, 40.f, Theme::kTextDim),
+                   "ad_tag");
     page->Art = Ref<Text>(Theme::GlowIcon(r, "Art", kCentre, {0.f, 380.f}, 420.f, kSlots,
                                           glm::vec4(1.f, 0.8f, 0.3f, 0.5f)));
     page->Title =
         Ref<Text>(Theme::Label(Theme::Node("Title", r, kCentre, {0.f, 40.f}, {1000.f, 160.f}), "",
                                Theme::kHeading, 110.f, Theme::kGold));
     page->Title->SetOutline(Theme::kNumberOutline, 6.f);
+    page->Title->SetWrap(false);
+    page->Title->SetBestFit(true, 56.f);
+    PageTexts::Fonted(page->Title.Get());
     page->Pitch =
         Ref<Text>(Theme::Label(Theme::Node("Pitch", r, kCentre, {0.f, -130.f}, {900.f, 200.f}), "",
                                Theme::kBody, 46.f, Theme::kText));
+    PageTexts::Fonted(page->Pitch.Get())->SetBestFit(true, 30.f);
     page->Countdown =
         Ref<Text>(Theme::Label(Theme::Node("Countdown", r, kCentre, {0.f, -330.f}, {800.f, 80.f}),
                                "", Theme::kHeading, 52.f, Theme::kTextDim));
+    PageTexts::Fonted(page->Countdown.Get())->SetBestFit(true, 30.f);
     UIRect* close =
         Theme::Node(PopupFrame::kClose, r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
     page->btn_Close =

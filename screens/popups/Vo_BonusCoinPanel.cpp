@@ -7,6 +7,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -51,8 +53,7 @@ void Vo_BonusCoinPanel::SetMinutes(double minutes) {
     if (engine::ui::Text* t = maxTxt.Get())
         t->SetText(n);
     if (engine::ui::Text* t = text.Get())
-        t->SetText("Nimsy has stored <color=#ffff4c>" + n +
-                   "</color> coins for you while you were away.");
+        t->SetText(LanguageManager::Instance()->Format("bonus_coin_body", {n}));
 }
 
 void Vo_BonusCoinPanel::Pay(int coins) {
@@ -60,7 +61,8 @@ void Vo_BonusCoinPanel::Pay(int coins) {
         return;
     _paid = true;
     Vo_GameMgr::Instance()->AddCoin(
-        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()));
+        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()),
+        MeterSource::Offline);
     Hide();
 }
 
@@ -101,17 +103,22 @@ constexpr const char* kCoin = "\U0001FA99";
 
 void Vo_BonusCoinPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_BonusCoinPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "WELCOME BACK", {860.f, 1000.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 1000.f});
+    KeyedText::Key(frame.title, "bonus_coin_title");
+    UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 250.f}, 300.f, kCoin,
                            glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
     page->maxTxt = Ref<Text>(PopupFrame::Amount(card, "maxTxt", {0.f, 60.f}, "0"));
     Text* body = PopupFrame::Body(card, "text", {0.f, -70.f}, {740.f, 130.f}, "");
     body->SetRichText(true);
+    KeyedText::Patterned(body, 28.f);
     page->text = Ref<Text>(body);
     page->btn_Video =
-        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "DOUBLE", kBottom, {0.f, 220.f}));
+        Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 220.f}));
+    KeyedText::Button(page->btn_Video.Get(), "bonus_double");
     page->btn_Close =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->btn_Close.Get(), "popup_collect");
     UIRect* tip = Theme::Node("btn_tip", card, {0.f, 1.f}, kCentre, {70.f, -150.f}, {90.f, 90.f});
     page->btn_tip = Ref<engine::ui::Button>(
         Theme::MakeButton(tip, Theme::kButton, Theme::kButtonRim, Theme::Circle()));

@@ -9,6 +9,7 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -104,17 +105,18 @@ constexpr glm::vec2 kRight{1.f, 0.5f};
 struct Look {
     const char* name;
     const char* emoji;
+    // Table keys of its name and its one-line explanation.
     const char* title;
     const char* line;
 };
 
 // In the order of Boosts().
 constexpr Look kLooks[] = {
-    {"widenboxBtn", "\u2194\uFE0F", "WIDE BOX", "The winning box spans the gutters"},
-    {"wallBtn", "\U0001F9F1", "SIDE WALLS", "Walls keep coins on the tray"},
-    {"pushattackBtn", "\U0001F69C", "PUSH ATTACK", "One big push, right now"},
-    {"coinshowerBtn", "\U0001F4B0", "COIN SHOWER", "A bag of coins drops in"},
-    {"powerupBtn", "\u26A1", "POWER UP", "A free power-up, ready to use"},
+    {"widenboxBtn", "\u2194\uFE0F", "boost_wide_box", "boost_wide_box_line"},
+    {"wallBtn", "\U0001F9F1", "boost_side_walls", "boost_side_walls_line"},
+    {"pushattackBtn", "\U0001F69C", "boost_push_attack", "boost_push_attack_line"},
+    {"coinshowerBtn", "\U0001F4B0", "boost_coin_shower", "boost_coin_shower_line"},
+    {"powerupBtn", "\u26A1", "boost_power_up", "boost_power_up_line"},
 };
 
 }  // namespace
@@ -124,7 +126,9 @@ void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
     constexpr float kRow = 176.f;
     constexpr float kGap = 22.f;
     const float height = PopupFrame::kRibbonHeight + 80.f + 5.f * kRow + 4.f * kGap + 60.f;
-    UIRect* card = PopupFrame::Build(root, "BOOSTS", {940.f, height}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {940.f, height});
+    PageTexts::Key(parts.title, "boost_title");
+    UIRect* card = parts.card;
     Ref<Button>* fields[] = {&page->widenboxBtn, &page->wallBtn, &page->pushattackBtn,
                              &page->coinshowerBtn, &page->powerupBtn};
     float y = height / 2.f - PopupFrame::kRibbonHeight - 60.f - kRow / 2.f;
@@ -137,14 +141,15 @@ void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Paint(well, Theme::kWell, Theme::Circle());
         Theme::Icon(Theme::Fill("Emoji", well), look.emoji, 76.f);
         Text* title =
-            Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {184.f, 28.f}, {410.f, 64.f}),
-                         look.title, Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
-        title->SetWrap(false);
+            Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {184.f, 28.f}, {410.f, 64.f}), "",
+                         Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
+        PageTexts::Key(title, look.title)->SetWrap(false);
+        title->SetBestFit(true, 28.f);
         title->SetOutline(Theme::kNumberOutline, 3.f);
         Text* line =
-            Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {184.f, -34.f}, {410.f, 52.f}),
-                         look.line, Theme::kBody, 30.f, Theme::kTextDim, TextAnchor::MiddleLeft);
-        line->SetBestFit(true, 22.f);
+            Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {184.f, -34.f}, {410.f, 52.f}), "",
+                         Theme::kBody, 30.f, Theme::kTextDim, TextAnchor::MiddleLeft);
+        PageTexts::Key(line, look.line)->SetBestFit(true, 20.f);
         PopupFrame::CashTag(row, "Price", kRight, {-28.f, 0.f}, {196.f, 84.f},
                             std::to_string(Boosts()[i].price));
         y -= kRow + kGap;

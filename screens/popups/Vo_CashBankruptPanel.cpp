@@ -3,6 +3,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -11,6 +13,14 @@
 
 void Vo_CashBankruptPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    LanguageManager* texts = LanguageManager::Instance();
+    const std::string cash = std::to_string(kVideoCash);
+    if (engine::ui::Text* t = Body.Get())
+        t->SetText(texts->Format("bankrupt_body", {cash}));
+    if (engine::ui::Button* b = btn_Video.Get())
+        if (engine::Transform* label = b->transform()->Find("Label"))
+            if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
+                t->SetText(texts->Format("bankrupt_video", {cash}));
     engine::Ref<Vo_CashBankruptPanel> self(this);
     if (engine::ui::Button* b = btn_Buy.Get())
         b->onClick.AddListener([self] {
@@ -61,14 +71,16 @@ constexpr const char* kFlyingMoney = "\U0001F4B8";
 
 void Vo_CashBankruptPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_CashBankruptPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "OUT OF CASH", {840.f, 900.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {840.f, 900.f});
+    KeyedText::Key(frame.title, "bankrupt_title");
+    UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 200.f}, 280.f, kFlyingMoney,
                            glm::vec4(0.4f, 1.f, 0.5f, 0.4f));
-    PopupFrame::Body(card, "Body", {0.f, -10.f}, {720.f, 130.f},
-                     "Not enough cash for that.\nWatch a short video for " +
-                         std::to_string(kVideoCash) + " free cash!");
-    page->btn_Video = Ref<Button>(PopupFrame::VideoButton(
-        card, "+" + std::to_string(kVideoCash) + " CASH", kBottom, {0.f, 224.f}));
-    page->btn_Buy = Ref<Button>(PopupFrame::PrimaryButton(card, "SHOP", kBottom, {0.f, 64.f}));
+    page->Body = Ref<engine::ui::Text>(KeyedText::Patterned(
+        PopupFrame::Body(card, "Body", {0.f, -10.f}, {720.f, 130.f}, ""), 28.f));
+    page->btn_Video = Ref<Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 224.f}));
+    KeyedText::Button(page->btn_Video.Get(), "");
+    page->btn_Buy = Ref<Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->btn_Buy.Get(), "hud_shop");
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 }

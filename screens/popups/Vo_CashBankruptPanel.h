@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
 
 // Opened by every cash spend the balance cannot cover: a video for free cash,
@@ -14,6 +15,8 @@ public:
     engine::Ref<engine::ui::Button> btn_Video;
     engine::Ref<engine::ui::Button> btn_Buy;
     engine::Ref<engine::ui::Button> btn_Close;
+    // The explanation, which names the video's cash.
+    engine::Ref<engine::ui::Text> Body;
 
     void PoolAwake() override;
 

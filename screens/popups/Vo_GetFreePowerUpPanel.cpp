@@ -2,6 +2,8 @@
 
 #include "framework/MusicUtil.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -49,16 +51,19 @@ constexpr const char* kShake = "\U0001FAE8";
 
 void Vo_GetFreePowerUpPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_GetFreePowerUpPanel>(root, ViewTemplates::kLayerPopup);
-    engine::ui::UIRect* card = PopupFrame::Build(root, "FREE POWER-UP", {860.f, 860.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 860.f});
+    KeyedText::Key(frame.title, "power_up_title");
+    engine::ui::UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Bomb", kCentre, {-230.f, 170.f}, 200.f, kBomb,
                            glm::vec4(1.f, 0.4f, 0.3f, 0.45f));
     PopupFrame::RewardIcon(card, "Hammer", kCentre, {0.f, 200.f}, 240.f, kHammer,
                            glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
     PopupFrame::RewardIcon(card, "Shake", kCentre, {230.f, 170.f}, 200.f, kShake,
                            glm::vec4(0.3f, 0.8f, 1.f, 0.45f));
-    PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f},
-                     "Watch a video and a random power-up strikes the board at once!");
-    page->FreeBtn = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "FREE", kBottom, {0.f, 70.f}));
+    KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f}, ""),
+                   "power_up_body", 28.f);
+    page->FreeBtn =
+        engine::Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}));
+    KeyedText::Button(page->FreeBtn.Get(), "bonus_free");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

@@ -19,12 +19,13 @@ public:
 
     void PoolAwake() override;
 
+    // Texts are table keys.
     struct Line {
         std::string emoji;
-        std::string text;
+        std::string key;
     };
     struct Content {
-        std::string title;
+        std::string titleKey;
         std::string icon;
         glm::vec4 glow;
         std::vector<Line> lines;

@@ -8,6 +8,8 @@
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -29,6 +31,11 @@ Vo_PushGoldWall* Pusher() {
 
 void Vo_LevelUpPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    if (engine::ui::Toggle* video = Video.Get())
+        if (engine::Transform* label = video->transform()->Find("Label"))
+            if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
+                t->SetText(
+                    LanguageManager::Instance()->Format("levelup_watch_double", {"\u25B6\uFE0E"}));
     if (engine::ui::Button* b = btn_Collect.Get()) {
         engine::Ref<Vo_LevelUpPanel> self(this);
         b->onClick.AddListener([self] {
@@ -47,7 +54,7 @@ void Vo_LevelUpPanel::Show() {
     if (engine::ui::Text* t = LevelText.Get())
         t->SetText(std::to_string(_level));
     if (engine::ui::Text* t = CoinText.Get())
-        t->SetText(std::to_string(_coin) + " COINS");
+        t->SetText(LanguageManager::Instance()->Format("levelup_coins", {std::to_string(_coin)}));
     Sound("levelup");
 }
 
@@ -59,7 +66,7 @@ void Vo_LevelUpPanel::Pay(int coins) {
     if (_paid)
         return;
     _paid = true;
-    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin);
+    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin, MeterSource::LevelUp);
     Hide();
 }
 
@@ -111,7 +118,9 @@ constexpr const char* kStar = "\u2B50";
 
 void Vo_LevelUpPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_LevelUpPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "LEVEL UP!", {860.f, 1000.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 1000.f});
+    KeyedText::Key(frame.title, "levelup_title");
+    UIRect* card = frame.card;
     Text* star = PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 240.f}, 320.f, kStar,
                                         glm::vec4(0.3f, 0.8f, 1.f, 0.5f));
     // The level stands on the star.
@@ -119,10 +128,15 @@ void Vo_LevelUpPanel::BuildTemplate(engine::GameObject& root) {
                                 {200.f, 120.f});
     page->LevelText = Ref<Text>(
         Theme::Number(level, "1", 84.f, Theme::kText, engine::ui::TextAnchor::MiddleCenter));
-    page->CoinText = Ref<Text>(PopupFrame::Amount(card, "CoinText", {0.f, 40.f}, "20 COINS"));
-    PopupFrame::Body(card, "Note", {0.f, -60.f}, {740.f, 70.f}, "Your level-up bonus");
-    page->Video = Ref<engine::ui::Toggle>(
-        PopupFrame::VideoToggle(card, "WATCH A VIDEO: x2", kBottom, {0.f, 236.f}));
+    page->CoinText = Ref<Text>(
+        KeyedText::Patterned(PopupFrame::Amount(card, "CoinText", {0.f, 40.f}, ""), 56.f));
+    page->CoinText->SetWrap(false);
+    KeyedText::Key(PopupFrame::Body(card, "Note", {0.f, -60.f}, {740.f, 70.f}, ""), "levelup_note",
+                   26.f);
+    page->Video = Ref<engine::ui::Toggle>(PopupFrame::VideoToggle(card, "", kBottom, {0.f, 236.f}));
+    if (engine::Transform* label = page->Video->transform()->Find("Label"))
+        KeyedText::Patterned(label->gameObject()->GetComponent<Text>());
     page->btn_Collect =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->btn_Collect.Get(), "popup_collect");
 }

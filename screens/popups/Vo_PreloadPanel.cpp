@@ -1,4 +1,5 @@
 #include "screens/popups/Vo_PreloadPanel.h"
+#include "screens/PageTexts.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 
@@ -57,14 +58,16 @@ void Vo_PreloadPanel::BuildTemplate(GameObject& root) {
     Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.35f), Theme::Glow());
     Theme::GlowIcon(r, "Art", kCentre, {0.f, 300.f}, 340.f, kCoin,
                     glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
-    Text* title = Theme::Label(Theme::Node("Title", r, kCentre, {0.f, -10.f}, {1000.f, 300.f}),
-                               "COIN\nPUSHER", Theme::kHeading, 150.f, Theme::kGold);
+    Text* title = Theme::Label(Theme::Node("Title", r, kCentre, {0.f, -10.f}, {1000.f, 300.f}), "",
+                               Theme::kHeading, 150.f, Theme::kGold);
+    PageTexts::Key(title, "game_title")->SetBestFit(true, 80.f);
     title->SetOutline(Theme::kNumberOutline, 7.f);
     title->SetLineSpacing(0.9f);
     UIRect* bar = Theme::Node("GameSlider", r, kCentre, {0.f, -330.f}, {720.f, 60.f});
     page->GameSlider = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGold, 8.f));
-    Theme::Label(Theme::Node("Loading", r, kCentre, {0.f, -410.f}, {720.f, 60.f}), "LOADING...",
-                 Theme::kHeading, 36.f, Theme::kTextDim);
+    PageTexts::Key(Theme::Label(Theme::Node("Loading", r, kCentre, {0.f, -410.f}, {720.f, 60.f}),
+                                "", Theme::kHeading, 36.f, Theme::kTextDim),
+                   "preload_loading");
     page->versionTxt =
         Ref<Text>(Theme::Label(Theme::Node("versionTxt", r, kBottom, {0.f, 80.f}, {600.f, 50.f}),
                                "", Theme::kBody, 30.f, Theme::kTextDim));

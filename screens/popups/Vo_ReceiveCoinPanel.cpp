@@ -7,7 +7,8 @@
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
-void Vo_ReceiveCoinPanel::SetCoinCount(int count) {
+void Vo_ReceiveCoinPanel::SetCoinCount(int count, MeterSource source) {
+    _source = source;
     SetCount(count, "receive_coins");
 }
 
@@ -19,7 +20,7 @@ void Vo_ReceiveCoinPanel::RefreshCoinUI() {
 
 void Vo_ReceiveCoinPanel::Credit(int count, const glm::vec3& from, const glm::vec3& to,
                                  std::function<void()> done) {
-    Vo_GameMgr::Instance()->AddCoinUI(count, from, to, transform(), std::move(done));
+    Vo_GameMgr::Instance()->AddCoinUI(count, from, to, transform(), std::move(done), _source);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
+#include "game/state/MeterCounts.h"
 #include "screens/popups/Vo_ReceivePanel.h"
 
 // "You've received N coins", paid as coin chips flying to the coin counter.
@@ -12,7 +13,8 @@ public:
     static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Text> CoinText;
 
-    void SetCoinCount(int count);
+    // Shows `count` coins to collect, counted on the meter under `source`.
+    void SetCoinCount(int count, MeterSource source);
     // The coin balance with two decimals.
     void RefreshCoinUI();
 
@@ -21,4 +23,7 @@ protected:
     void Credit(int count, const glm::vec3& from, const glm::vec3& to,
                 std::function<void()> done) override;
     const char* ChipType() const override { return "Vo_CoinChipAnimUI"; }
+
+private:
+    MeterSource _source = MeterSource::Videos;
 };

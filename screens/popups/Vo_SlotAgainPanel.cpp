@@ -4,6 +4,8 @@
 #include "game/board/Vo_BoardSlots.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -50,12 +52,15 @@ constexpr const char* kSlot = "\U0001F3B0";
 
 void Vo_SlotAgainPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_SlotAgainPanel>(root, ViewTemplates::kLayerPopup);
-    engine::ui::UIRect* card = PopupFrame::Build(root, "SPIN AGAIN", {860.f, 820.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {860.f, 820.f});
+    KeyedText::Key(frame.title, "slot_again_title");
+    engine::ui::UIRect* card = frame.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 180.f}, 300.f, kSlot,
                            glm::vec4(1.f, 0.4f, 0.7f, 0.5f));
-    PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f},
-                     "So close! Watch a video for one more spin that is sure to win.");
-    page->btn_Claim = engine::Ref<engine::ui::Button>(
-        PopupFrame::VideoButton(card, "SPIN", kBottom, {0.f, 70.f}));
+    KeyedText::Key(PopupFrame::Body(card, "Text", {0.f, -40.f}, {740.f, 130.f}, ""),
+                   "slot_again_body", 28.f);
+    page->btn_Claim =
+        engine::Ref<engine::ui::Button>(PopupFrame::VideoButton(card, "", kBottom, {0.f, 70.f}));
+    KeyedText::Button(page->btn_Claim.Get(), "bonus_spin");
     page->btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

@@ -6,12 +6,10 @@
 void Vo_TournamentPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_TournamentPanel>(root, ViewTemplates::kLayerPopup);
     Build(root, *page,
-          {"LEVEL RUSH",
+          {"tournament_title",
            "\U0001F3C6",
            glm::vec4(1.f, 0.8f, 0.3f, 0.5f),
-           {{"\u2B50", "Every coin you push over the edge fills your XP bar a little."},
-            {"\U0001F381", "Each new level pays a coin bonus, and higher levels pay more."},
-            {"\U0001F69C",
-             "Every third level, and every level from 21 on, the pusher makes a big push and lays "
-             "fresh coins."}}});
+           {{"\u2B50", "tournament_line1"},
+            {"\U0001F381", "tournament_line2"},
+            {"\U0001F69C", "tournament_line3"}}});
 }

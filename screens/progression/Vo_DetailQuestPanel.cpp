@@ -11,6 +11,8 @@
 #include "framework/ViewMgr.h"
 #include "game/board/BoardVisuals.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -46,8 +48,24 @@ const std::array<std::string, Vo_DetailQuestPanel::kKinds>& Vo_DetailQuestPanel:
     return names;
 }
 
+std::string Vo_DetailQuestPanel::KindName(int kind) {
+    static constexpr std::array<const char*, kKinds> kKeys = {
+        "daily_kind_bonus",      "daily_kind_exp",        "daily_kind_cash",
+        "daily_kind_wall",       "daily_kind_jackpot",    "daily_kind_coin_bag",
+        "daily_kind_prize",      "daily_kind_push",       "daily_kind_power_up",
+        "daily_kind_flip_cards", "daily_kind_scratch",    "daily_kind_spin_wheel",
+        "daily_kind_big_coin",   "daily_kind_mega_dozer", "daily_kind_video"};
+    if (kind < 0 || kind >= kKinds)
+        return {};
+    return LanguageManager::Instance()->GetTextByKey(kKeys[static_cast<size_t>(kind)]);
+}
+
 void Vo_DetailQuestPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    if (Button* b = btn_cashR.Get())
+        if (engine::Transform* label = b->transform()->Find("Label"))
+            if (auto* t = label->gameObject()->GetComponent<Text>())
+                t->SetText(LanguageManager::Instance()->Format("daily_redraw_cash", {"1"}));
     // The pictures of the kinds are the icons of the chips they count.
     static constexpr const char* kPools[kKinds - 1] = {
         "Vo_FeatureBonus",       "Vo_FeatureExp",      "Vo_FeatureCash",     "Vo_FeatureWall",
@@ -127,8 +145,9 @@ void Vo_DetailQuestPanel::RefreshUI() {
         icon->SetNativeSize();
     }
     if (Text* t = QuestText.Get())
-        t->SetText("Collect " + std::to_string(Progress()) + "/" + std::to_string(_target) + " " +
-                   Names()[static_cast<size_t>(_index)] + " to get your reward!");
+        t->SetText(LanguageManager::Instance()->Format(
+            "daily_quest_text",
+            {std::to_string(Progress()), std::to_string(_target), KindName(_index)}));
     const bool done = Complete();
     if (engine::ui::Slider* bar = ProgressBar.Get()) {
         bar->gameObject()->SetActive(!done);
@@ -237,7 +256,7 @@ void Vo_DetailQuestPanel::Claim() {
         btn_CloseDetail->gameObject()->SetActive(false);
     const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
     mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
-    mgr->AddCoin(kRewardCoins, from);
+    mgr->AddCoin(kRewardCoins, from, MeterSource::Quests);
     SetIndex();
     RefreshUI();
 }
@@ -262,7 +281,9 @@ void RewardChip(UIRect* parent, const char* name, glm::vec2 pos, const char* emo
 
 void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_DetailQuestPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "DAILY QUEST", {880.f, 1180.f}, {0.f, 20.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", {880.f, 1180.f}, {0.f, 20.f});
+    KeyedText::Key(frame.title, "daily_quest_title");
+    UIRect* card = frame.card;
     page->btn_CloseDetail = Ref<Button>(PopupFrame::CloseButton(card));
 
     UIRect* art = Theme::Node("Art", card, kCentre, {0.f, 330.f}, {300.f, 300.f});
@@ -277,6 +298,7 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
     page->QuestText =
         Ref<Text>(PopupFrame::Body(card, "QuestText", {0.f, 110.f}, {780.f, 150.f}, ""));
     page->QuestText->SetFontSize(46.f);
+    KeyedText::Patterned(page->QuestText.Get(), 30.f);
 
     UIRect* clock = Theme::Node("Clock", card, kCentre, {0.f, -20.f}, {400.f, 84.f});
     Theme::Panel(clock, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
@@ -286,21 +308,28 @@ void Vo_DetailQuestPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Number(Theme::Node("ClockTime", clock, kLeft, kLeft, {96.f, 0.f}, {290.f, 70.f}),
                       "24:0:0", 50.f, Theme::kText, TextAnchor::MiddleCenter));
 
-    Theme::Label(Theme::Node("RewardLabel", card, kCentre, {0.f, -115.f}, {600.f, 50.f}), "REWARD",
-                 Theme::kHeading, 40.f, Theme::kTextDim);
+    KeyedText::Key(
+        Theme::Label(Theme::Node("RewardLabel", card, kCentre, {0.f, -115.f}, {600.f, 50.f}), "",
+                     Theme::kHeading, 40.f, Theme::kTextDim),
+        "daily_reward", 26.f);
     RewardChip(card, "RewardCash", {-130.f, -185.f}, "\U0001F4B5", "2", Theme::kCash);
     RewardChip(card, "RewardCoins", {130.f, -185.f}, "\U0001FA99", "10", Theme::kGold);
 
     // Until the quest is done its place shows how far it has come.
     UIRect* bar = Theme::Node("Progress", card, kCentre, {0.f, -315.f}, {560.f, 56.f});
     page->ProgressBar = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGo, 8.f));
-    page->btn_collectQuest = Ref<Button>(
-        PopupFrame::PrimaryButton(card, "CLAIM", kCentre, {0.f, -315.f}, {480.f, 130.f}));
+    page->btn_collectQuest =
+        Ref<Button>(PopupFrame::PrimaryButton(card, "", kCentre, {0.f, -315.f}, {480.f, 130.f}));
+    KeyedText::Button(page->btn_collectQuest.Get(), "bonus_claim");
 
-    Theme::Label(Theme::Node("RedrawLabel", card, kBottom, {0.f, 170.f}, {780.f, 50.f}),
-                 "Want another quest?", Theme::kBody, 36.f, Theme::kTextDim);
+    KeyedText::Key(
+        Theme::Label(Theme::Node("RedrawLabel", card, kBottom, {0.f, 170.f}, {780.f, 50.f}), "",
+                     Theme::kBody, 36.f, Theme::kTextDim),
+        "daily_redraw_question", 24.f);
     page->btn_adR =
-        Ref<Button>(PopupFrame::VideoButton(card, "NEW", kBottom, {-195.f, 50.f}, {360.f, 110.f}));
-    page->btn_cashR = Ref<Button>(PopupFrame::GoldButton(
-        card, "NEW \U0001F4B5 1", kBottom, {195.f, 50.f}, {360.f, 110.f}, "btn_cashR"));
+        Ref<Button>(PopupFrame::VideoButton(card, "", kBottom, {-195.f, 50.f}, {360.f, 110.f}));
+    KeyedText::Button(page->btn_adR.Get(), "daily_redraw");
+    page->btn_cashR = Ref<Button>(
+        PopupFrame::GoldButton(card, "", kBottom, {195.f, 50.f}, {360.f, 110.f}, "btn_cashR"));
+    KeyedText::Button(page->btn_cashR.Get(), "");
 }

@@ -42,6 +42,9 @@ public:
 
     // The kind names of the table ("Wall chips", ..., "Video").
     static const std::array<std::string, kKinds>& Names();
+    // The name of daily-quest `kind` in the player's language; empty for a
+    // kind out of range.
+    static std::string KindName(int kind);
 
     void PoolAwake() override;
     // Takes up the stored quest: draws one when there is none (or the stored

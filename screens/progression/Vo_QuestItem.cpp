@@ -10,6 +10,8 @@
 #include "game/state/PoolMgr.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
@@ -81,9 +83,10 @@ void Vo_QuestItem::Init(int index, const std::vector<std::string>& spr, const Qu
     }
     if (Text* t = Title.Get()) {
         const auto& items = QuestCollection::Items();
-        t->SetText(index >= 0 && index < static_cast<int>(items.size())
-                       ? items[static_cast<size_t>(index)].title
-                       : "");
+        t->SetText(
+            index >= 0 && index < static_cast<int>(items.size())
+                ? LanguageManager::Instance()->GetTextByKey(items[static_cast<size_t>(index)].key)
+                : "");
     }
     RefreshUI();
 }
@@ -130,7 +133,8 @@ void Vo_QuestItem::RefreshUI() {
     }
     SetActive(des, true);
     if (Text* t = des.Get())
-        t->SetText("Upgrade to get " + std::to_string(_coin) + " Coins");
+        t->SetText(
+            LanguageManager::Instance()->Format("quest_upgrade_reward", {std::to_string(_coin)}));
     const bool collectOn = level >= 1 && collect[static_cast<size_t>(level - 1)];
     SetShown(btn_Upgrade, true);
     SetShown(btn_Collect, true);
@@ -205,7 +209,7 @@ void Vo_QuestItem::Collect() {
         const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
         const glm::vec3 to = page && page->CoinPos ? HudFrame::WorldOf(page->CoinPos.Get()) : from;
         engine::Transform* parent = page ? page->transform() : transform();
-        mgr->AddCoinUI(10 * level + 10, from, to, parent, nullptr);
+        mgr->AddCoinUI(10 * level + 10, from, to, parent, nullptr, MeterSource::Quests);
         Vo_MainUIPanel::DressChips(parent, "Vo_CoinChipAnimUI");
     }
     RefreshUI();
@@ -278,11 +282,13 @@ void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
                      Theme::kHeading, 50.f, Theme::kGold, TextAnchor::MiddleLeft));
     card->Title->SetOutline(Theme::kNumberOutline, 4.f);
     card->Title->SetBestFit(true, 30.f);
+    KeyedText::Patterned(card->Title.Get());
 
     UIRect* tag = Theme::Node("Tag", r, kTopRight, kTopRight, {-30.f, -28.f}, {150.f, 48.f});
     Theme::Paint(tag, Theme::kWell, Theme::Capsule());
     card->Name =
         Ref<Text>(Theme::Label(Theme::Fill("Name", tag), "", Theme::kBody, 28.f, Theme::kTextDim));
+    KeyedText::Patterned(card->Name.Get(), 18.f)->SetWrap(false);
 
     for (int s = 0; s < kMaxLevel; ++s) {
         UIRect* star = Theme::Node("Star" + std::to_string(s), r, kTopLeft, kTopLeft,
@@ -305,13 +311,18 @@ void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
     card->des = Ref<Text>(
         Theme::Label(Theme::Node("des", r, kTopRight, kTopRight, {-30.f, -84.f}, {370.f, 76.f}), "",
                      Theme::kBody, 32.f, Theme::kText));
-    card->btn_Upgrade = Ref<Button>(PopupFrame::PrimaryButton(
-        r, "UPGRADE", kTopRight, {-40.f, -170.f}, {350.f, 100.f}, "btn_Upgrade"));
-    card->btn_Collect = Ref<Button>(PopupFrame::GoldButton(r, "COLLECT", kTopRight, {-40.f, -286.f},
-                                                           {350.f, 100.f}, "btn_Collect"));
+    KeyedText::Patterned(card->des.Get(), 22.f);
+    card->btn_Upgrade = Ref<Button>(PopupFrame::PrimaryButton(r, "", kTopRight, {-40.f, -170.f},
+                                                              {350.f, 100.f}, "btn_Upgrade"));
+    KeyedText::Button(card->btn_Upgrade.Get(), "quest_upgrade");
+    card->btn_Collect = Ref<Button>(
+        PopupFrame::GoldButton(r, "", kTopRight, {-40.f, -286.f}, {350.f, 100.f}, "btn_Collect"));
+    KeyedText::Button(card->btn_Collect.Get(), "popup_collect");
     const glm::vec2 row{(kSlot + kSlotGap) * 3.f - kSlotGap, 78.f};
-    card->btn_Drop = Ref<Button>(
-        PopupFrame::VideoButton(r, "DROP A PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Drop"));
-    card->btn_Free = Ref<Button>(
-        PopupFrame::GoldButton(r, "FREE PIECE", kTopLeft, {kLeft, -368.f}, row, "btn_Free"));
+    card->btn_Drop =
+        Ref<Button>(PopupFrame::VideoButton(r, "", kTopLeft, {kLeft, -368.f}, row, "btn_Drop"));
+    KeyedText::Button(card->btn_Drop.Get(), "quest_drop_piece");
+    card->btn_Free =
+        Ref<Button>(PopupFrame::GoldButton(r, "", kTopLeft, {kLeft, -368.f}, row, "btn_Free"));
+    KeyedText::Button(card->btn_Free.Get(), "quest_free_piece");
 }

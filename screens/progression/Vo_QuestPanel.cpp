@@ -11,6 +11,8 @@
 #include "game/state/PoolMgr.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -98,7 +100,8 @@ void Vo_QuestPanel::EnsureCards() {
         const std::string name = "Item" + std::to_string(i + 1);
         card->gameObject()->SetName(name);
         if (card->Name)
-            card->Name->SetText(name);
+            card->Name->SetText(
+                LanguageManager::Instance()->Format("quest_item_tag", {std::to_string(i + 1)}));
         UIRect* r = UIRect::Of(*card->gameObject());
         r->SetAnchoredPosition({0.f, y});
         y -= kCardHeight + kCardGap;
@@ -213,11 +216,13 @@ void Vo_QuestPanel::RefreshDaily() {
     if (!daily)
         return;
     const int kind = daily->Index();
+    LanguageManager* texts = LanguageManager::Instance();
     if (Text* t = DailyText.Get())
-        t->SetText(daily->Complete()
-                       ? "Reward ready!"
-                       : std::to_string(daily->Progress()) + "/" + std::to_string(daily->Target()) +
-                             " " + Vo_DetailQuestPanel::Names()[static_cast<size_t>(kind)]);
+        t->SetText(daily->Complete() ? texts->GetTextByKey("daily_reward_ready")
+                                     : texts->Format("daily_quest_progress",
+                                                     {std::to_string(daily->Progress()),
+                                                      std::to_string(daily->Target()),
+                                                      Vo_DetailQuestPanel::KindName(kind)}));
     if (Image* icon = DailyIcon.Get()) {
         icon->SetSprite(EmojiPicture::Get(daily->ItemSpr[static_cast<size_t>(kind)], 84));
         icon->SetNativeSize();
@@ -257,7 +262,9 @@ Text* Balance(UIRect* parent, const char* name, float x, const char* emoji, glm:
 
 void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_QuestPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "COLLECTION", kCardSize, {0.f, -60.f}).card;
+    PopupFrame::Parts frame = PopupFrame::Build(root, "", kCardSize, {0.f, -60.f});
+    KeyedText::Key(frame.title, "quest_collection_title");
+    UIRect* card = frame.card;
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
 
     UIRect* coinIcon = nullptr;
@@ -273,13 +280,16 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
         Theme::MakeButton(daily, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f)));
     UIRect* dailyIcon = Theme::Node("Icon", daily, kLeft, kCentre, {70.f, 0.f}, {84.f, 84.f});
     page->DailyIcon = Ref<Image>(Theme::Paint(dailyIcon, glm::vec4(1.f)));
-    Text* label =
+    Text* label = KeyedText::Key(
         Theme::Label(Theme::Node("Label", daily, kTopLeft, kTopLeft, {130.f, -12.f}, {520.f, 46.f}),
-                     "DAILY QUEST", Theme::kHeading, 38.f, Theme::kGold, TextAnchor::MiddleLeft);
+                     "", Theme::kHeading, 38.f, Theme::kGold, TextAnchor::MiddleLeft),
+        "daily_quest_title", 24.f);
+    label->SetWrap(false);
     label->SetOutline(Theme::kNumberOutline, 3.f);
     page->DailyText = Ref<Text>(Theme::Label(
         Theme::Node("DailyText", daily, kTopLeft, kTopLeft, {130.f, -58.f}, {640.f, 50.f}), "",
         Theme::kBody, 36.f, Theme::kText, TextAnchor::MiddleLeft));
+    KeyedText::Patterned(page->DailyText.Get(), 22.f)->SetWrap(false);
     Theme::Label(Theme::Node("Go", daily, kRight, {-50.f, 0.f}, {60.f, 80.f}), "\u203A",
                  Theme::kHeading, 80.f, Theme::kText);
 
@@ -305,7 +315,8 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     Theme::Icon(Theme::Node("Hand", tip, kLeft, kCentre, {52.f, 0.f}, {80.f, 80.f}), "\U0001F448",
                 64.f);
     Text* tipText = Theme::Label(Theme::Node("Text", tip, kLeft, kLeft, {94.f, 0.f}, {350.f, 76.f}),
-                                 "YOUR FREE PIECE!", Theme::kHeading, 36.f, Theme::kText);
+                                 "", Theme::kHeading, 36.f, Theme::kText);
+    KeyedText::Key(tipText, "quest_free_piece_tip");
     tipText->SetWrap(false);
     tipText->SetBestFit(true, 24.f);
     tip->gameObject()->SetActive(false);
@@ -313,17 +324,19 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
 
     // The offer to drop a missing piece for a video, over the page.
     UIRect* offer = Theme::Fill("VideoPanel", UIRect::Of(root));
-    PopupFrame::Parts parts = PopupFrame::Build(*offer->gameObject(), "FREE PIECE", {820.f, 860.f});
+    PopupFrame::Parts parts = PopupFrame::Build(*offer->gameObject(), "", {820.f, 860.f});
+    KeyedText::Key(parts.title, "quest_free_piece");
     page->btn_CloseVideo = Ref<Button>(PopupFrame::CloseButton(parts.card));
     page->btn_CloseVideo->gameObject()->SetName("btn_CloseVideo");
     UIRect* art = Theme::Node("Art", parts.card, kCentre, {0.f, 170.f}, {300.f, 300.f});
     Theme::Paint(Theme::Fill("Glow", art), glm::vec4(0.5f, 0.85f, 1.f, 0.6f), Theme::Glow());
     page->VideoIcon = Ref<Image>(Theme::Paint(
         Theme::Node("VideoIcon", art, kCentre, {0.f, 0.f}, {200.f, 200.f}), glm::vec4(1.f)));
-    PopupFrame::Body(parts.card, "Body", {0.f, -60.f}, {720.f, 150.f},
-                     "Watch a video and this piece drops onto the tray!");
+    KeyedText::Key(PopupFrame::Body(parts.card, "Body", {0.f, -60.f}, {720.f, 150.f}, ""),
+                   "quest_drop_video_body", 28.f);
     page->Video_btn_Drop =
-        Ref<Button>(PopupFrame::VideoButton(parts.card, "DROP IT", kBottom, {0.f, 64.f}));
+        Ref<Button>(PopupFrame::VideoButton(parts.card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->Video_btn_Drop.Get(), "quest_drop_it");
     offer->gameObject()->SetActive(false);
     page->VideoPanel = Ref<engine::GameObject>(offer->gameObject());
 }

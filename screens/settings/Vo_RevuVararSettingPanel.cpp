@@ -9,7 +9,7 @@
 #include "framework/PausePanel.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageDropdown.h"
-#include "localisation/LanguageText.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -80,12 +80,13 @@ constexpr glm::vec2 kLeft{0.f, 0.5f};
 constexpr glm::vec2 kRight{1.f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 
-Button* Row(UIRect* card, const char* name, float y, const char* emoji, const char* label) {
+Button* Row(UIRect* card, const char* name, float y, const char* emoji, const char* key) {
     UIRect* row = Theme::Node(name, card, kCentre, {0.f, y}, {720.f, 140.f});
     Button* b = Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f));
     Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), emoji, 64.f);
-    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {460.f, 90.f}),
-                           label, Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
+    Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {460.f, 90.f}), "",
+                           Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
+    PageTexts::Key(t, key);
     t->SetWrap(false);
     t->SetBestFit(true, 30.f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
@@ -102,9 +103,11 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     auto* dropdown = row->gameObject()->AddComponent<engine::ui::Dropdown>();
     Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), "\U0001F310", 64.f);
     Text* title =
-        Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 50.f}),
-                     "LANGUAGE", Theme::kHeading, 34.f, Theme::kTextDim, TextAnchor::MiddleLeft);
-    title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "language_title";
+        Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 50.f}), "",
+                     Theme::kHeading, 34.f, Theme::kTextDim, TextAnchor::MiddleLeft);
+    PageTexts::Key(title, "language_title");
+    title->SetWrap(false);
+    title->SetBestFit(true, 22.f);
     Text* caption =
         Theme::Label(Theme::Node("Caption", row, kLeft, kLeft, {164.f, -24.f}, {460.f, 60.f}), "",
                      Theme::kHeading, 44.f, Theme::kText, TextAnchor::MiddleLeft);
@@ -113,7 +116,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     caption->SetRaycastTarget(false);
     dropdown->SetCaptionText(caption);
     dropdown->SetItemHeight(56.f);
-    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 90.f}), "\u25BE",
+    Theme::Label(Theme::Node("Arrow", row, kRight, {-56.f, 0.f}, {60.f, 100.f}), "\u25BE",
                  Theme::kHeading, 56.f, Theme::kTextDim);
     row->gameObject()->AddComponent<LanguageDropdown>();
     return dropdown;
@@ -123,13 +126,16 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
 
 void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_RevuVararSettingPanel>(root, ViewTemplates::kLayerPopup);
-    UIRect* card = PopupFrame::Build(root, "SETTINGS", {860.f, 1100.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1100.f});
+    PageTexts::Key(parts.title, "settings_title");
+    UIRect* card = parts.card;
     page->dd_Language = Ref<engine::ui::Dropdown>(LanguageRow(card, 330.f));
-    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 166.f, "\U0001F3B5", "SOUND"));
-    page->btn_Contact = Ref<Button>(Row(card, "btn_Contact", 2.f, "\u2709\uFE0F", "CONTACT US"));
-    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -162.f, "\U0001F44D", "LIKE US"));
+    page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 166.f, "\U0001F3B5", "settings_sound"));
+    page->btn_Contact =
+        Ref<Button>(Row(card, "btn_Contact", 2.f, "\u2709\uFE0F", "settings_contact"));
+    page->btn_LikeUs = Ref<Button>(Row(card, "btn_LikeUs", -162.f, "\U0001F44D", "settings_like"));
     page->btn_Privacy =
-        Ref<Button>(Row(card, "btn_Privacy", -326.f, "\U0001F512", "PRIVACY POLICY"));
+        Ref<Button>(Row(card, "btn_Privacy", -326.f, "\U0001F512", "settings_privacy"));
     page->txt_version = Ref<Text>(
         Theme::Label(Theme::Node("txt_version", card, kBottom, {0.f, 70.f}, {600.f, 60.f}), "v",
                      Theme::kBody, 34.f, Theme::kTextDim));

@@ -11,6 +11,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
+#include "screens/PageTexts.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -138,7 +140,7 @@ void Vo_ShopPanel::CountDown() {
         if (!IsReady())
             SetReady(true);
         if (engine::ui::Text* t = CollectTime.Get())
-            t->SetText("COLLECT");
+            t->SetText(LanguageManager::Instance()->GetTextByKey("popup_collect"));
     }
     if (engine::ui::Image* ring = wheelslider.Get())
         ring->SetFillAmount(
@@ -149,7 +151,8 @@ void Vo_ShopPanel::OnFreeCoin() {
     Zorl::ViewPage::PlayClick();
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeCoin", [](bool ok) {
         if (ok)
-            Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins);
+            Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(kFreeCoins,
+                                                                             MeterSource::Videos);
     });
 }
 
@@ -183,7 +186,7 @@ void Vo_ShopPanel::OnCollect() {
     Vo_GameMgr* mgr = Vo_GameMgr::Instance();
     mgr->AddCoinUI(kGiftCoins,
                    HudFrame::WorldOf(btn_Collect ? btn_Collect->rectTransform() : nullptr),
-                   HudFrame::WorldOf(coinPos.Get()), transform(), nullptr);
+                   HudFrame::WorldOf(coinPos.Get()), transform(), nullptr, MeterSource::Shop);
     Vo_MainUIPanel::DressChips(transform(), "Vo_CoinChipAnimUI");
     info->CollectTime = DateTime::Now().AddTicks(kWaitTicks);
     info->Save();
@@ -232,20 +235,23 @@ Text* Stock(UIRect* parent, const char* name, float x, const char* icon) {
                          "X0", 48.f, Theme::kText);
 }
 
-// A video offer: a tile with its icon, what it gives, and a FREE button with
-// a play mark (object `name`).
+// A video offer: a tile with its icon, what it gives (the table's pattern
+// `what` with `amount`), and a FREE button with a play mark (object `name`).
 engine::ui::Button* Offer(UIRect* parent, const std::string& name, float x, const char* icon,
-                          glm::vec4 glow, const std::string& what) {
+                          glm::vec4 glow, const char* what, int amount) {
     UIRect* tile = Theme::Node(name + "Tile", parent, kCentre, {x, 0.f}, {290.f, 400.f});
     UIRect* body =
         Theme::Panel(tile, Theme::kButton, Theme::kButtonRim, Theme::Rounded(32.f), false);
     PopupFrame::RewardIcon(body, "Icon", kTop, {0.f, -16.f}, 170.f, icon, glow);
-    Text* t = Theme::Label(Theme::Node("What", body, kCentre, {0.f, -50.f}, {260.f, 50.f}), what,
+    Text* t = Theme::Label(Theme::Node("What", body, kCentre, {0.f, -50.f}, {260.f, 50.f}), "",
                            Theme::kHeading, 40.f, Theme::kGold);
-    t->SetWrap(false);
+    PageTexts::Key(t, what, {std::to_string(amount)})->SetWrap(false);
     t->SetBestFit(true, 24.f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
-    return PopupFrame::VideoButton(body, "FREE", {0.5f, 0.f}, {0.f, 18.f}, {264.f, 96.f}, name);
+    engine::ui::Button* free =
+        PopupFrame::VideoButton(body, "", {0.5f, 0.f}, {0.f, 18.f}, {264.f, 96.f}, name);
+    PageTexts::KeyLabel(free, "shop_free");
+    return free;
 }
 
 }  // namespace
@@ -253,7 +259,9 @@ engine::ui::Button* Offer(UIRect* parent, const std::string& name, float x, cons
 void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ShopPanel>(root, ViewTemplates::kLayerPopup);
     const glm::vec2 size{1000.f, 1300.f};
-    UIRect* card = PopupFrame::Build(root, "SHOP", size, {0.f, 20.f}).card;
+    PopupFrame::Parts parts = PopupFrame::Build(root, "", size, {0.f, 20.f});
+    PageTexts::Key(parts.title, "hud_shop");
+    UIRect* card = parts.card;
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 
     page->CoinAmountTxt =
@@ -280,13 +288,15 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     ring->SetFillAmount(1.f);
     page->wheelslider = Ref<engine::ui::Image>(ring);
     Theme::Icon(Theme::Node("Icon", ringNode, kCentre, {0.f, 0.f}, {180.f, 180.f}), kGift, 140.f);
-    Text* free = Theme::Label(
-        Theme::Node("Title", giftBody, kCentre, {170.f, 110.f}, {480.f, 70.f}),
-        std::to_string(kGiftCoins) + " FREE COINS", Theme::kHeading, 50.f, Theme::kGold);
-    free->SetWrap(false);
+    Text* free =
+        Theme::Label(Theme::Node("Title", giftBody, kCentre, {170.f, 110.f}, {480.f, 70.f}), "",
+                     Theme::kHeading, 50.f, Theme::kGold);
+    PageTexts::Key(free, "shop_gift_title", {std::to_string(kGiftCoins)})->SetWrap(false);
+    free->SetBestFit(true, 30.f);
     free->SetOutline(Theme::kNumberOutline, 4.f);
-    PopupFrame::Body(giftBody, "Every", {170.f, 50.f}, {480.f, 50.f},
-                     "every " + std::to_string(kGiftMinutes) + " minutes");
+    PageTexts::Key(PopupFrame::Body(giftBody, "Every", {170.f, 50.f}, {480.f, 50.f}, ""),
+                   "shop_gift_every", {std::to_string(kGiftMinutes)})
+        ->SetBestFit(true, 24.f);
     UIRect* collect =
         Theme::Node(PopupFrame::kCollect, giftBody, kCentre, {170.f, -80.f}, {420.f, 130.f});
     auto* button = Theme::MakeButton(collect, Theme::kGo, Theme::kGoRim, Theme::Rounded(46.f));
@@ -294,7 +304,9 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     collect->gameObject()->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(kWaitingAlpha);
     page->btn_Collect = Ref<engine::ui::Button>(button);
     UIRect* label = Theme::Fill("CollectTime", collect);
-    Text* time = Theme::Number(label, "COLLECT", 58.f, Theme::kText, TextAnchor::MiddleCenter);
+    Text* time = Theme::Number(label, "", 58.f, Theme::kText, TextAnchor::MiddleCenter);
+    PageTexts::Key(time, "popup_collect")->SetWrap(false);
+    time->SetBestFit(true, 30.f);
     time->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 4.f);
     page->CollectTime = Ref<Text>(time);
     // Ready: the label rocks gently. The page starts not ready; the first
@@ -311,12 +323,13 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     page->_collectTimeAnim = Ref<StateAnimation>(anim);
 
     UIRect* offers = Theme::Node("Offers", card, kTop, {0.f, -830.f}, {940.f, 400.f});
-    page->btn_FreeCoin = Ref<engine::ui::Button>(
-        Offer(offers, "btn_FreeCoin", -310.f, kCoin, glm::vec4(1.f, 0.8f, 0.3f, 0.45f),
-              "+" + std::to_string(kFreeCoins) + " COINS"));
+    page->btn_FreeCoin = Ref<engine::ui::Button>(Offer(offers, "btn_FreeCoin", -310.f, kCoin,
+                                                       glm::vec4(1.f, 0.8f, 0.3f, 0.45f),
+                                                       "reward_plus_coins", kFreeCoins));
     page->btn_FreeCash = Ref<engine::ui::Button>(Offer(offers, "btn_FreeCash", 0.f, kCash,
                                                        glm::vec4(0.4f, 1.f, 0.5f, 0.4f),
-                                                       "+" + std::to_string(kFreeCash) + " CASH"));
-    page->btn_FreeProp = Ref<engine::ui::Button>(Offer(
-        offers, "btn_FreeProp", 310.f, kDice, glm::vec4(0.4f, 0.7f, 1.f, 0.4f), "+1 POWER-UP"));
+                                                       "reward_plus_cash", kFreeCash));
+    page->btn_FreeProp =
+        Ref<engine::ui::Button>(Offer(offers, "btn_FreeProp", 310.f, kDice,
+                                      glm::vec4(0.4f, 0.7f, 1.f, 0.4f), "reward_plus_power_up", 1));
 }

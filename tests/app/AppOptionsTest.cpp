@@ -40,6 +40,17 @@ TEST(AppOptionsTest, TakesAScriptAndASignedFractionalClockOffset) {
     }
 }
 
+TEST(AppOptionsTest, TakesThePlayerAndATimelineButNotThePlayerWithTheAutoplay) {
+    auto r = AppOptions::Parse({"--player", "--timeline", "run.jsonl"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(r.value().player);
+    EXPECT_FALSE(r.value().autoplay);
+    EXPECT_EQ(r.value().timeline, "run.jsonl");
+    auto both = AppOptions::Parse({"--autoplay", "--player"});
+    ASSERT_FALSE(both.ok());
+    EXPECT_NE(both.error().message.find("--player and --autoplay"), std::string::npos);
+}
+
 TEST(AppOptionsTest, TakesALanguageByItsName) {
     auto r = AppOptions::Parse({"--language", "ChineseTraditional"});
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -64,6 +75,8 @@ TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
         {{"--coins", "99999999999"}, "--coins"},
         {{"--data-dir"}, "--data-dir"},
         {{"--script"}, "--script"},
+        {{"--timeline"}, "--timeline"},
+        {{"--timeline", ""}, "--timeline"},
         {{"--clock-offset"}, "--clock-offset"},
         {{"--clock-offset", "tomorrow"}, "--clock-offset"},
         {{"--clock-offset", "nan"}, "--clock-offset"},

@@ -149,7 +149,7 @@ TEST_F(HeadlessRunTest, BadFlagsExitWithTwo) {
 
 // Found at start, before any window or store: no run is wasted and nothing
 // is left behind.
-TEST_F(HeadlessRunTest, AScreenshotPathThatCannotBeWrittenStopsTheStartWithTwo) {
+TEST_F(HeadlessRunTest, AScreenshotOrTimelinePathThatCannotBeWrittenStopsTheStartWithTwo) {
     fs::create_directories(dir / "folder");
     {
         FILE* f = fopen((dir / "file").c_str(), "wb");
@@ -158,24 +158,26 @@ TEST_F(HeadlessRunTest, AScreenshotPathThatCannotBeWrittenStopsTheStartWithTwo) 
     }
     const fs::path paths[] = {dir / "missing" / "x.png", dir / "folder", dir / "file" / "x.png",
                               "/proc/coinpusher-shot.png"};
-    for (const fs::path& path : paths) {
-        SCOPED_TRACE(path.string());
-        const std::string cmd = std::string(COIN_BINARY_DIR) +
-                                "/bin/coinpusher --frames 5 --screenshot " + path.string() +
-                                " --data-dir " + (dir / "data").string() + " 2>&1";
-        RunResult run;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            run.out.append(buf.data(), n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << run.out;
-        EXPECT_NE(run.out.find("coinpusher: --screenshot: "), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(path.string()), std::string::npos) << run.out;
-        EXPECT_FALSE(fs::exists(dir / "data")) << "started before the check";
-    }
+    for (const std::string flag : {"--screenshot", "--timeline"})
+        for (const fs::path& path : paths) {
+            SCOPED_TRACE(flag + " " + path.string());
+            const std::string cmd = std::string(COIN_BINARY_DIR) + "/bin/coinpusher --frames 5 " +
+                                    (flag == "--timeline" ? "--headless " : "") + flag + " " +
+                                    path.string() + " --data-dir " + (dir / "data").string() +
+                                    " 2>&1";
+            RunResult run;
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            std::array<char, 4096> buf{};
+            size_t n;
+            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+                run.out.append(buf.data(), n);
+            const int status = pclose(p);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << run.out;
+            EXPECT_NE(run.out.find("coinpusher: " + flag + ": "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(path.string()), std::string::npos) << run.out;
+            EXPECT_FALSE(fs::exists(dir / "data")) << "started before the check";
+        }
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(dir))
         left.push_back(e.path().filename().string());
@@ -256,6 +258,64 @@ TEST_F(HeadlessRunTest, QuestPiecesWonDuringAutoplayAreCountedInTheSave) {
     EXPECT_GE(table[1]["Count"][1].get<int>(), 1) << "piece 4";
     EXPECT_GE(table[3]["Count"][1].get<int>(), 1) << "piece 10";
     EXPECT_GE(table[7]["Count"][2].get<int>(), 1) << "piece 23";
+}
+
+// The meter's figures account for every coin of the balance: what the
+// credits brought minus what the taps dropped is the balance's change, in the
+// run's figures and in the store it leaves, across two runs and two days.
+TEST_F(HeadlessRunTest, TheMetersSumsMatchTheBalanceChangesOfSeededRuns) {
+    auto credits = [](const nlohmann::json& m) {
+        int64_t sum = 0;
+        for (const char* source : {"front", "features", "bonus_games", "videos", "calendar", "shop",
+                                   "quests", "level_up", "offline", "regen", "gift"}) {
+            EXPECT_TRUE(m.contains(source)) << source;
+            sum += m.value(source, int64_t{0});
+        }
+        return sum;
+    };
+    auto stored = [&] {
+        auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
+        EXPECT_TRUE(store.ok());
+        return std::pair{
+            nlohmann::json::parse(store.value()->GetString("Game_Key_Info"), nullptr, false),
+            nlohmann::json::parse(store.value()->GetString("Player_Meter"), nullptr, false)};
+    };
+    const std::string common =
+        "--headless --fixed-dt 0.0166667 --autoplay --stats --data-dir " + dir.string() + " ";
+
+    const RunResult first = Launch(common + "--seconds 90 --seed 7 --coins 300");
+    ASSERT_EQ(first.code, 0);
+    const auto a = nlohmann::json::parse(first.out, nullptr, false);
+    ASSERT_TRUE(a.is_object()) << first.out;
+    const auto& ma = a["meter"];
+    EXPECT_GT(ma["dropped"].get<int>(), 100);
+    EXPECT_GT(ma["front"].get<int>(), 0);
+    EXPECT_EQ(ma["dropped"], a["coins_dropped"]) << "every paid tap, and nothing else";
+    EXPECT_EQ(ma["lost"], a["pieces_lost"]);
+    EXPECT_EQ(a["coins"].get<int64_t>() - 300, credits(ma) - ma["dropped"].get<int64_t>()) << ma;
+    auto [recordA, meterA] = stored();
+    EXPECT_EQ(recordA["CoinAmount"], a["coins"]);
+    EXPECT_EQ(meterA["all"], ma) << "the stored meter is the one the run ended with";
+    ASSERT_EQ(meterA["days"].size(), 1u);
+
+    // A day and a half later, from where the first run left the balance.
+    const RunResult second = Launch(common + "--seconds 60 --seed 8 --clock-offset 36");
+    ASSERT_EQ(second.code, 0);
+    const auto b = nlohmann::json::parse(second.out, nullptr, false);
+    ASSERT_TRUE(b.is_object()) << second.out;
+    const auto& mb = b["meter"];
+    EXPECT_GT(mb["dropped"].get<int>(), ma["dropped"].get<int>());
+    EXPECT_EQ(
+        b["coins"].get<int64_t>() - a["coins"].get<int64_t>(),
+        (credits(mb) - mb["dropped"].get<int64_t>()) - (credits(ma) - ma["dropped"].get<int64_t>()))
+        << mb;
+    auto [recordB, meterB] = stored();
+    EXPECT_EQ(recordB["CoinAmount"], b["coins"]);
+    EXPECT_EQ(meterB["all"], mb);
+    ASSERT_EQ(meterB["days"].size(), 2u);
+    EXPECT_EQ(meterB["days"][0]["dropped"], ma["dropped"]) << "the first day is as it was";
+    EXPECT_EQ(meterB["days"][1]["dropped"].get<int64_t>(),
+              mb["dropped"].get<int64_t>() - ma["dropped"].get<int64_t>());
 }
 
 TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {

@@ -112,6 +112,9 @@ TEST_F(StorageRunTest, AnEmptiedDatabaseBesideItsLogKeepsThePlayersProgress) {
     EXPECT_EQ(resumed["level"], played["level"]);
     EXPECT_EQ(resumed["coins"], played["coins"]);
     EXPECT_EQ(resumed["cash"], played["cash"]);
+    EXPECT_GT(played["meter"]["dropped"].get<int>(), 0);
+    EXPECT_EQ(resumed["meter"]["dropped"], played["meter"]["dropped"])
+        << "the meter is carried over";
     EXPECT_GT(resumed["pieces_on_tray"].get<int>(), 0);
 
     int asideLogs = 0;
@@ -123,7 +126,8 @@ TEST_F(StorageRunTest, AnEmptiedDatabaseBesideItsLogKeepsThePlayersProgress) {
         }
     }
     EXPECT_EQ(asideLogs, 1);
-    const std::string said = "\"Game_Key_Info\" and \"Lox-MusicInfo\" carried over";
+    const std::string said =
+        "\"Game_Key_Info\", \"Player_Meter\" and \"Lox-MusicInfo\" carried over";
     EXPECT_EQ(Count(again.err, said), 1u) << again.err;
     EXPECT_EQ(Count(ReadAll(data / "coinpusher.log"), said), 1u);
 }

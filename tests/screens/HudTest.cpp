@@ -153,7 +153,7 @@ TEST_F(HudTest, WonCoinsFlyToTheCounterAndCountUpAsEachLands) {
     Hud()->FirstEnterTip->SetActive(false);
     const int start = mgr->Info->CoinAmount;
     const glm::vec3 caught(BoardLayout::kCentreX + 1.f, -0.2f, BoardLayout::kFrontZ);
-    ASSERT_TRUE(mgr->AddCoin(10, caught));
+    ASSERT_TRUE(mgr->AddCoin(10, caught, MeterSource::Features));
     EXPECT_EQ(mgr->Info->CoinAmount, start) << "nothing until a chip lands";
     // The chips start where the coin is seen on screen and fly in the HUD's
     // frame, on its plane.

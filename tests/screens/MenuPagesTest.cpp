@@ -275,7 +275,7 @@ TEST_F(MenuPagesTest, BackClosesTheTopPageAndOnTheBareBoardOpensTheSettings) {
     // A reward page is closed the way its only control closes it: paid.
     Seconds(0.6);
     const int coins = mgr->Info->CoinAmount;
-    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(20);
+    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(20, MeterSource::Videos);
     Seconds(0.6);
     Back();
     EXPECT_EQ(mgr->Info->CoinAmount, coins + 20);
@@ -295,7 +295,7 @@ TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsThe
     ASSERT_TRUE(looper->IsOpen());
 
     const int coins = mgr->Info->CoinAmount;
-    looper->OnClick(0);
+    looper->OnClick(0, MeterSource::Videos);
     EXPECT_FALSE(looper->IsOpen());
     auto* receive = dynamic_cast<Vo_ReceiveCoinPanel*>(Zorl::ViewMgr::Find("Vo_ReceiveCoinPanel"));
     ASSERT_NE(receive, nullptr);

@@ -114,6 +114,10 @@ FontLibraryConfig FontLibrary::DefaultConfig() {
 
     FontSource emoji;
     emoji.regular = "NotoColorEmoji.ttf";
+    // Arrows and geometric shapes ("▾") that neither Noto Sans nor the emoji
+    // face draws; after the emoji face, so emoji keep their colour.
+    FontSource symbols;
+    symbols.regular = "NotoSansSymbols2-Regular.ttf";
 
     std::vector<FontSource> body = {latin,
                                     NotoScript("NotoSansArabic"),
@@ -121,7 +125,8 @@ FontLibraryConfig FontLibrary::DefaultConfig() {
                                     NotoScript("NotoSansThai"),
                                     NotoScript("NotoSansHebrew"),
                                     cjk,
-                                    emoji};
+                                    emoji,
+                                    symbols};
     FontSource cherry;
     cherry.regular = "CherryBomb-Regular.otf";
     std::vector<FontSource> heading = {cherry};

@@ -1,184 +1,124 @@
 #include "engine/ui/text/LineBreaker.h"
 
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unicode/ubrk.h>
+#include <unicode/uloc.h>
+#include <unicode/utf16.h>
+
 #include "engine/ui/text/UnicodeInfo.h"
 
 namespace engine::text {
 namespace {
 
-// Must not start a line (closing punctuation, small kana, iteration marks).
-bool IsClosing(char32_t c) {
-    switch (c) {
-        case ')':
-        case ']':
-        case '}':
-        case ',':
-        case '.':
-        case '!':
-        case '?':
-        case ':':
-        case ';':
-        case '%':
-        case 0x00BB:
-        case 0x2019:
-        case 0x201D:
-        case 0x2026:
-        case 0x3001:
-        case 0x3002:
-        case 0x3005:
-        case 0x3009:
-        case 0x300B:
-        case 0x300D:
-        case 0x300F:
-        case 0x3011:
-        case 0x3015:
-        case 0x3017:
-        case 0x3019:
-        case 0x301B:
-        case 0x301E:
-        case 0x301F:
-        case 0x303B:
-        case 0x309D:
-        case 0x309E:
-        case 0x30A0:
-        case 0x30FB:
-        case 0x30FC:
-        case 0x30FD:
-        case 0x30FE:
-        case 0xFF01:
-        case 0xFF09:
-        case 0xFF0C:
-        case 0xFF0E:
-        case 0xFF1A:
-        case 0xFF1B:
-        case 0xFF1F:
-        case 0xFF3D:
-        case 0xFF5D:
-        case 0xFF61:
-        case 0xFF63:
-        case 0xFF64:
-        case 0x060C:
-        case 0x061F:
-        case 0x06D4:
-        case 0x0964:
-        case 0x0965:
-            return true;
-        default:
-            break;
+struct IteratorClose {
+    void operator()(UBreakIterator* it) const { ubrk_close(it); }
+};
+using IteratorPtr = std::unique_ptr<UBreakIterator, IteratorClose>;
+
+// One iterator per language and thread: opening one costs far more than
+// setting its text, and an iterator must not be shared between threads.
+UBreakIterator* IteratorFor(std::string_view language) {
+    thread_local std::map<std::string, IteratorPtr, std::less<>> iterators;
+    auto it = iterators.find(language);
+    if (it != iterators.end()) {
+        return it->second.get();
     }
-    // Small hiragana and katakana.
-    switch (c) {
-        case 0x3041:
-        case 0x3043:
-        case 0x3045:
-        case 0x3047:
-        case 0x3049:
-        case 0x3063:
-        case 0x3083:
-        case 0x3085:
-        case 0x3087:
-        case 0x308E:
-        case 0x3095:
-        case 0x3096:
-        case 0x30A1:
-        case 0x30A3:
-        case 0x30A5:
-        case 0x30A7:
-        case 0x30A9:
-        case 0x30C3:
-        case 0x30E3:
-        case 0x30E5:
-        case 0x30E7:
-        case 0x30EE:
-        case 0x30F5:
-        case 0x30F6:
-            return true;
-        default:
-            return false;
+    char locale[ULOC_FULLNAME_CAPACITY] = "";
+    UErrorCode status = U_ZERO_ERROR;
+    if (!language.empty()) {
+        const std::string tag(language);
+        uloc_forLanguageTag(tag.c_str(), locale, sizeof locale, nullptr, &status);
+        if (U_FAILURE(status)) {
+            locale[0] = '\0';
+        }
     }
+    status = U_ZERO_ERROR;
+    // Japanese keeps small kana and the prolonged sound mark off a line's start.
+    if (std::string_view(locale).starts_with("ja")) {
+        uloc_setKeywordValue("lb", "strict", locale, sizeof locale, &status);
+        status = U_ZERO_ERROR;
+    }
+    IteratorPtr opened(ubrk_open(UBRK_LINE, locale, nullptr, 0, &status));
+    if (U_FAILURE(status)) {
+        opened.reset();
+    }
+    UBreakIterator* raw = opened.get();
+    iterators.emplace(std::string(language), std::move(opened));
+    return raw;
 }
 
-// Must not end a line.
-bool IsOpening(char32_t c) {
-    switch (c) {
-        case '(':
-        case '[':
-        case '{':
-        case 0x00AB:
-        case 0x2018:
-        case 0x201C:
-        case 0x3008:
-        case 0x300A:
-        case 0x300C:
-        case 0x300E:
-        case 0x3010:
-        case 0x3014:
-        case 0x3016:
-        case 0x3018:
-        case 0x301A:
-        case 0x301D:
-        case 0xFF08:
-        case 0xFF3B:
-        case 0xFF5B:
-        case 0xFF62:
-            return true;
-        default:
-            return false;
+// French and German set "%" apart with a space, and French its guillemets;
+// the rules allow a break at those spaces, which would strand the sign.
+bool KeepsToPrevious(char32_t c, bool french) {
+    return c == '%' || c == 0x2030 || c == 0x2031 || (french && (c == 0x00BB || c == 0x203A));
+}
+bool KeepsToNext(char32_t c, bool french) {
+    return french && (c == 0x00AB || c == 0x2039);
+}
+
+void BreakAfterSpaces(std::span<const CodePoint> text, std::vector<uint8_t>& out) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        out[i] = UnicodeInfo::IsBreakingSpace(text[i - 1].value) &&
+                 !UnicodeInfo::IsBreakingSpace(text[i].value);
     }
-}
-
-bool IsHyphen(char32_t c) {
-    return c == '-' || c == 0x2010 || c == 0x2013;
-}
-
-bool IsGlue(char32_t c) {
-    return c == 0x00A0 || c == 0x202F || c == 0x2060 || c == 0xFEFF || c == 0x200D;
 }
 
 }  // namespace
 
-bool LineBreaker::IsIdeographic(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x303F) ||
-           (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
-           (c >= 0x3200 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) ||
-           (c >= 0x1100 && c <= 0x11FF) || (c >= 0x1F300 && c <= 0x1F64F) ||
-           (c >= 0x1F680 && c <= 0x1F6FF) || (c >= 0x1F900 && c <= 0x1FAFF) ||
-           (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-std::vector<uint8_t> LineBreaker::Opportunities(std::span<const CodePoint> text) {
+std::vector<uint8_t> LineBreaker::Opportunities(std::span<const CodePoint> text,
+                                                std::string_view language) {
     std::vector<uint8_t> out(text.size(), 0);
-    // The last code point that is not a mark or joiner: marks belong to it.
-    char32_t prevBase = 0;
-    bool havePrev = false;
+    if (text.empty()) {
+        return out;
+    }
+    std::u16string units;
+    std::vector<uint32_t> unitToCp;
+    units.reserve(text.size());
+    unitToCp.reserve(text.size() + 1);
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i].value;
-        const bool attaches = UnicodeInfo::IsMark(c) || UnicodeInfo::IsDefaultIgnorable(c) ||
-                              UnicodeInfo::IsEmojiContinuation(c);
-        if (havePrev && !attaches) {
-            const char32_t p = prevBase;
-            bool allowed = false;
-            if (UnicodeInfo::IsBreakingSpace(p) && !UnicodeInfo::IsBreakingSpace(c)) {
-                allowed = true;
-            } else if (UnicodeInfo::IsBreakingSpace(c)) {
-                allowed = false;
-            } else if (IsHyphen(p) && UnicodeInfo::IsLetter(c)) {
-                allowed = true;
-            } else if (IsIdeographic(p) || IsIdeographic(c)) {
-                allowed = true;
-            }
-            if (IsClosing(c) || IsOpening(p) || IsGlue(c) || IsGlue(p)) {
-                allowed = false;
-            }
-            out[i] = allowed ? 1 : 0;
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+            unitToCp.push_back(static_cast<uint32_t>(i));
+        } else {
+            units.push_back(static_cast<char16_t>(c));
         }
-        if (!attaches || !havePrev) {
-            prevBase = c;
-            havePrev = true;
+        unitToCp.push_back(static_cast<uint32_t>(i));
+    }
+    UBreakIterator* it = IteratorFor(language);
+    UErrorCode status = U_ZERO_ERROR;
+    if (it) {
+        ubrk_setText(it, reinterpret_cast<const UChar*>(units.data()),
+                     static_cast<int32_t>(units.size()), &status);
+    }
+    if (!it || U_FAILURE(status)) {
+        BreakAfterSpaces(text, out);
+        return out;
+    }
+    for (int32_t b = ubrk_following(it, 0); b != UBRK_DONE; b = ubrk_next(it)) {
+        if (b > 0 && static_cast<size_t>(b) < units.size()) {
+            out[unitToCp[static_cast<size_t>(b)]] = 1;
         }
     }
+    const bool french = language == "fr" || language.starts_with("fr-");
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (!out[i] || !UnicodeInfo::IsBreakingSpace(text[i - 1].value)) {
+            continue;
+        }
+        size_t before = i - 1;
+        while (before > 0 && UnicodeInfo::IsBreakingSpace(text[before].value)) {
+            --before;
+        }
+        if (KeepsToPrevious(text[i].value, french) || KeepsToNext(text[before].value, french)) {
+            out[i] = 0;
+        }
+    }
+    // Leave the text out of the cached iterator, so it never points at freed memory.
+    ubrk_setText(it, nullptr, 0, &status);
     return out;
 }
 

@@ -59,6 +59,7 @@ struct TextLayout {
     float boxHeight = 0.0f;
     float fontSize = 0.0f;     // base size used, smaller than asked after best fit
     bool fits = true;          // within maxWidth and boxHeight where those are set
+    bool wordsCut = false;     // a word wider than the line was cut in two
     bool rightToLeft = false;  // base direction of the first paragraph
 };
 

@@ -25,7 +25,7 @@ size_t TextLayoutCache::KeyHash::operator()(const Key& key) const {
                          static_cast<size_t>(p.richText) << 2 |
                          static_cast<size_t>(p.bestFit) << 3 | static_cast<size_t>(p.align) << 4 |
                          static_cast<size_t>(p.verticalAlign) << 8 |
-                         static_cast<size_t>(p.direction) << 12;
+                         static_cast<size_t>(p.direction) << 12 | static_cast<size_t>(p.wrap) << 16;
     Mix(seed, flags);
     Mix(seed, static_cast<size_t>(p.color.r) | static_cast<size_t>(p.color.g) << 8 |
                   static_cast<size_t>(p.color.b) << 16 | static_cast<size_t>(p.color.a) << 24);

@@ -60,6 +60,7 @@ struct LineRange {
     uint32_t end = 0;         // trailing spaces excluded
     bool whole = false;       // same range as the paragraph's shaping
     bool cleanEdges = false;  // both ends at break opportunities (no word cut)
+    bool cut = false;         // ends inside a word
 };
 
 class LayoutJob {
@@ -79,7 +80,7 @@ public:
             }
         }
         cps_ = Utf8::Decode(rich_.plain);
-        breaks_ = LineBreaker::Opportunities(cps_);
+        breaks_ = LineBreaker::Opportunities(cps_, params.language);
         byteToCp_.assign(rich_.plain.size() + 1, 0);
         for (size_t i = 0; i < cps_.size(); ++i) {
             for (uint32_t b = 0; b < cps_[i].length; ++b) {
@@ -111,13 +112,15 @@ public:
         const bool canFit =
             params_.bestFit && (params_.maxWidth > 0.0f || params_.boxHeight > 0.0f);
         TextLayout layout = Arrange(nominal);
-        if (!canFit || layout.fits || nominal <= params_.minSize) {
+        const auto fitsWhole = [](const TextLayout& l) { return l.fits && !l.wordsCut; };
+        if (!canFit || fitsWhole(layout) || nominal <= params_.minSize) {
             return layout;
         }
-        // Largest whole-pixel size in [minSize, nominal) that fits.
+        // Largest whole-pixel size in [minSize, nominal) that fits without
+        // cutting a word.
         float lo = std::max(1.0f, std::min(params_.minSize, nominal));
         TextLayout best = Arrange(lo);
-        if (!best.fits) {
+        if (!fitsWhole(best)) {
             return best;
         }
         float hi = nominal;
@@ -127,7 +130,7 @@ public:
                 break;
             }
             TextLayout trial = Arrange(mid);
-            if (trial.fits) {
+            if (fitsWhole(trial)) {
                 lo = mid;
                 best = std::move(trial);
             } else {
@@ -336,7 +339,7 @@ private:
 
     std::vector<LineRange> BreakLines(float scale) {
         std::vector<LineRange> lines;
-        const float maxWidth = params_.maxWidth;
+        const float maxWidth = params_.wrap ? params_.maxWidth : 0.0f;
         for (size_t pi = 0; pi < paragraphs_.size(); ++pi) {
             const Paragraph& p = paragraphs_[pi];
             const std::vector<Cluster>& cl = p.clusters;
@@ -362,37 +365,68 @@ private:
                 continue;
             }
             size_t lineStart = 0;
-            size_t lastBreak = 0;
-            float width = 0.0f;  // content before cluster k, spaces included
-            size_t k = 0;
-            while (k < cl.size()) {
-                if (k > lineStart && cl[k].breakBefore) {
-                    lastBreak = k;
-                }
-                const float advance = cl[k].advance * scale;
-                if (maxWidth > 0.0f && !cl[k].space && k > lineStart &&
-                    width + advance > maxWidth + kFitEpsilon) {
-                    if (lastBreak > lineStart) {
-                        emit(lineStart, lastBreak);
-                        lineStart = lastBreak;
-                        width = 0.0f;
-                        for (size_t j = lineStart; j < k; ++j) {
-                            width += cl[j].advance * scale;
-                        }
-                        continue;
+            while (lineStart < cl.size()) {
+                size_t lastBreak = lineStart;
+                size_t lineEnd = cl.size();
+                float width = 0.0f;  // content before cluster k, spaces included
+                for (size_t k = lineStart; k < cl.size(); ++k) {
+                    if (k > lineStart && cl[k].breakBefore) {
+                        lastBreak = k;
                     }
-                    // No break opportunity: cut the word at this cluster.
-                    emit(lineStart, k);
-                    lineStart = k;
-                    lastBreak = k;
-                    width = 0.0f;
+                    const float advance = cl[k].advance * scale;
+                    if (maxWidth > 0.0f && !cl[k].space && k > lineStart &&
+                        width + advance > maxWidth + kFitEpsilon) {
+                        // Without a break opportunity the word is cut at this cluster.
+                        lineEnd = lastBreak > lineStart ? lastBreak : k;
+                        break;
+                    }
+                    width += advance;
                 }
-                width += advance;
-                ++k;
+                lineEnd = FitShaped(pi, lineStart, lineEnd, scale);
+                emit(lineStart, lineEnd);
+                lines.back().cut = lineEnd < cl.size() && !cl[lineEnd].breakBefore;
+                lineStart = lineEnd;
             }
-            emit(lineStart, cl.size());
         }
         return lines;
+    }
+
+    // The clusters [from, to) are measured with the paragraph's shaping. A
+    // line that is shaped again on its own (a word cut in two, mixed
+    // directions) can come out wider: joining letters take their final
+    // forms. Returns the largest end, at least one cluster on, whose own
+    // shaping fits the width.
+    size_t FitShaped(size_t pi, size_t from, size_t to, float scale) {
+        const Paragraph& p = paragraphs_[pi];
+        const std::vector<Cluster>& cl = p.clusters;
+        const bool clean =
+            (from == 0 || cl[from].breakBefore) && (to == cl.size() || cl[to].breakBefore);
+        if (params_.maxWidth <= 0.0f || !params_.wrap || (clean && p.oneDirection)) {
+            return to;
+        }
+        for (; to > from + 1; --to) {
+            size_t last = to;
+            while (last > from && cl[last - 1].space) {
+                --last;
+            }
+            if (last == from || (from == 0 && last == cl.size())) {
+                return to;
+            }
+            const auto key = std::make_pair(cl[from].begin, cl[last - 1].end);
+            auto it = lineShapes_.find(key);
+            if (it == lineShapes_.end()) {
+                it = lineShapes_.emplace(key, ShapeRange(key.first, key.second, p.rightToLeft))
+                         .first;
+            }
+            float width = 0.0f;
+            for (const ShapedGlyph& g : it->second) {
+                width += GlyphAdvancePixels(g) * scale;
+            }
+            if (width <= params_.maxWidth + kFitEpsilon) {
+                return to;
+            }
+        }
+        return to;
     }
 
     const std::vector<ShapedGlyph>& LineGlyphs(const LineRange& line) {
@@ -437,6 +471,7 @@ private:
             line.begin = range.begin;
             line.end = range.end;
             line.rightToLeft = p.rightToLeft;
+            layout.wordsCut = layout.wordsCut || range.cut;
             line.firstGlyph = static_cast<uint32_t>(layout.glyphs.size());
             line.ascent = primaryAscent_ * baseSize;
             line.descent = primaryDescent_ * baseSize;

@@ -19,6 +19,8 @@ struct TextParams {
     Rgba8 color;
     // Wrap lines longer than this; 0 never wraps (explicit "\n" still breaks).
     float maxWidth = 0.0f;
+    // False: maxWidth only bounds best fit, and lines break at "\n" alone.
+    bool wrap = true;
     // Height of the box for vertical alignment and best fit; 0 is the text's height.
     float boxHeight = 0.0f;
     HorizontalAlign align = HorizontalAlign::Left;
@@ -31,7 +33,11 @@ struct TextParams {
     TextDirection direction = TextDirection::Auto;
     // Read <color>, <b>, <i>, <size> tags.
     bool richText = true;
-    // Shrink the size (down to minSize) until the text fits maxWidth x boxHeight.
+    // Shrink the size until the text fits maxWidth x boxHeight: the largest
+    // whole-pixel size, not below minSize (the smallest readable size), at
+    // which the text fits with its lines wrapped at break opportunities only.
+    // Cutting a word wider than the line is the last resort, taken at
+    // minSize; a text that does not fit there stays at minSize, `fits` false.
     bool bestFit = false;
     float minSize = 8.0f;
 

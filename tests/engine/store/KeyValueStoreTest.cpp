@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -907,6 +908,36 @@ TEST_F(ReadOnlyStoreTest, AFullDiskIsNamedAsTheCauseAndClearsOnceWritesWorkAgain
     EXPECT_TRUE(flushed.ok()) << flushed.error().message;
     EXPECT_EQ(OnDisk(path_, "Game_Key_Info"), big);
     EXPECT_EQ(store->SavingProblem(), "");
+}
+
+// Values stored together reach the disk together: a process killed at any
+// moment leaves the pair from one call, never one newer than the other.
+TEST_F(StoreDirTest, ValuesDeferredTogetherSurviveACrashTogether) {
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto opened = KeyValueStore::Open(path_);
+            if (!opened.ok())
+                _exit(3);
+            KeyValueStore* store = opened.value().release();
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(150 + 40 * round);
+            for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+                const std::string v = std::to_string(round) + ":" + std::to_string(i);
+                const KeyValueStore::KeyText pair[] = {{"record", v}, {"meter", v}};
+                if (!store->SetStringsDeferred(pair).ok())
+                    _exit(4);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto store = OpenOk();
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->GetString("record").empty());
+        EXPECT_EQ(store->GetString("record"), store->GetString("meter"));
+    }
 }
 
 }  // namespace

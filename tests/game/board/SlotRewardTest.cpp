@@ -156,6 +156,7 @@ TEST_F(SlotRewardTest, EachWinningSymbolDropsItsRewardAndPlaysItsSound) {
         const int pieceBefore = row.piece ? Pieces(row.piece) : 0;
         const int coinsBefore = Pieces("Vo_Coin");
         const int chipsBefore = Pieces("Vo_FeatureEventChip");
+        const int64_t meterBefore = mgr->Info->Meter().AllTime().slot;
         size_t soundsBefore = 0;
         for (const char* s : sounds)
             soundsBefore += audio->Count(Kind::Play, s);
@@ -172,6 +173,8 @@ TEST_F(SlotRewardTest, EachWinningSymbolDropsItsRewardAndPlaysItsSound) {
             // The chips started half a second after the coins and are fewer.
             EXPECT_EQ(Pieces("Vo_FeatureEventChip"), chipsBefore + row.chips);
         }
+        EXPECT_EQ(mgr->Info->Meter().AllTime().slot, meterBefore + row.coins)
+            << "the meter counts the coins the machine drops onto the tray";
         size_t soundsAfter = 0;
         for (const char* s : sounds)
             soundsAfter += audio->Count(Kind::Play, s);

@@ -34,16 +34,16 @@ protected:
 };
 
 TEST_F(GameMgrTest, SpendingChecksTheBalanceSavesAndChargesTheProp) {
-    EXPECT_FALSE(mgr->AddCoin(-1, {}));
+    EXPECT_FALSE(mgr->AddCoin(-1, {}, MeterSource::Front));
     EXPECT_EQ(Info().PropProgress, 0);
     EXPECT_FALSE(Store().HasKey("Game_Key_Info"));
     Info().CoinAmount = 1;
-    EXPECT_TRUE(mgr->AddCoin(-1, {}));
+    EXPECT_TRUE(mgr->AddCoin(-1, {}, MeterSource::Front));
     EXPECT_EQ(Info().CoinAmount, 0);
     EXPECT_EQ(Info().PropProgress, 1);
     EXPECT_EQ(StoredCoins(), 0);
     // A spend of nothing still saves and charges.
-    EXPECT_TRUE(mgr->AddCoin(0, {}));
+    EXPECT_TRUE(mgr->AddCoin(0, {}, MeterSource::Front));
     EXPECT_EQ(Info().PropProgress, 2);
 }
 
@@ -66,12 +66,12 @@ TEST_F(GameMgrTest, ChargeChoosesTheNextPropInStockAndKeepsTheCursor) {
     Info().ShakeCount = 0;
     Info().CoinAmount = 20;
     for (int i = 0; i < 10; ++i)
-        mgr->AddCoin(-1, {});
+        mgr->AddCoin(-1, {}, MeterSource::Front);
     EXPECT_TRUE(mgr->IsReadyProp());
     EXPECT_EQ(mgr->PropIndex(), 1);
     EXPECT_EQ(mgr->PropValue(), 2);
     // While ready, taps still charge but choose nothing else.
-    mgr->AddCoin(-1, {});
+    mgr->AddCoin(-1, {}, MeterSource::Front);
     EXPECT_EQ(Info().PropProgress, 11);
     EXPECT_EQ(mgr->PropIndex(), 1);
 
@@ -86,7 +86,7 @@ TEST_F(GameMgrTest, NoPropInStockStaysReadyWithNothingChosen) {
     Info().BombCount = Info().HammerCount = Info().ShakeCount = 0;
     Info().CoinAmount = 10;
     for (int i = 0; i < 10; ++i)
-        mgr->AddCoin(-1, {});
+        mgr->AddCoin(-1, {}, MeterSource::Front);
     EXPECT_TRUE(mgr->IsReadyProp());
     EXPECT_EQ(mgr->PropIndex(), -1);
     const std::string before = Store().GetString("Game_Key_Info");
@@ -169,7 +169,8 @@ TEST_F(GameMgrTest, CashSpendRefusesWhatTheBalanceCannotCover) {
 TEST_F(GameMgrTest, RewardPageCreditsAtOnceAndFliesFifteenChips) {
     engine::Transform* hud = engine::GameObject::Create("hud")->transform();
     bool done = false;
-    mgr->AddCoinUI(100, {0, 0, 0}, {5, 5, 0}, hud, [&] { done = true; });
+    mgr->AddCoinUI(
+        100, {0, 0, 0}, {5, 5, 0}, hud, [&] { done = true; }, MeterSource::Shop);
     EXPECT_EQ(Info().CoinAmount, 100);
     EXPECT_EQ(Vo_SaveInfo().CoinAmount, 100);
     EXPECT_EQ(hud->childCount(), 15);

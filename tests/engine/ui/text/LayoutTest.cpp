@@ -1,8 +1,10 @@
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
+#include "engine/ui/text/LineBreaker.h"
 #include "engine/ui/text/UnicodeInfo.h"
 #include "engine/ui/text/Utf8.h"
 
@@ -69,22 +71,73 @@ TEST(LayoutTest, CjkWrapsBetweenCharactersButNotBeforeClosingPunctuation) {
     }
 }
 
-TEST(LayoutTest, LongThaiWordIsCutAtClusterBoundaries) {
-    auto p = Params(24.0f, "th");
-    p.maxWidth = 70.0f;
-    const auto layout = SharedEngine().Layout("สวัสดีครับผมชื่อสมชายที่นี่", p);
-    ASSERT_GE(layout->lines.size(), 2u);
-    ExpectLinesWithin(*layout, 70.0f, "thai");
-    for (const auto& line : layout->lines) {
-        uint32_t length = 0;
-        const char32_t first = Utf8::DecodeAt(layout->plainText, line.begin, length);
-        EXPECT_FALSE(UnicodeInfo::IsMark(first)) << LineText(*layout, line);
+// Wrapped paragraphs in the scripts the game is translated into: each line
+// stays within the width, starts where the line breaker allows (unless a word
+// is wider than the line and had to be cut), never starts with a mark or a
+// character that must not start a line, and is shaped as that line alone
+// would be, so joining scripts keep their forms across a break.
+TEST(LayoutTest, WrappedLinesBreakWhereTheirLanguageAllowsAndKeepTheirShaping) {
+    const struct {
+        const char* language;
+        std::string text;
+        float width;
+        bool cutsWords;         // some word is wider than the line
+        std::string firstLine;  // empty: not checked
+    } cases[] = {
+        {"th", "แตะถาดเพื่อปล่อยเหรียญ", 110.0f, false, "แตะถาดเพื่อ"},
+        {"th", "ดันเหรียญให้ตกขอบเพื่อรับรางวัล", 90.0f, false, ""},
+        {"th", "สวัสดีครับผมชื่อสมชายที่นี่", 40.0f, true, ""},
+        {"ja", "トレイをタップしてコインを落とそう。端から押し出せば獲得！", 150.0f, false, ""},
+        {"zh-Hans", "点击托盘投下金币。把它们推下边缘就能赢！", 110.0f, false, "点击托盘投"},
+        {"ar", "المس الصينية لإسقاط العملات. ادفعها فوق الحافة لتربح!", 150.0f, false, ""},
+        {"ar", "العملات الذهبية", 30.0f, true, ""},
+        {"hi", "सिक्के गिराने के लिए ट्रे पर टैप करें। उन्हें किनारे से धकेलें", 150.0f, false, ""},
+        {"fr", "Touchez le plateau : gagnez 50 % de pièces en plus !", 120.0f, false, ""},
+        {"en", "https://example.com/rewards/daily/free-coins-and-cash", 100.0f, true, ""},
+    };
+    const std::string mustNotStart[] = {"。", "！", "、", "っ", "ょ", "%", "!", ":"};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.language) + ": " + c.text;
+        auto p = Params(20.0f, c.language);
+        p.maxWidth = c.width;
+        const auto layout = SharedEngine().Layout(c.text, p);
+        ASSERT_GE(layout->lines.size(), 2u) << what;
+        ExpectLinesWithin(*layout, c.width, what);
+        if (!c.firstLine.empty()) {
+            EXPECT_EQ(LineText(*layout, layout->lines[0]), c.firstLine) << what;
+        }
+        const auto cps = Utf8::Decode(layout->plainText);
+        const auto breaks = LineBreaker::Opportunities(cps, c.language);
+        std::string joined;
+        for (size_t i = 0; i < layout->lines.size(); ++i) {
+            const auto& line = layout->lines[i];
+            const std::string body = LineText(*layout, line);
+            joined += layout->plainText.substr(i == 0 ? 0 : layout->lines[i - 1].end,
+                                               line.end - (i == 0 ? 0 : layout->lines[i - 1].end));
+            uint32_t length = 0;
+            const char32_t first = Utf8::DecodeAt(layout->plainText, line.begin, length);
+            EXPECT_FALSE(UnicodeInfo::IsMark(first)) << what << " line " << i;
+            for (const auto& bad : mustNotStart) {
+                EXPECT_NE(body.rfind(bad, 0), 0u) << what << " line " << i << ": " << body;
+            }
+            if (i > 0 && !c.cutsWords) {
+                size_t cp = 0;
+                while (cps[cp].byte < line.begin) {
+                    ++cp;
+                }
+                EXPECT_TRUE(breaks[cp]) << what << " line " << i << ": " << body;
+            }
+            auto alone = Params(20.0f, c.language);
+            const auto single = SharedEngine().Layout(body, alone);
+            ASSERT_EQ(single->lines.size(), 1u) << what;
+            ASSERT_EQ(single->glyphs.size(), line.glyphCount) << what << " line " << i;
+            for (uint32_t g = 0; g < line.glyphCount; ++g) {
+                EXPECT_EQ(single->glyphs[g].glyph, layout->glyphs[line.firstGlyph + g].glyph)
+                    << what << " line " << i << " glyph " << g;
+            }
+        }
+        EXPECT_EQ(joined, c.text) << what;
     }
-    // Thai with spaces breaks at the spaces.
-    p.maxWidth = 150.0f;
-    const auto spaced = SharedEngine().Layout("สวัสดีครับ ผมชื่อสมชาย", p);
-    ASSERT_EQ(spaced->lines.size(), 2u);
-    EXPECT_EQ(LineText(*spaced, spaced->lines[1]), "ผมชื่อสมชาย");
 }
 
 TEST(LayoutTest, ArabicParagraphWrapsRightToLeftWithinTheWidth) {
@@ -103,6 +156,50 @@ TEST(LayoutTest, ArabicParagraphWrapsRightToLeftWithinTheWidth) {
             EXPECT_GT(line.begin, layout->lines[i - 1].begin);
         }
     }
+}
+
+// An Arabic line with a number and a Latin word inside: the Arabic words run
+// right to left, the number and the Latin word left to right in their places.
+TEST(LayoutTest, NumbersAndLatinInsideAnArabicLineKeepTheirOrder) {
+    const std::string words[] = {"اربح", "250", "XP", "الآن"};
+    const std::string text = words[0] + " " + words[1] + " " + words[2] + " " + words[3];
+    for (const auto direction : {TextDirection::Auto, TextDirection::RightToLeft}) {
+        auto p = Params(24.0f, "ar");
+        p.direction = direction;
+        const auto layout = SharedEngine().Layout(text, p);
+        ASSERT_EQ(layout->lines.size(), 1u);
+        EXPECT_TRUE(layout->rightToLeft);
+        // Left edge of each word, and the x of each of its glyphs by byte.
+        std::map<uint32_t, float> xAt;
+        for (const auto& g : layout->glyphs) {
+            if (!xAt.count(g.cluster) || g.x < xAt[g.cluster]) {
+                xAt[g.cluster] = g.x;
+            }
+        }
+        const auto left = [&](size_t word) {
+            const uint32_t begin = static_cast<uint32_t>(text.find(words[word]));
+            float x = 1e9f;
+            for (const auto& [cluster, gx] : xAt) {
+                if (cluster >= begin && cluster < begin + words[word].size()) {
+                    x = std::min(x, gx);
+                }
+            }
+            return x;
+        };
+        EXPECT_GT(left(0), left(1));  // the first word is rightmost
+        EXPECT_GT(left(1), left(2));  // "250 XP" reads on, to the left
+        EXPECT_GT(left(2), left(3));  // the last word is leftmost
+        const uint32_t number = static_cast<uint32_t>(text.find("250"));
+        EXPECT_LT(xAt[number], xAt[number + 1]);
+        EXPECT_LT(xAt[number + 1], xAt[number + 2]);
+        const uint32_t latin = static_cast<uint32_t>(text.find("XP"));
+        EXPECT_LT(xAt[latin], xAt[latin + 1]);
+    }
+    // A line that starts with Latin reads left to right unless told otherwise.
+    auto p = Params(24.0f, "ar");
+    EXPECT_FALSE(SharedEngine().Layout("XP " + words[0], p)->rightToLeft);
+    p.direction = TextDirection::RightToLeft;
+    EXPECT_TRUE(SharedEngine().Layout("XP " + words[0], p)->rightToLeft);
 }
 
 TEST(LayoutTest, WordLongerThanTheLineIsCut) {
@@ -217,6 +314,55 @@ TEST(LayoutTest, BestFitShrinksUntilTheTextFits) {
     const auto floor = SharedEngine().Layout(text, p);
     EXPECT_FLOAT_EQ(floor->fontSize, 30.0f);
     EXPECT_FALSE(floor->fits);
+}
+
+// The order best fit follows: wrap at break opportunities at the largest
+// size that fits, shrink rather than cut a word, cut words only at the
+// readable minimum, and never wrap a text that is not to wrap.
+TEST(LayoutTest, BestFitWrapsAtBreaksThenShrinksAndCutsWordsOnlyAtTheMinimum) {
+    const struct {
+        const char* what;
+        std::string text;
+        float width, height, minSize;
+        bool wrap;
+        bool atNominal;  // keeps the asked size of 40
+        bool atMinimum;
+        size_t lines;
+        bool cut, fits;
+    } cases[] = {
+        // A paragraph in a tall box wraps at its spaces, full size.
+        {"paragraph", "Push the coins over the edge to win", 300.f, 200.f, 20.f, true, true, false,
+         3, false, true},
+        // A long word in a narrow, tall box shrinks whole rather than being cut.
+        {"compound", "Tagesbelohnung", 200.f, 200.f, 10.f, true, false, false, 1, false, true},
+        // It is cut only when even the minimum is too wide for it.
+        {"compound at minimum", "Tagesbelohnung", 120.f, 200.f, 30.f, true, false, true, 2, true,
+         true},
+        // A text that is not to wrap keeps its lines and shrinks on them.
+        {"no wrap", "Push the coins over the edge", 300.f, 200.f, 10.f, false, false, false, 1,
+         false, true},
+        {"no wrap at minimum", "Push the coins over the edge", 300.f, 200.f, 30.f, false, false,
+         true, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        auto p = Params(40.0f, "de");
+        p.maxWidth = c.width;
+        p.boxHeight = c.height;
+        p.bestFit = true;
+        p.minSize = c.minSize;
+        p.wrap = c.wrap;
+        const auto layout = SharedEngine().Layout(c.text, p);
+        EXPECT_EQ(layout->fontSize == 40.0f, c.atNominal) << c.what << " at " << layout->fontSize;
+        EXPECT_EQ(layout->fontSize == c.minSize, c.atMinimum)
+            << c.what << " at " << layout->fontSize;
+        EXPECT_GE(layout->fontSize, c.minSize) << c.what;
+        EXPECT_EQ(layout->lines.size(), c.lines) << c.what;
+        EXPECT_EQ(layout->wordsCut, c.cut) << c.what;
+        EXPECT_EQ(layout->fits, c.fits) << c.what;
+        if (c.fits) {
+            ExpectLinesWithin(*layout, c.width, c.what);
+        }
+    }
 }
 
 TEST(LayoutTest, RichTextColoursAndSizesEachGlyph) {

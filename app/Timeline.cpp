@@ -1,0 +1,92 @@
+#include "app/Timeline.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/PlayerModel.h"
+#include "engine/core/JsonWriter.h"
+#include "game/board/BoardStats.h"
+#include "game/board/Vo_CreateGold.h"
+#include "game/state/Vo_GameMgr.h"
+
+engine::Result<std::unique_ptr<Timeline>> Timeline::Open(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return engine::Error{path + " is a folder"};
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return engine::Error{"cannot write " + path + ": " + std::strerror(errno)};
+    return std::unique_ptr<Timeline>(new Timeline(f));
+}
+
+std::map<std::string, int> Timeline::FeaturesWon() {
+    std::map<std::string, int> out;
+    for (const auto& [pool, n] : BoardStats::WonByPool())
+        if (pool.starts_with("Vo_Feature"))
+            out[pool] = n;
+    return out;
+}
+
+int Timeline::CoinsWon() {
+    int n = 0;
+    for (const auto& [pool, count] : BoardStats::WonByPool())
+        if (pool.starts_with("Vo_Coin"))
+            n += count;
+    return n;
+}
+
+void Timeline::Step(double t, const PlayerModel* player) {
+    if (finished_ || (lastAt_ && t < *lastAt_ + kEvery - 1e-6))
+        return;
+    Write(t, player, false);
+}
+
+void Timeline::Finish(double t, const PlayerModel* player) {
+    if (finished_)
+        return;
+    Write(t, player, true);
+    finished_ = true;
+}
+
+void Timeline::Write(double t, const PlayerModel* player, bool last) {
+    lastAt_ = t;
+    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    engine::JsonWriter w;
+    w.BeginObject();
+    w.Key("t").Double(t);
+    w.Key("coins").Int(info ? info->CoinAmount : 0);
+    w.Key("cash").Float(info ? info->CashAmount : 0.f);
+    w.Key("level").Int(info ? info->Level : 0);
+    w.Key("xp").Float(info ? info->Xp : 0.f);
+    w.Key("dropped").Int(spawner ? spawner->DroppedCount() : 0);
+    w.Key("won").Int(CoinsWon());
+    w.Key("lost").Int(BoardStats::Total(BoardStats::LostByPool()));
+    // Coins gained by source: the game keeps no such count yet.
+    for (const char* source : {"slot", "features", "bonus_games", "videos", "calendar", "shop"})
+        w.Key(source).Int(0);
+    // Apart from the sample's fields, whose "features" and "bonus_games" are
+    // coin counts.
+    if (last) {
+        w.Key("end").BeginObject();
+        w.Key("features").BeginObject();
+        for (const auto& [pool, n] : FeaturesWon())
+            w.Key(pool).Int(n);
+        w.EndObject();
+        w.Key("bonus_games").BeginObject();
+        if (player)
+            for (const auto& [game, n] : player->BonusGames())
+                w.Key(game).Int(n);
+        w.EndObject();
+        w.Key("ran_out_at");
+        if (player && player->RanOutAt())
+            w.Double(*player->RanOutAt());
+        else
+            w.Null();
+        w.EndObject();
+    }
+    w.EndObject();
+    std::fprintf(file_.get(), "%s\n", w.str().c_str());
+    std::fflush(file_.get());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Result.h"
+
+class PlayerModel;
+
+// The run's course for the balance lab: one JSON object a line, a sample of
+// the balances and the board's counts every kEvery seconds of game time and
+// one at the end, which also carries, under "end", the feature and
+// bonus-game counts and when the player ran out of coins (ran_out_at, null
+// when it never did or no player played). Each line is flushed as it is written,
+// so a run that dies keeps the samples it reached.
+class Timeline {
+public:
+    static constexpr double kEvery = 10.0;
+
+    // Creates (or empties) `path`; an Error saying why when it cannot be
+    // written.
+    static engine::Result<std::unique_ptr<Timeline>> Open(const std::string& path);
+
+    // `t` is game seconds since the run began. Writes a sample when one is
+    // due (the first at once).
+    void Step(double t, const PlayerModel* player);
+    // The closing line; later calls write nothing.
+    void Finish(double t, const PlayerModel* player);
+
+    // Won pieces whose pool is a feature, by pool name.
+    static std::map<std::string, int> FeaturesWon();
+    // Coins won at the front (the plain coin pools).
+    static int CoinsWon();
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    explicit Timeline(std::FILE* file) : file_(file) {}
+    void Write(double t, const PlayerModel* player, bool last);
+
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::optional<double> lastAt_;
+    bool finished_ = false;
+};

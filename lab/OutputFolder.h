@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/Result.h"
+
+// The folder a lab command writes into.
+class OutputFolder {
+public:
+    // Creates `dir` (and its parents) when missing and proves it writable by
+    // writing and removing a file in it. An Error with the reason when it is
+    // a file, cannot be created or cannot be written; what it holds is left.
+    static engine::Status Prepare(const std::filesystem::path& dir);
+    // Writes `text` to `dir/name` through a temporary file renamed over it,
+    // so that a reader never sees half a file; an Error with the reason.
+    static engine::Status WriteFile(const std::filesystem::path& dir, const std::string& name,
+                                    const std::string& text);
+};

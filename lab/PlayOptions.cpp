@@ -1,0 +1,100 @@
+#include "lab/PlayOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// A run longer than a simulated day is a mistake, not a study.
+constexpr double kMaxMinutes = 24.0 * 60.0;
+constexpr int kMaxRuns = 100000;
+constexpr int kMaxJobs = 1024;
+
+}  // namespace
+
+std::string PlayOptions::Usage() {
+    return "usage: coinpusher-lab play --runs N --minutes M --out DIR [options]\n"
+           "  --runs N           games to play (1 to 100000)\n"
+           "  --minutes M        simulated minutes each game plays (may be fractional)\n"
+           "  --out DIR          where data.json, runs.csv and samples.csv go (created;\n"
+           "                     checked before any game starts)\n"
+           "  --seed S           game i plays on seed S+i (default 1)\n"
+           "  --jobs J           games at a time (default: all cores)\n"
+           "  --game PATH        the game to run (default: the coinpusher beside this tool)\n"
+           "  --time-limit SECS  wall seconds a game may take before it is killed and\n"
+           "                     recorded as timed out (default 60 + 60 per minute)\n";
+}
+
+engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& args) {
+    PlayOptions o;
+    bool haveRuns = false, haveMinutes = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        const bool given = i + 1 < args.size();
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (a != "--runs" && a != "--minutes" && a != "--seed" && a != "--jobs" && a != "--out" &&
+            a != "--game" && a != "--time-limit")
+            return engine::Error{"unknown option '" + a + "' (see --help)"};
+        if (given)
+            v = args[++i];
+        if (a == "--runs") {
+            if (!given || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
+                return engine::Error{"--runs needs a whole number from 1 to 100000, got '" + v +
+                                     "'"};
+            haveRuns = true;
+        } else if (a == "--minutes") {
+            if (!given || !ParseNumber(v, o.minutes) || !std::isfinite(o.minutes) ||
+                o.minutes <= 0 || o.minutes > kMaxMinutes)
+                return engine::Error{"--minutes needs a positive number up to 1440, got '" + v +
+                                     "'"};
+            haveMinutes = true;
+        } else if (a == "--seed") {
+            if (!given || !ParseNumber(v, o.seed))
+                return engine::Error{"--seed needs a whole number of 0 or more, got '" + v + "'"};
+        } else if (a == "--jobs") {
+            if (!given || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+                return engine::Error{"--jobs needs a whole number from 1 to 1024, got '" + v + "'"};
+        } else if (a == "--out") {
+            if (!given || v.empty())
+                return engine::Error{"--out needs a folder"};
+            o.out = v;
+        } else if (a == "--game") {
+            if (!given || v.empty())
+                return engine::Error{"--game needs the path of the game"};
+            o.game = v;
+        } else if (a == "--time-limit") {
+            if (!given || !ParseNumber(v, o.timeLimit) || !std::isfinite(o.timeLimit) ||
+                o.timeLimit <= 0)
+                return engine::Error{"--time-limit needs a positive number of seconds, got '" + v +
+                                     "'"};
+        }
+    }
+    if (o.help)
+        return o;
+    if (!haveRuns)
+        return engine::Error{"--runs is needed (see --help)"};
+    if (!haveMinutes)
+        return engine::Error{"--minutes is needed (see --help)"};
+    if (o.out.empty())
+        return engine::Error{"--out is needed (see --help)"};
+    if (o.jobs == 0)
+        o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    if (o.timeLimit == 0.0)
+        o.timeLimit = DefaultTimeLimit(o.minutes);
+    return o;
+}

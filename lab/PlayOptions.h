@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+// The command line of `coinpusher-lab play`.
+struct PlayOptions {
+    int runs = 0;
+    // Simulated minutes a run plays.
+    double minutes = 0.0;
+    uint64_t seed = 1;
+    // Runs at a time; 0 until parsed, then all cores when not given.
+    int jobs = 0;
+    std::string out;
+    // The game binary; empty: the coinpusher beside the lab's executable.
+    std::string game;
+    // Wall seconds a run may take before it is killed; 0: the default.
+    double timeLimit = 0.0;
+    bool help = false;
+
+    // Wall seconds a run of `minutes` may take unless told: far more than a
+    // loaded machine needs (a run steps many times faster than real time).
+    static double DefaultTimeLimit(double minutes) { return 60.0 + minutes * 60.0; }
+
+    // Parses the arguments after "play". A missing, malformed or unknown
+    // flag returns an Error naming it; --runs, --minutes and --out are needed.
+    static engine::Result<PlayOptions> Parse(const std::vector<std::string>& args);
+    static std::string Usage();
+};

@@ -1,0 +1,234 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/ui/ScratchSurface.h"
+#include "game/board/TimedEffect.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TableTexts.h"
+#include "screens/PageFixture.h"
+#include "screens/minigames/Vo_BuyLotteryPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
+#include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
+#include "screens/popups/Vo_CashBankruptPanel.h"
+#include "screens/popups/Vo_GetFreePowerUpPanel.h"
+#include "screens/popups/Vo_LevelUpPanel.h"
+#include "screens/popups/Vo_SlotAgainPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/progression/Vo_QuestItem.h"
+#include "screens/progression/Vo_QuestPanel.h"
+
+namespace {
+
+// The bonus games', quests' and reward pop-ups' pages built in each of the
+// 21 languages: every text they show comes from the table in that language.
+class BonusPagesLanguagesTest : public PageFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        LanguageManager::ResetInstance();
+        PageFixture::TearDown();
+    }
+    // A game started in the test's language, with bonus-game tickets.
+    void StartIn() {
+        Vo_SaveInfo info;
+        info.CoinAmount = 500;
+        info.GuideIndex = 5;
+        info.ScratchCardCount = 3;
+        info.SpinWheelCount = 2;
+        info.Save();
+        LanguageManager::ResetInstance();
+        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language()));
+        StartPlaying();
+        ASSERT_EQ(LanguageManager::Instance()->languageKey, Language());
+    }
+    LanguageType Language() const { return static_cast<LanguageType>(GetParam()); }
+    // Checks the texts shown under `root`; returns how many were keyed.
+    int Check(engine::GameObject* root, const std::string& what) {
+        return testsupport::ExpectTextsFromTable(
+            root, what + " in " + std::string(LanguageTypes::Name(Language())));
+    }
+    static void Show(engine::Component* part) {
+        if (part)
+            part->gameObject()->SetActive(true);
+    }
+};
+
+TEST_P(BonusPagesLanguagesTest, TheFlipCardGameReadsInTheLanguage) {
+    StartIn();
+    Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+    Seconds(0.8);
+    Vo_CardPanel* page = Page<Vo_CardPanel>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(Check(page->gameObject(), "the intro"), 4);
+    PressButton(page->btn_Play);
+    Seconds(0.5);
+    for (int i = 0; i < 3; ++i)
+        PressButton(page->Card[static_cast<size_t>(i)]);
+    Seconds(2.3);
+    ASSERT_TRUE(page->OfferShown());
+    EXPECT_FALSE(page->RareChance1->text().empty());
+    EXPECT_GE(Check(page->gameObject(), "the offer"), 6);
+    // The claimed chest's texts, shown together.
+    Show(page->OpenReward.Get());
+    Show(page->btn_Open ? page->btn_Open->transform()->parent() : nullptr);
+    Show(page->btn_Back.Get());
+    Frames(1);
+    EXPECT_GE(Check(page->gameObject(), "the claimed chest"), 9);
+}
+
+// A scratch card of `matches` matches, dealt and scratched whole.
+void PlayScratchCard(Vo_ScratchCardPanel* page, size_t matches) {
+    uint64_t seed = 1;
+    for (; seed < 10000; ++seed) {
+        engine::Random::Seed(seed);
+        if (Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+            break;
+    }
+    engine::Random::Seed(seed);
+    page->PurchaseListener();
+}
+
+TEST_P(BonusPagesLanguagesTest, TheScratchCardsAndTheirTicketShopReadInTheLanguage) {
+    StartIn();
+    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    Seconds(0.6);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(Check(page->gameObject(), "the scratch card"), 5);
+    for (size_t matches : {1u, 0u}) {
+        PlayScratchCard(page, matches);
+        Frames(2);
+        EXPECT_GE(Check(page->gameObject(), "a card being scratched"), 5);
+        engine::ui::ScratchSurface* s = page->EraseProgress.Get();
+        s->EraseRect(s->rectTransform()->rect());
+        Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+        ASSERT_TRUE((matches ? page->winbg : page->losebg)->activeInHierarchy());
+        EXPECT_GE(Check(page->gameObject(), matches ? "a winning card" : "a losing card"), 7);
+        if (matches)
+            PressButton(page->btn_PlayOn);
+        Seconds(1.5);
+    }
+    auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>();
+    ASSERT_NE(shop, nullptr);
+    for (bool video : {false, true}) {
+        shop->ShowAdBtn(video);
+        Frames(1);
+        EXPECT_EQ(Check(shop->gameObject(), video ? "the ticket video" : "the ticket price"),
+                  video ? 3 : 2);
+    }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheSpinWheelReadsInTheLanguage) {
+    StartIn();
+    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    Seconds(0.6);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->SpinText->text().find('2'), std::string::npos);
+    EXPECT_GE(Check(page->gameObject(), "the wheel"), 2);
+    page->StartSpin(false, 0, 1);
+    Frames(2);
+    // Every part at once: the spin and video areas, the spin's label and the
+    // reward.
+    for (engine::GameObject* go : {page->Spin.Get(), page->SpinAd.Get(), page->spinningLabel.Get(),
+                                   page->Reward_root->gameObject()})
+        go->SetActive(true);
+    Frames(1);
+    EXPECT_GE(Check(page->gameObject(), "the wheel's every part"), 8);
+}
+
+TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) {
+    StartIn();
+    auto* quests = Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    Seconds(0.6);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_FALSE(quests->Cards().empty());
+    // The cards' titles are the items' own, looked up by the item.
+    EXPECT_NE(quests->Cards()[0]->Title->text(), "");
+    quests->CollectTip->SetActive(true);
+    quests->VideoPanel->SetActive(true);
+    Frames(1);
+    EXPECT_GE(Check(quests->gameObject(), "the collection"), 10);
+    quests->VideoPanel->SetActive(false);
+
+    Vo_DetailQuestPanel* daily = mgr->detailQuestPanel.Get();
+    ASSERT_NE(daily, nullptr);
+    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    Seconds(0.6);
+    for (int kind = 0; kind < Vo_DetailQuestPanel::kKinds; ++kind)
+        for (int progress : {0, 3}) {
+            mgr->Info->QuestIndex = kind;
+            mgr->Info->QuestTarget = 3;
+            mgr->Info->QuestProgress = progress;
+            mgr->Info->QuestTime = engine::DateTime::Now().AddHours(20);
+            daily->Init();
+            quests->RefreshDaily();
+            Frames(1);
+            const std::string what = "daily kind " + std::to_string(kind);
+            EXPECT_NE(daily->QuestText->text().find(Vo_DetailQuestPanel::KindName(kind)),
+                      std::string::npos)
+                << what;
+            EXPECT_GE(Check(daily->gameObject(), what), 4);
+            // A pattern's checks take any argument: the kind's name must be
+            // the language's own too.
+            if (Language() != LanguageType::English) {
+                EXPECT_NE(Vo_DetailQuestPanel::KindName(kind),
+                          Vo_DetailQuestPanel::Names()[static_cast<size_t>(kind)])
+                    << what;
+            }
+            Check(quests->gameObject(), what + " on the collection");
+        }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
+    StartIn();
+    struct Case {
+        const char* what;
+        std::function<Zorl::ViewPage*()> open;
+        int keyed;
+    };
+    const Case cases[] = {
+        {"the level-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>(); }, 3},
+        {"the coins kept while away",
+         [] {
+             auto* p = Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
+             p->SetMinutes(120.0);
+             return p;
+         },
+         3},
+        {"out of cash", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>(); }, 2},
+        {"the free power-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>(); },
+         3},
+        {"the slot's second spin", [] { return Zorl::ViewMgr::ShowViewPage<Vo_SlotAgainPanel>(); },
+         3},
+    };
+    for (const Case& c : cases) {
+        Zorl::ViewPage* page = c.open();
+        ASSERT_NE(page, nullptr) << c.what;
+        Seconds(0.6);
+        EXPECT_EQ(Check(page->gameObject(), c.what), c.keyed);
+        page->Hide();
+        Seconds(0.6);
+    }
+}
+
+TEST_P(BonusPagesLanguagesTest, TheWordsOfTheBoardsEffectsReadInTheLanguage) {
+    StartIn();
+    for (const char* effect : {"Cash", "MegaCoin", "Xp", "PushAttack"}) {
+        Zorl::PoolBase* pop = TimedEffect::ShowOnHud(effect, {-14.f, -1.25f, -100.f});
+        ASSERT_NE(pop, nullptr) << effect;
+        Frames(1);
+        EXPECT_EQ(Check(pop->gameObject(), effect), 1) << effect;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BonusPagesLanguagesTest,
+                         ::testing::Range(1, LanguageTypes::kCount),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return std::string(
+                                 LanguageTypes::Name(static_cast<LanguageType>(p.param)));
+                         });
+
+}  // namespace
