@@ -199,12 +199,16 @@ int OddsCommand::Main(const std::vector<std::string>& args, std::ostream& out, s
             << "\nusage: coinpusher-lab odds --draws N --seed S --out DIR\n";
         return 2;
     }
-    const Options& options = parsed.value();
+    return Run(parsed.value(), OddsTables::All(), out, err);
+}
+
+int OddsCommand::Run(const Options& options, const std::vector<OddsTable>& tables,
+                     std::ostream& out, std::ostream& err) {
     if (engine::Status s = Prepare(options.out); !s) {
         err << "coinpusher-lab odds: " << s.error().message << "\n";
         return 2;
     }
-    const Report report = Check(OddsTables::All(), options);
+    const Report report = Check(tables, options);
     if (engine::Status s = Write(report); !s) {
         err << "coinpusher-lab odds: " << s.error().message << "\n";
         return 2;

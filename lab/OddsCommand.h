@@ -33,6 +33,9 @@ public:
     // named on `err`), 2 for bad flags or an output folder that cannot be
     // written (before any draw).
     static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    // Main's work after its flags, on `tables`.
+    static int Run(const Options& options, const std::vector<OddsTable>& tables, std::ostream& out,
+                   std::ostream& err);
 
     struct Report {
         Options options;

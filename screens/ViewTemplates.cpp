@@ -37,6 +37,7 @@
 #include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
@@ -247,6 +248,7 @@ void ViewTemplates::RegisterAll() {
     Page("Vo_BuyLotteryPanel", Vo_BuyLotteryPanel::BuildTemplate);
     Page("Vo_SpinWheelPanel", Vo_SpinWheelPanel::BuildTemplate);
     Page("Vo_CardPanel", Vo_CardPanel::BuildTemplate);
+    Page("Vo_OddsPanel", Vo_OddsPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);
 }

@@ -13,6 +13,7 @@
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/progression/Vo_QuestPanel.h"
@@ -190,6 +191,7 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     OneLine(PageTexts::KeyLabel(page->btn_FreeCash.Get(), "menu_free_cash",
                                 {std::to_string(kFreeCash)}));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+    page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(card, {0.f, 1.f}, {26.f, -26.f}));
 
     // A row in the gap between the tiles and the video buttons.
     constexpr glm::vec2 kRow{460.f, 92.f};

@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::GameObject> CollectTip;
     engine::Ref<engine::ui::Button> btn_Set, btn_Lottery, btn_SpinWheel, btn_Prizes, btn_FreeCash,
         btn_FreeCoin, btn_Meter, btn_Close;
+    // Opens the odds page over the menu.
+    engine::Ref<engine::ui::Button> btn_Odds;
     // Each text's parent object is its badge.
     engine::Ref<engine::ui::Text> ScratchCardCountText, SpinWheelCountText, QuestClaimCountText;
 

@@ -42,5 +42,8 @@ public:
     static constexpr float kBarY = -112.f;
     // The title ribbon's top edge, from the top of the page.
     static constexpr float kTitleY = -230.f;
+    // Where the odds control sits, from the page's bottom-right corner: inside
+    // the area the scratch card's result panels cover whole while they show.
+    static constexpr glm::vec2 kOddsAt{-115.f, 185.f};
     static constexpr float kRibbonHeight = 130.f;
 };

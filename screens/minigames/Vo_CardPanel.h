@@ -108,6 +108,8 @@ public:
     std::vector<engine::Ref<engine::ui::Text>> items;
     std::vector<engine::Ref<engine::ui::Text>> itemAmounts;
     engine::Ref<engine::ui::Button> btn_Back;
+    // Opens the odds page over the game.
+    engine::Ref<engine::ui::Button> btn_Odds;
     engine::Ref<engine::ui::StateAnimation> boxUI;
     engine::Ref<engine::ui::Button> btn_Play;
     engine::Ref<engine::ui::UIRect> Image_shine;

@@ -10,8 +10,10 @@
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
+#include "screens/minigames/MiniGameLook.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_FlipCard.h"
+#include "screens/popups/Vo_OddsPanel.h"
 
 namespace {
 
@@ -501,4 +503,7 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
             boxGo->SetActive(false);
     };
     page->boxUI = Ref<StateAnimation>(boxAnim);
+    // Above the intro box, so the odds can be read before playing.
+    page->btn_Odds =
+        Ref<Button>(Vo_OddsPanel::OpenButton(r, {1.f, 0.f}, MiniGameLook::kOddsAt, "flip_cards"));
 }

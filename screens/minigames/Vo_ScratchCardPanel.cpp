@@ -1,4 +1,5 @@
 #include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -472,6 +473,8 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     page->btn_CashOpen = Ref<Button>(bar.cashShop);
     page->coinPos = Ref<UIRect>(bar.coinIcon);
     page->btn_Close = Ref<Button>(MiniGameLook::CloseButton(r));
+    page->btn_Odds =
+        Ref<Button>(Vo_OddsPanel::OpenButton(r, {1.f, 0.f}, MiniGameLook::kOddsAt, "scratch_card"));
 
     // The ticket: a gold frame round a deep violet face.
     UIRect* card = Theme::Node("Ticket", r, kCentre, kCardAt, kCardSize);

@@ -52,6 +52,8 @@ public:
     engine::Ref<engine::GameObject> scratchHint;
     engine::Ref<engine::ui::Button> btn_PlayOn, btn_Double, btn_New, btn_Video, btn_CoinOpen,
         btn_CashOpen, btn_Close;
+    // Opens the odds page over the game.
+    engine::Ref<engine::ui::Button> btn_Odds;
     engine::Ref<engine::ui::UIRect> coinPos;
     engine::Ref<engine::ui::Text> CoinAmountTxt, CashText;
 

@@ -1,4 +1,5 @@
 #include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -419,6 +420,8 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     page->coinPos = Ref<UIRect>(bar.coinIcon);
     page->cashPos = Ref<UIRect>(bar.cashIcon);
     page->btn_Close = Ref<Button>(MiniGameLook::CloseButton(r));
+    page->btn_Odds =
+        Ref<Button>(Vo_OddsPanel::OpenButton(r, {1.f, 0.f}, MiniGameLook::kOddsAt, "spin_wheel"));
 
     // The frame: a shadow, a deep red rim with its bulbs, a gold lip.
     UIRect* frame = Theme::Node("Wheel", r, kCentre, kWheelAt, {kOuter + 130.f, kOuter + 130.f});

@@ -57,6 +57,8 @@ public:
     engine::Ref<engine::GameObject> Spin, SpinAd;
     engine::Ref<engine::ui::Button> btn_Spin, btn_FreeSpin, btn_CollectCoin, btn_MultiCoin,
         btn_Video, btn_Close, btn_CoinStore, btn_CashStore;
+    // Opens the odds page over the game.
+    engine::Ref<engine::ui::Button> btn_Odds;
     engine::Ref<engine::ui::Text> SpinText;
     engine::Ref<engine::ui::UIRect> Reward_root;
     engine::Ref<engine::GameObject> ef_wheelreward;

@@ -56,6 +56,15 @@ TEST(OddsCheckTest, FindsTheOneShareChangedOnPurpose) {
     // Three points more than the wheel gives.
     wheel->outcomes[static_cast<size_t>(big)].promised += 0.03;
 
+    const TempFolder dir;
+    OddsCommand::Options options = Quick();
+    options.out = dir.Path("odds");
+    std::ostringstream out, err;
+    EXPECT_EQ(OddsCommand::Run(options, tables, out, err), 1);
+    EXPECT_NE(err.str().find("off: spin_wheel_coins"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("250 coins: promised 0.04"), std::string::npos) << err.str();
+    EXPECT_TRUE(fs::exists(fs::path(dir.Path("odds")) / "data.json"));
+
     const auto report = OddsCommand::Check(tables, Quick());
     EXPECT_FALSE(report.ok());
     for (const auto& t : report.tables) {

@@ -21,6 +21,7 @@
 #include "screens/popups/Vo_GetFreePowerUpPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_SlotAgainPanel.h"
@@ -89,6 +90,7 @@ const LanguagePage kPages[] = {
     {"SlotAgain", [](ScreenFixture&) { return ShowPage<Vo_SlotAgainPanel>()->gameObject(); }},
     {"ScratchCard", [](ScreenFixture&) { return ShowPage<Vo_ScratchCardPanel>()->gameObject(); }},
     {"Lottery", [](ScreenFixture&) { return ShowPage<Vo_BuyLotteryPanel>()->gameObject(); }},
+    {"Odds", [](ScreenFixture&) { return ShowPage<Vo_OddsPanel>()->gameObject(); }},
 };
 
 class LanguagePagesTest : public ScreenFixture,

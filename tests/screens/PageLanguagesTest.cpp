@@ -19,6 +19,7 @@
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CoinRegenerationPanel.h"
 #include "screens/popups/Vo_JackpotTipPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
@@ -81,6 +82,7 @@ TEST_P(PageLanguagesTest, EveryPageShowsOnlyTheTablesTexts) {
          }},
         {"offers", [&] { return ViewMgr::GetViewPage<Vo_Looper>()->gameObject(); }},
         {"boosts", [&] { return Shown<Vo_BoostPanel>(); }},
+        {"odds", [&] { return Shown<Vo_OddsPanel>(); }},
         {"coin regeneration", [&] { return Shown<Vo_CoinRegenerationPanel>(); }},
         {"tournament", [&] { return Shown<Vo_TournamentPanel>(); }},
         {"jackpot tip", [&] { return Shown<Vo_JackpotTipPanel>(); }},
