@@ -49,10 +49,11 @@ struct WorldSettings {
     CoinCollision coinCollision = CoinCollision::Hull;
     Resting resting = Resting::PerPiece;
     // PerPiece: a resting piece wakes when a body touching it moves faster than wakeSpeed at
-    // the contact, or shoves it sideways in one step with more than wakeImpulse times its
-    // mass (a coin's own weight is g * fixedDt, 0.16, and pressing down never wakes).
+    // the contact, or shoves it sideways harder than wakeShove times the friction that would
+    // hold it were it dynamic (its friction on a like surface times the weight it carries).
+    // At 1.0 the solver's jolt from a landing next door already wakes a row of resting coins.
     float wakeSpeed = 0.2f;
-    float wakeImpulse = 0.5f;
+    float wakeShove = 1.5f;
 
     // The board's settings before pieces rested one by one (island sleeping, 30 iterations),
     // kept selectable to compare the game side by side.
