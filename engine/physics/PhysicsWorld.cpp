@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/detail/CoinPairAlgorithm.h"
+#include "engine/physics/detail/CoinShape.h"
+
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -131,6 +134,7 @@ struct NamedMaterial {
 struct PhysicsWorld::Impl {
     WorldSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<detail::CoinPairAlgorithm::CreateFunc> coinPairs;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -235,18 +239,7 @@ struct PhysicsWorld::Impl {
                     shape = Own(cylinder);
                     break;
                 }
-                auto* hull = new btConvexHullShape();
-                for (int k = 0; k < r.sides; ++k) {
-                    const float a =
-                        2.0f * SIMD_PI * static_cast<float>(k) / static_cast<float>(r.sides);
-                    hull->addPoint(btVector3(inner * std::cos(a), halfY, inner * std::sin(a)),
-                                   false);
-                    hull->addPoint(btVector3(inner * std::cos(a), -halfY, inner * std::sin(a)),
-                                   false);
-                }
-                hull->setMargin(margin);
-                hull->recalcLocalAabb();
-                shape = Own(hull);
+                shape = Own(new detail::CoinShape(inner, halfY, margin, r.sides));
                 break;
             }
             case ShapeKind::Hull: {
@@ -820,6 +813,12 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_uniq
         m.config->setConvexConvexMultipointIterations(m.settings.convexMultipointIterations, 3);
     }
     m.dispatcher = std::make_unique<btCollisionDispatcher>(m.config.get());
+    if (m.settings.coinCollision == CoinCollision::CoinPair) {
+        m.coinPairs = std::make_unique<detail::CoinPairAlgorithm::CreateFunc>(
+            m.config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                      CONVEX_HULL_SHAPE_PROXYTYPE));
+        detail::CoinPairAlgorithm::Register(*m.dispatcher, *m.coinPairs);
+    }
     m.broadphase = std::make_unique<btDbvtBroadphase>();
     m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(),

@@ -8,6 +8,9 @@ namespace engine {
 enum class CoinCollision {
     Hull,      // a many-sided prism as a general convex hull: each support point tests every point
     Cylinder,  // a round cylinder of the same size, whose support point is a formula
+    // The hull, but two coins meet by a contact of their own: parallel coins (face on face,
+    // rim on rim) by separating axes with a whole manifold at once, tilted ones as hulls.
+    CoinPair,
 };
 
 // How resting bodies stop costing time.
