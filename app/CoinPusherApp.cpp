@@ -140,8 +140,18 @@ int CoinPusherApp::Run() {
         }
         script_ = std::move(script).value();
     }
-    if (options_.clockOffsetHours != 0.0) {
-        const double hours = options_.clockOffsetHours;
+    const double hours = options_.clockOffsetHours;
+    if (options_.fixedDt > 0.f) {
+        // With a manual clock the game's now runs with its frames from the whole second it
+        // started in, so what waits on the clock (the pause between ads, kept in whole
+        // seconds; timers) comes at the same frame however fast the machine plays them: a
+        // seed replays the same game.
+        const engine::DateTime now = engine::DateTime::SystemNow().AddHours(hours);
+        const engine::DateTime start =
+            now.AddTicks(-(now.Ticks() % engine::DateTime::kTicksPerSecond));
+        engine::DateTime::SetNowOverride(
+            [start] { return start.AddSeconds(engine::Time::RealTime()); });
+    } else if (hours != 0.0) {
         engine::DateTime::SetNowOverride(
             [hours] { return engine::DateTime::SystemNow().AddHours(hours); });
     }

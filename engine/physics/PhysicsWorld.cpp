@@ -1,5 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/detail/CoinPairAlgorithm.h"
+#include "engine/physics/detail/CoinShape.h"
+
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -131,6 +134,7 @@ struct NamedMaterial {
 struct PhysicsWorld::Impl {
     WorldSettings settings;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<detail::CoinPairAlgorithm::CreateFunc> coinPairs;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -163,6 +167,8 @@ struct PhysicsWorld::Impl {
     std::vector<MovedBody> moved;
     std::vector<std::uint8_t> blocked;  // per slot, scratch of SettlePieces
     std::vector<std::uint32_t> toWake;
+    std::vector<btVector3> pushOn;      // per slot: sideways pushes on resting pieces, a step
+    std::vector<std::uint32_t> shoved;  // resting pieces with a push in pushOn
     std::vector<std::uint64_t> endedContacts;  // pairs that stopped touching in the last step
     std::vector<std::pair<std::uint32_t, std::uint32_t>> supports;  // (below, lying on it)
 
@@ -233,18 +239,7 @@ struct PhysicsWorld::Impl {
                     shape = Own(cylinder);
                     break;
                 }
-                auto* hull = new btConvexHullShape();
-                for (int k = 0; k < r.sides; ++k) {
-                    const float a =
-                        2.0f * SIMD_PI * static_cast<float>(k) / static_cast<float>(r.sides);
-                    hull->addPoint(btVector3(inner * std::cos(a), halfY, inner * std::sin(a)),
-                                   false);
-                    hull->addPoint(btVector3(inner * std::cos(a), -halfY, inner * std::sin(a)),
-                                   false);
-                }
-                hull->setMargin(margin);
-                hull->recalcLocalAabb();
-                shape = Own(hull);
+                shape = Own(new detail::CoinShape(inner, halfY, margin, r.sides));
                 break;
             }
             case ShapeKind::Hull: {
@@ -472,6 +467,8 @@ struct PhysicsWorld::Impl {
     void SettlePieces() {
         TimeSlowSpells();
         blocked.assign(slots.size(), 0);
+        pushOn.assign(slots.size(), btVector3(0, 0, 0));
+        shoved.clear();
         toWake.clear();
         supports.clear();
         const btVector3 up = -ToBt(glm::normalize(settings.gravity));
@@ -500,14 +497,17 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             if (a.resting || b.resting) {
-                if (ShouldWake(a.resting ? b : a, *m, points, a.resting)) {
-                    toWake.push_back(a.resting ? ia : ib);
+                const std::uint32_t rest = a.resting ? ia : ib;
+                if (ShouldWake(a.resting ? b : a, *m, points, a.resting, rest)) {
+                    toWake.push_back(rest);
                 }
                 continue;
             }
             MarkBlocked(a, ia, b);
             MarkBlocked(b, ib, a);
         }
+        std::sort(supports.begin(), supports.end());
+        WakeShoved(up);
         // A resting piece that loses a contact may have lost what held it up, however slowly
         // that went.
         for (std::uint64_t key : endedContacts) {
@@ -526,9 +526,9 @@ struct PhysicsWorld::Impl {
     }
 
     // Wakes the pieces in toWake and every resting piece lying on one of them, and on those,
-    // so a stack whose base moves comes down together rather than one layer a step.
+    // so a stack whose base moves comes down together rather than one layer a step. Needs
+    // `supports` sorted.
     void WakeWithWhatTheyHoldUp() {
-        std::sort(supports.begin(), supports.end());
         for (std::size_t next = 0; next < toWake.size(); ++next) {
             const std::uint32_t index = toWake[next];
             Slot& s = slots[index];
@@ -557,14 +557,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Whether `other`, touching a resting piece through manifold m, moves or pushes it enough
-    // to wake it: a kinematic body that moved; a dynamic one whose contact point moved faster
-    // than wakeSpeed before or after the step (something landing, sliding, or carrying it
-    // away); or one pushing it sideways harder than wakeImpulse per unit of its mass (a slow
-    // shove). Weight pressing down from above is not a push: whatever the piece rests on
-    // holds it.
-    bool ShouldWake(const Slot& other, const btPersistentManifold& m, int points,
-                    bool restIsBody0) const {
+    // Whether `other`, touching the resting piece `rest` through manifold m, moves it enough
+    // to wake it now: a kinematic body that moved, or a dynamic one whose contact point moved
+    // faster than wakeSpeed before or after the step (something landing, sliding, or carrying
+    // it away). A slower dynamic body's push is added to the piece's pushOn, weighed against
+    // what holds the piece once every contact is read (WakeShoved).
+    bool ShouldWake(const Slot& other, const btPersistentManifold& m, int points, bool restIsBody0,
+                    std::uint32_t rest) {
         if (other.type == BodyType::Static) {
             return false;
         }
@@ -576,7 +575,6 @@ struct PhysicsWorld::Impl {
         }
         const btRigidBody* b = other.body.get();
         const btScalar limit = settings.wakeSpeed * settings.wakeSpeed;
-        const btVector3 up = -ToBt(glm::normalize(settings.gravity));
         btVector3 push(0, 0, 0);
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m.getContactPoint(p);
@@ -587,12 +585,40 @@ struct PhysicsWorld::Impl {
                 return true;
             }
             // The normal points from body1 to body0.
-            const btVector3 onRest =
+            push +=
                 (restIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB) * pt.m_appliedImpulse;
-            push += onRest;
         }
-        const btVector3 sideways = push - up * push.dot(up);
-        return sideways.length() > settings.wakeImpulse * other.mass;
+        if (pushOn[rest].isZero()) {
+            shoved.push_back(rest);
+        }
+        pushOn[rest] += push;
+        return false;
+    }
+
+    // Wakes the resting pieces shoved sideways this step harder than friction would hold them
+    // were they dynamic: wakeShove times the friction of the piece on a like surface times the
+    // weight it carries (its own, what awake bodies press down on it, and the resting pieces
+    // lying on it). A stand-in takes any push without moving, so without this a wall of them
+    // would hold back what the pusher drives into it. Needs `supports` sorted.
+    void WakeShoved(const btVector3& up) {
+        const btScalar weight = static_cast<btScalar>(glm::length(settings.gravity)) *
+                                static_cast<btScalar>(settings.fixedDt);
+        for (std::uint32_t index : shoved) {
+            const Slot& s = slots[index];
+            const btVector3& push = pushOn[index];
+            const btScalar down = push.dot(up);
+            btScalar carried = s.mass * weight + std::max(btScalar(0), -down);
+            auto it = std::lower_bound(supports.begin(), supports.end(),
+                                       std::make_pair(index, std::uint32_t{0}));
+            for (; it != supports.end() && it->first == index; ++it) {
+                carried += slots[it->second].mass * weight;
+            }
+            const btScalar friction = s.body->getFriction() * s.body->getFriction();
+            const btVector3 sideways = push - up * down;
+            if (sideways.length() > settings.wakeShove * friction * carried) {
+                toWake.push_back(index);
+            }
+        }
     }
 
     void RunFixedStep(int stepIndex, int stepCount) {
@@ -787,6 +813,12 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_uniq
         m.config->setConvexConvexMultipointIterations(m.settings.convexMultipointIterations, 3);
     }
     m.dispatcher = std::make_unique<btCollisionDispatcher>(m.config.get());
+    if (m.settings.coinCollision == CoinCollision::CoinPair) {
+        m.coinPairs = std::make_unique<detail::CoinPairAlgorithm::CreateFunc>(
+            m.config->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                      CONVEX_HULL_SHAPE_PROXYTYPE));
+        detail::CoinPairAlgorithm::Register(*m.dispatcher, *m.coinPairs);
+    }
     m.broadphase = std::make_unique<btDbvtBroadphase>();
     m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m.world = std::make_unique<btDiscreteDynamicsWorld>(m.dispatcher.get(), m.broadphase.get(),

@@ -8,6 +8,9 @@ namespace engine {
 enum class CoinCollision {
     Hull,      // a many-sided prism as a general convex hull: each support point tests every point
     Cylinder,  // a round cylinder of the same size, whose support point is a formula
+    // The hull, but two coins meet by a contact of their own: parallel coins (face on face,
+    // rim on rim) by separating axes with a whole manifold at once, tilted ones as hulls.
+    CoinPair,
 };
 
 // How resting bodies stop costing time.
@@ -49,10 +52,11 @@ struct WorldSettings {
     CoinCollision coinCollision = CoinCollision::Hull;
     Resting resting = Resting::PerPiece;
     // PerPiece: a resting piece wakes when a body touching it moves faster than wakeSpeed at
-    // the contact, or shoves it sideways in one step with more than wakeImpulse times its
-    // mass (a coin's own weight is g * fixedDt, 0.16, and pressing down never wakes).
+    // the contact, or shoves it sideways harder than wakeShove times the friction that would
+    // hold it were it dynamic (its friction on a like surface times the weight it carries).
+    // At 1.0 the solver's jolt from a landing next door already wakes a row of resting coins.
     float wakeSpeed = 0.2f;
-    float wakeImpulse = 0.5f;
+    float wakeShove = 1.5f;
 
     // The board's settings before pieces rested one by one (island sleeping, 30 iterations),
     // kept selectable to compare the game side by side.

@@ -171,4 +171,25 @@ TEST_F(ScriptRunTest, TheClockOffsetShiftsTheTimeTheGameSeesAndSaves) {
     }
 }
 
+// On a manual clock the game's own time of day runs with its frames: four minutes of play
+// reach four minutes on, however few seconds the machine takes for them, so what waits on
+// the clock (the pause between ads) comes at the same frame in every run of a seed.
+TEST_F(ScriptRunTest, OnAManualClockTheTimeOfDayRunsWithTheFrames) {
+    const std::string ui = (dir / "ui.json").string();
+    const std::string script = Write("s.txt", "wait 240\ndump " + ui + "\nquit\n");
+    const engine::DateTime before = engine::DateTime::SystemNow();
+    ASSERT_EQ(Launch("--coins 10 --clock-offset 2 --script " + script), 0) << err;
+    const engine::DateTime after = engine::DateTime::SystemNow();
+    ASSERT_LT((after - before).TotalSeconds(), 230.0) << "the run took as long as it played";
+
+    auto dump = nlohmann::json::parse(Read(ui), nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    auto seen = engine::DateTime::Parse(dump["now"].get<std::string>());
+    ASSERT_TRUE(seen.ok()) << seen.error().message;
+    const double played = (seen.value() - before.AddHours(2)).TotalSeconds();
+    // From the whole second the run began in, so up to a second less.
+    EXPECT_GT(played, 239.0 - 1.0);
+    EXPECT_LT(played, 240.0 + (after - before).TotalSeconds() + 1.0);
+}
+
 }  // namespace

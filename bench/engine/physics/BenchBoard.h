@@ -128,7 +128,7 @@ inline StepFigures Summarise(std::vector<double> ms) {
 }
 
 // PHYSICS_BENCH_SETTINGS="hz=120 it=20 lin=0.3 ang=0.3 sleep=0.5 multipoint=3 batch=100000
-// coin=hull|cylinder rest=island|piece wake_speed=0.2 wake_impulse=0.5" replaces fields of the
+// coin=hull|cylinder|pair rest=island|piece wake_speed=0.2 wake_shove=1" replaces fields of the
 // settings given, for measuring alternatives.
 inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
     const char* env = std::getenv("PHYSICS_BENCH_SETTINGS");
@@ -162,14 +162,15 @@ inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
         } else if (key == "split") {
             s.splitImpulse = v != 0;
         } else if (key == "coin") {
-            s.coinCollision =
-                text == "cylinder" ? engine::CoinCollision::Cylinder : engine::CoinCollision::Hull;
+            s.coinCollision = text == "cylinder" ? engine::CoinCollision::Cylinder
+                              : text == "pair"   ? engine::CoinCollision::CoinPair
+                                                 : engine::CoinCollision::Hull;
         } else if (key == "rest") {
             s.resting = text == "island" ? engine::Resting::Islands : engine::Resting::PerPiece;
         } else if (key == "wake_speed") {
             s.wakeSpeed = v;
-        } else if (key == "wake_impulse") {
-            s.wakeImpulse = v;
+        } else if (key == "wake_shove") {
+            s.wakeShove = v;
         }
     }
     return s;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,9 +28,12 @@ glm::vec3 TapPoint(int n) {
     return {kTrayX + kLanes[n % 9] * 0.95f, 1.3f, -10.5f};
 }
 
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+// Steps are timed by the stepping thread's CPU clock: on a machine shared with other jobs
+// the wall clock also counts the time the thread waited for a core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 class EngineBoard {
@@ -71,9 +74,9 @@ public:
             loose_.push_back(Add(*tap, coin_));
         }
         world_.MoveKinematic(pusher_, {kTrayX, kPusherHalf.y, PusherZ(t)}, glm::quat(1, 0, 0, 0));
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuMs();
         world_.Step(kFrame);
-        const double ms = MsSince(start);
+        const double ms = CpuMs() - start;
         std::erase_if(loose_, [&](engine::BodyHandle h) {
             if (world_.GetPosition(h).y >= kLostBelow) {
                 return false;
@@ -174,9 +177,9 @@ public:
         pose.setIdentity();
         pose.setOrigin(btVector3(kTrayX, kPusherHalf.y, PusherZ(t)));
         pusherMotion_->setWorldTransform(pose);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuMs();
         world_.stepSimulation(kFrame, 1, kFrame);
-        const double ms = MsSince(start);
+        const double ms = CpuMs() - start;
         std::erase_if(loose_, [&](btRigidBody* b) {
             if (b->getWorldTransform().getOrigin().y() >= kLostBelow) {
                 return false;

@@ -224,6 +224,24 @@ TEST(PieceRest, APusherMovesWhatItTouchesAndWakesNothingBeyond) {
     EXPECT_FALSE(farWoke);
 }
 
+// A coin pushed slower than a touch wakes anything moves a resting coin as far as it moves
+// one that never rests: the push beats the friction under the resting coin, so a resting
+// coin is no wall.
+TEST(PieceRest, ASlowShoveMovesARestingCoinAsFarAsAnAwakeOne) {
+    auto pushedFor = [](const WorldSettings& settings) {
+        Tray tray(settings);
+        const BodyHandle pushed = tray.Coin({0.0f, kThickness * 0.5f + 0.01f, 0.0f});
+        const BodyHandle pusher = tray.Coin({-0.95f, kThickness * 0.5f + 0.01f, 0.0f});
+        EXPECT_TRUE(tray.RunUntilRest(3.0f));
+        const float slow = 0.5f * WorldSettings{}.wakeSpeed;
+        tray.Run(4.0f, [&] { tray.world.SetLinearVelocity(pusher, {slow, 0.0f, 0.0f}); });
+        return tray.world.GetPosition(pushed).x;
+    };
+    const float awake = pushedFor(WorldSettings::Classic());
+    ASSERT_GT(awake, 0.03f);
+    EXPECT_GT(pushedFor(PerPiece()), 0.8f * awake);
+}
+
 // A pooled piece is disabled where it rested and enabled again somewhere else.
 TEST(PieceRest, APieceDisabledAtRestFallsWhenEnabledInTheAir) {
     Tray tray(PerPiece());
