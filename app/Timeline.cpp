@@ -8,7 +8,21 @@
 #include "engine/core/JsonWriter.h"
 #include "game/board/BoardStats.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/state/PlayerMeter.h"
 #include "game/state/Vo_GameMgr.h"
+
+namespace {
+
+// The sample's field for each credit source, in the meter's order.
+constexpr std::pair<const char*, MeterSource> kSources[] = {
+    {"features", MeterSource::Features}, {"bonus_games", MeterSource::BonusGames},
+    {"videos", MeterSource::Videos},     {"calendar", MeterSource::Calendar},
+    {"shop", MeterSource::Shop},         {"quests", MeterSource::Quests},
+    {"level_up", MeterSource::LevelUp},  {"offline", MeterSource::Offline},
+    {"regen", MeterSource::Regen},       {"gift", MeterSource::Gift},
+};
+
+}  // namespace
 
 engine::Result<std::unique_ptr<Timeline>> Timeline::Open(const std::string& path) {
     std::error_code ec;
@@ -63,9 +77,15 @@ void Timeline::Write(double t, const PlayerModel* player, bool last) {
     w.Key("dropped").Int(spawner ? spawner->DroppedCount() : 0);
     w.Key("won").Int(CoinsWon());
     w.Key("lost").Int(BoardStats::Total(BoardStats::LostByPool()));
-    // Coins gained by source: the game keeps no such count yet.
-    for (const char* source : {"slot", "features", "bonus_games", "videos", "calendar", "shop"})
-        w.Key(source).Int(0);
+    // Credits by source from the player's meter, counted from the run's
+    // first sample so that a save's earlier play is left out.
+    const PlayerMeter* meter = Vo_GameMgr::ExistingMeter();
+    const MeterCounts now = meter ? meter->AllTime() : MeterCounts{};
+    if (!base_)
+        base_ = now;
+    w.Key("slot").Int(static_cast<int>(now.slot - base_->slot));
+    for (const auto& [key, source] : kSources)
+        w.Key(key).Int(static_cast<int>(now.Gained(source) - base_->Gained(source)));
     // Apart from the sample's fields, whose "features" and "bonus_games" are
     // coin counts.
     if (last) {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/core/Result.h"
+#include "game/state/MeterCounts.h"
 
 class PlayerModel;
 
 // The run's course for the balance lab: one JSON object a line, a sample of
-// the balances and the board's counts every kEvery seconds of game time and
+// the balances, the board's counts and the coins credited by source (the
+// meter's, since the first sample) every kEvery seconds of game time and
 // one at the end, which also carries, under "end", the feature and
 // bonus-game counts and when the player ran out of coins (ran_out_at, null
 // when it never did or no player played). Each line is flushed as it is written,
@@ -44,5 +46,6 @@ private:
 
     std::unique_ptr<std::FILE, Closer> file_;
     std::optional<double> lastAt_;
+    std::optional<MeterCounts> base_;
     bool finished_ = false;
 };

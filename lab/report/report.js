@@ -384,7 +384,9 @@
     });
 
     const sources = [["won", "Won back at the front"], ["slot", "Slot machine"], ["features", "Feature pieces"],
-      ["bonus_games", "Bonus games"], ["videos", "Videos"], ["calendar", "Calendar"], ["shop", "Shop"]];
+      ["bonus_games", "Bonus games"], ["videos", "Videos"], ["calendar", "Calendar"], ["shop", "Shop"],
+      ["quests", "Quests"], ["level_up", "Level-ups"], ["offline", "Offline bonus"], ["regen", "Regeneration"],
+      ["gift", "Welcome gift"]];
     const lastSamples = okRuns.map((r) => (Array.isArray(r.samples) && r.samples.length
       ? r.samples[r.samples.length - 1] : null)).filter((s) => s && typeof s === "object");
     const sourceMeans = sources.map(([key]) => {
@@ -393,7 +395,7 @@
     });
     draw(chartCard(grid, "sources", "Where the coins came from",
       "Coins gained from each source over a whole run, the mean of " +
-      count(lastSamples.length, "finished run", "finished runs") + " (0 where the game does not count a source yet).", lastSamples.length > 0), {
+      count(lastSamples.length, "finished run", "finished runs") + ". The slot machine's coins land on the tray, so they are won again at the front.", lastSamples.length > 0), {
       type: "bar",
       data: {
         labels: sources.map(([, label]) => label),

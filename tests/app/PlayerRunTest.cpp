@@ -42,4 +42,35 @@ TEST(PlayerRunTest, ThePlayersClockMovesWithGameTimeOnAFixedStep) {
     EXPECT_LT(wall, 100.0) << "too slow a machine to tell game time from wall time";
 }
 
+// The timeline's closing sample counts each credit source as the player's
+// meter does, so the lab's report shows where a run's coins came from.
+TEST(PlayerRunTest, TheTimelineCountsCoinsBySourceAsTheMeterDoes) {
+    TempFolder tmp("coin-player");
+    const std::string cmd = std::string(COIN_BINARY_DIR) +
+                            "/bin/coinpusher --headless --fixed-dt 0.0166667 --seed 3 --player "
+                            "--seconds 90 --stats --timeline " +
+                            tmp.Path("t.jsonl") + " --data-dir " + tmp.Path("data") + " > " +
+                            tmp.Path("stats.json") + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream statsIn(tmp.Path("stats.json"));
+    const nlohmann::json stats = nlohmann::json::parse(statsIn, nullptr, false);
+    ASSERT_TRUE(stats.is_object() && stats.contains("meter"));
+    std::ifstream timeline(tmp.Path("t.jsonl"));
+    std::string line, last;
+    while (std::getline(timeline, line))
+        last = line;
+    const nlohmann::json end = nlohmann::json::parse(last, nullptr, false);
+    ASSERT_TRUE(end.is_object() && end.contains("end")) << last;
+    const nlohmann::json& meter = stats["meter"];
+    int64_t beyondFront = 0;
+    for (const char* source : {"slot", "features", "bonus_games", "videos", "calendar", "shop",
+                               "quests", "level_up", "offline", "regen", "gift"}) {
+        ASSERT_TRUE(end.contains(source)) << source;
+        EXPECT_EQ(end[source], meter.value(source, nlohmann::json(0))) << source;
+        beyondFront += end[source].get<int64_t>();
+    }
+    EXPECT_GT(beyondFront, 0) << "a first run's player is credited beyond the front: " << last;
+}
+
 }  // namespace
