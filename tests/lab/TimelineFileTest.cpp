@@ -8,7 +8,8 @@ namespace {
 
 const std::string kSample =
     R"("coins":100,"cash":1.5,"level":2,"xp":3,"dropped":4,"won":5,"lost":6,"slot":0,)"
-    R"("features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0)";
+    R"("features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,)"
+    R"("offline":0,"regen":0,"gift":0)";
 
 TEST(TimelineFileTest, KeepsTheSampleFieldsAndTheClosingCounts) {
     const std::string text = "{\"t\":0," + kSample + ",\"extra\":1}\n{\"t\":10," + kSample +
