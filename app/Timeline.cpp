@@ -42,14 +42,6 @@ std::map<std::string, int> Timeline::FeaturesWon() {
     return out;
 }
 
-int Timeline::CoinsWon() {
-    int n = 0;
-    for (const auto& [pool, count] : BoardStats::WonByPool())
-        if (pool.starts_with("Vo_Coin"))
-            n += count;
-    return n;
-}
-
 void Timeline::Step(double t, const PlayerModel* player) {
     if (finished_ || (lastAt_ && t < *lastAt_ + kEvery - 1e-6))
         return;
@@ -68,6 +60,12 @@ void Timeline::Write(double t, const PlayerModel* player, bool last) {
     const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
     engine::JsonWriter w;
+    // Credits by source from the player's meter, counted from the run's
+    // first sample so that a save's earlier play is left out.
+    const PlayerMeter* meter = Vo_GameMgr::ExistingMeter();
+    const MeterCounts now = meter ? meter->AllTime() : MeterCounts{};
+    if (!base_)
+        base_ = now;
     w.BeginObject();
     w.Key("t").Double(t);
     w.Key("coins").Int(info ? info->CoinAmount : 0);
@@ -75,14 +73,11 @@ void Timeline::Write(double t, const PlayerModel* player, bool last) {
     w.Key("level").Int(info ? info->Level : 0);
     w.Key("xp").Float(info ? info->Xp : 0.f);
     w.Key("dropped").Int(spawner ? spawner->DroppedCount() : 0);
-    w.Key("won").Int(CoinsWon());
+    // Coins credited at the front, with the double-coin boost: what the
+    // player got back, not the pieces that fell.
+    w.Key("won").Int(
+        static_cast<int>(now.Gained(MeterSource::Front) - base_->Gained(MeterSource::Front)));
     w.Key("lost").Int(BoardStats::Total(BoardStats::LostByPool()));
-    // Credits by source from the player's meter, counted from the run's
-    // first sample so that a save's earlier play is left out.
-    const PlayerMeter* meter = Vo_GameMgr::ExistingMeter();
-    const MeterCounts now = meter ? meter->AllTime() : MeterCounts{};
-    if (!base_)
-        base_ = now;
     w.Key("slot").Int(static_cast<int>(now.slot - base_->slot));
     for (const auto& [key, source] : kSources)
         w.Key(key).Int(static_cast<int>(now.Gained(source) - base_->Gained(source)));

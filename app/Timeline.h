@@ -34,8 +34,6 @@ public:
 
     // Won pieces whose pool is a feature, by pool name.
     static std::map<std::string, int> FeaturesWon();
-    // Coins won at the front (the plain coin pools).
-    static int CoinsWon();
 
 private:
     struct Closer {

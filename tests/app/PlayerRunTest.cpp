@@ -70,6 +70,8 @@ TEST(PlayerRunTest, TheTimelineCountsCoinsBySourceAsTheMeterDoes) {
         EXPECT_EQ(end[source], meter.value(source, nlohmann::json(0))) << source;
         beyondFront += end[source].get<int64_t>();
     }
+    EXPECT_EQ(end["won"], meter["front"]) << "coins credited at the front, boosts included";
+    EXPECT_EQ(end["dropped"], meter["dropped"]);
     EXPECT_GT(beyondFront, 0) << "a first run's player is credited beyond the front: " << last;
 }
 
