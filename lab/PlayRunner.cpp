@@ -21,6 +21,14 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// The games' services ask a closed port on this machine, so every download
+// fails at once and alike: a lookup of the real hosts waits on the network
+// (seconds at each game's exit when no name server answers, which held the
+// games up far more than their play) and whatever arrives differs from run
+// to run, while a seed must replay the same game.
+constexpr const char* kOfflineSettings =
+    R"({"config_base_url": "http://127.0.0.1:9/", "country_url": "http://127.0.0.1:9/country"})";
+
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) {
@@ -62,11 +70,13 @@ bool PlayRunner::Interrupted() {
 }
 
 std::vector<std::string> PlayRunner::GameArgs(uint64_t seed, const std::string& dataDir,
-                                              const std::string& timeline) const {
+                                              const std::string& timeline,
+                                              const std::string& settings) const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6g", options_.minutes * 60.0);
     return {"--headless",         "--fixed-dt", "0.0166667",  "--seconds", seconds,      "--seed",
-            std::to_string(seed), "--player",   "--timeline", timeline,    "--data-dir", dataDir};
+            std::to_string(seed), "--player",   "--timeline", timeline,    "--data-dir", dataDir,
+            "--settings",         settings};
 }
 
 std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>& progress) {
@@ -160,8 +170,10 @@ std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>&
                 continue;
             }
             const fs::path dir = pattern;
+            std::ofstream(dir / "settings.json") << kOfflineSettings;
             auto child = ChildProcess::Start(game_, GameArgs(run.seed, (dir / "data").string(),
-                                                             (dir / "timeline.jsonl").string()));
+                                                             (dir / "timeline.jsonl").string(),
+                                                             (dir / "settings.json").string()));
             if (!child) {
                 run.status = "failed";
                 run.reason = child.error().message;

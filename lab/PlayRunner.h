@@ -58,9 +58,11 @@ public:
     static void Interrupt();
     static bool Interrupted();
 
-    // The game's arguments for a run.
+    // The game's arguments for a run; `settings` is the game's settings file,
+    // which points its services at a closed local port.
     std::vector<std::string> GameArgs(uint64_t seed, const std::string& dataDir,
-                                      const std::string& timeline) const;
+                                      const std::string& timeline,
+                                      const std::string& settings) const;
 
 private:
     PlayOptions options_;
