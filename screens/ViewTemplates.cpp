@@ -147,7 +147,9 @@ void BuildPausePanel(GameObject& root) {
         UIRect* mark = Theme::Fill("Check", box);
         mark->SetSizeDelta({-14.f, -14.f});
         Theme::Paint(mark, Theme::kGo, Theme::Rounded(16.f));
-        Theme::Label(Theme::Fill("Tick", mark), "\u2713", Theme::kBody, 56.f, Theme::kText);
+        // Taller than the mark: the body face's line box is 1.36 em.
+        Theme::Label(Theme::Node("Tick", mark, kCentre, {0.f, 0.f}, {70.f, 80.f}), "\u2713",
+                     Theme::kBody, 56.f, Theme::kText);
         *row.check = Ref<GameObject>(Go(mark));
         y -= 150.f;
     }
