@@ -14,7 +14,7 @@
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/Vo_BackKey.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
@@ -89,7 +89,7 @@ void BuildLoadPanel(GameObject& root) {
     page->LoadText =
         Ref<Text>(Theme::Label(Theme::Node("LoadText", card, kCentre, {0.f, -120.f}, {500.f, 80.f}),
                                "", Theme::kBody, Theme::kBodySize, Theme::kText));
-    PageTexts::Key(page->LoadText.Get(), "loading_text")->SetBestFit(true, 26.f);
+    KeyedText::Key(page->LoadText.Get(), "loading_text")->SetBestFit(true, 26.f);
 }
 
 void BuildTipsPanel(GameObject& root) {
@@ -114,7 +114,7 @@ void BuildTips(GameObject& root) {
 void BuildPausePanel(GameObject& root) {
     auto* page = Theme::PageRoot<Zorl::PausePanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {780.f, 720.f});
-    PageTexts::Key(parts.title, "settings_sound");
+    KeyedText::Key(parts.title, "settings_sound");
     UIRect* card = parts.card;
     Ref<Zorl::PausePanel> self(page);
     PopupFrame::CloseButton(card)->onClick.AddListener([self] {
@@ -140,7 +140,7 @@ void BuildPausePanel(GameObject& root) {
         Text* label =
             Theme::Label(Theme::Node("Label", n, kLeft, kLeft, {40.f, 0.f}, {420.f, 90.f}), "",
                          Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
-        PageTexts::Key(label, row.key)->SetWrap(false);
+        KeyedText::Key(label, row.key)->SetWrap(false);
         label->SetBestFit(true, 28.f);
         UIRect* box = Theme::Node("Box", n, kRight, {-70.f, 0.f}, {84.f, 84.f});
         Theme::Paint(box, Theme::kWell, Theme::Rounded(22.f));
