@@ -185,6 +185,35 @@ TEST(LayoutTest, FallbackArabicLinesAreAsTallAsTheirInkAndEvenlySpaced) {
     EXPECT_LT(layout->height, 1.8f * size * static_cast<float>(layout->lines.size()));
 }
 
+// Brackets in Arabic text take their mirrored glyphs: the "(" that opens a
+// right-to-left text is drawn at its right edge as ")" is in Latin text.
+TEST(LayoutTest, BracketsInArabicAreMirrored) {
+    const auto latin = SharedEngine().Layout("()", Params(24.0f));
+    ASSERT_EQ(latin->glyphs.size(), 2u);
+    const uint32_t open = latin->glyphs[0].glyph;
+    const uint32_t close = latin->glyphs[1].glyph;
+    ASSERT_NE(open, close);
+    const std::string text = "(\u0627\u0644\u062A\u0630\u0627\u0643\u0631: 2)";
+    for (const auto direction : {TextDirection::Auto, TextDirection::RightToLeft}) {
+        auto p = Params(24.0f, "ar");
+        p.direction = direction;
+        const auto layout = SharedEngine().Layout(text, p);
+        ASSERT_TRUE(layout->rightToLeft);
+        const LaidOutGlyph* first = nullptr;
+        const LaidOutGlyph* last = nullptr;
+        for (const auto& g : layout->glyphs) {
+            if (g.cluster == 0)
+                first = &g;
+            if (g.cluster == text.size() - 1)
+                last = &g;
+        }
+        ASSERT_TRUE(first && last);
+        EXPECT_EQ(first->glyph, close);
+        EXPECT_EQ(last->glyph, open);
+        EXPECT_GT(first->x, last->x);  // the opening bracket is on the right
+    }
+}
+
 // An Arabic line with a number and a Latin word inside: the Arabic words run
 // right to left, the number and the Latin word left to right in their places.
 TEST(LayoutTest, NumbersAndLatinInsideAnArabicLineKeepTheirOrder) {
