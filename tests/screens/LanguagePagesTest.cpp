@@ -164,7 +164,8 @@ Page* ShowPage() {
 
 template <typename Page>
 void Shown(LanguagePagesTest& t) {
-    t.Look(ShowPage<Page>()->gameObject());
+    Page* page = ShowPage<Page>();
+    t.Look(page ? page->gameObject() : nullptr);
 }
 
 void SetActive(engine::Component* part) {
