@@ -96,17 +96,20 @@ void BuildTipsPanel(GameObject& root) {
     Theme::PageRoot<Zorl::TipsPanel>(root, ViewTemplates::kLayerTips);
 }
 
-// A dark capsule with a white text; the toast fades both in.
+// A dark capsule with a white text; the toast fades both in. A long toast
+// (a saving notice, a sentence in German) wraps and shrinks, clear of the
+// capsule's round ends.
 void ToastLook(UIRect* r) {
     Theme::Paint(r, glm::vec4(0.f, 0.f, 0.f, 0.f), Theme::Capsule());
-    Text* t =
-        Theme::Label(Theme::Fill("Text", r), "", Theme::kBody, 38.f, glm::vec4(1.f, 1.f, 1.f, 0.f));
-    t->SetWrap(false);
+    UIRect* area = Theme::Fill("Text", r);
+    area->SetSizeDelta({-70.f, -14.f});
+    Text* t = Theme::Label(area, "", Theme::kBody, 38.f, glm::vec4(1.f, 1.f, 1.f, 0.f));
+    t->SetBestFit(true, 22.f);
 }
 
 void BuildTips(GameObject& root) {
     UIRect* r = UIRect::Of(root);
-    r->SetSizeDelta({820.f, 100.f});
+    r->SetSizeDelta({820.f, 120.f});
     root.AddComponent<Zorl::Tips>();
     ToastLook(r);
 }

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "app/SavingNotice.h"
 #include "engine/core/Random.h"
 #include "engine/sdk/ad/AdPresenter.h"
 #include "engine/ui/ScratchSurface.h"
 #include "engine/ui/Text.h"
 #include "framework/LoadPanel.h"
 #include "framework/PausePanel.h"
+#include "framework/TipsPanel.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
@@ -241,7 +243,32 @@ const LanguagePage kPages[] = {
      }},
     {"Settings", Shown<Vo_RevuVararSettingPanel>},
     {"Sound", Shown<Zorl::PausePanel>},
-    {"Loading", Shown<Zorl::LoadPanel>},
+    {"Loading",
+     [](LanguagePagesTest& t) {
+         Shown<Zorl::LoadPanel>(t);
+         auto* page = ShowPage<Zorl::LoadPanel>();
+         page->SetLoadText(LanguageManager::Instance()->GetTextByKey("loading_ad"));
+         t.Look(page->gameObject(), "a video loading");
+     }},
+    {"Toasts",
+     [](LanguagePagesTest& t) {
+         LanguageManager* texts = LanguageManager::Instance();
+         const std::string toasts[] = {
+             texts->GetTextByKey("ad_not_ready"),
+             texts->GetTextByKey("skip_ads_lose"),
+             SavingNotice::ToastText("the disk is full"),
+             SavingNotice::ToastText("the data folder is read-only"),
+             SavingNotice::ToastText("the data folder may not be written (permission refused)"),
+         };
+         for (const std::string& toast : toasts) {
+             auto* page = ShowPage<Zorl::TipsPanel>();
+             ASSERT_NE(page, nullptr);
+             page->OpenTips(toast);
+             t.Look(page->gameObject(), toast);
+             Zorl::ViewMgr::HideViewPage<Zorl::TipsPanel>();
+             t.Wait(1.0);
+         }
+     }},
     {"Boost", Shown<Vo_BoostPanel>},
     {"DailyCalendar", Shown<Vo_DailyAttendancePanel>},
     {"Quests",

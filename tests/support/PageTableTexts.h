@@ -62,9 +62,10 @@ public:
         return keyed;
     }
 
-    // For the texts shown under `root`, stricter: a keyed text is its own
-    // row's translation in the language (not English standing in for an empty
-    // cell), a pattern's places filled. Returns how many shown texts carry a key.
+    // For the texts shown under `root`, stricter: a keyed text, in any script,
+    // is its own row's translation in the language (not English standing in
+    // for an empty cell), a pattern's places filled, or another row's.
+    // Returns how many shown texts carry a key.
     int ExpectShownFromTable(engine::GameObject* root, const std::string& page) const {
         int keyed = 0;
         for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>())
@@ -91,9 +92,11 @@ private:
         if (ownRow && row != rows_.end()) {
             EXPECT_FALSE(row->second.empty())
                 << where << ": " << lt->LanguageKey << " has no " << name << " translation";
-            EXPECT_TRUE(Match(row->second, 0, text.text(), 0, 1))
-                << where << " shows \"" << text.text() << "\", not " << lt->LanguageKey << "'s "
-                << name << " text \"" << row->second << "\"";
+            // A page may write another row over its template's (the loading
+            // page's "Loading..." becomes the video's "Show Ad...").
+            EXPECT_TRUE(Match(row->second, 0, text.text(), 0, 1) || Has(text.text()))
+                << where << " shows \"" << text.text() << "\", neither " << lt->LanguageKey << "'s "
+                << name << " text \"" << row->second << "\" nor another";
         }
         return 1;
     }
