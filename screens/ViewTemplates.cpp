@@ -14,7 +14,7 @@
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/Vo_BackKey.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
@@ -89,24 +89,27 @@ void BuildLoadPanel(GameObject& root) {
     page->LoadText =
         Ref<Text>(Theme::Label(Theme::Node("LoadText", card, kCentre, {0.f, -120.f}, {500.f, 80.f}),
                                "", Theme::kBody, Theme::kBodySize, Theme::kText));
-    PageTexts::Key(page->LoadText.Get(), "loading_text")->SetBestFit(true, 26.f);
+    KeyedText::Key(page->LoadText.Get(), "loading_text")->SetBestFit(true, 26.f);
 }
 
 void BuildTipsPanel(GameObject& root) {
     Theme::PageRoot<Zorl::TipsPanel>(root, ViewTemplates::kLayerTips);
 }
 
-// A dark capsule with a white text; the toast fades both in.
+// A dark capsule with a white text; the toast fades both in. A long toast
+// (a saving notice, a sentence in German) wraps and shrinks, clear of the
+// capsule's round ends.
 void ToastLook(UIRect* r) {
     Theme::Paint(r, glm::vec4(0.f, 0.f, 0.f, 0.f), Theme::Capsule());
-    Text* t =
-        Theme::Label(Theme::Fill("Text", r), "", Theme::kBody, 38.f, glm::vec4(1.f, 1.f, 1.f, 0.f));
-    t->SetWrap(false);
+    UIRect* area = Theme::Fill("Text", r);
+    area->SetSizeDelta({-70.f, -14.f});
+    Text* t = Theme::Label(area, "", Theme::kBody, 38.f, glm::vec4(1.f, 1.f, 1.f, 0.f));
+    t->SetBestFit(true, 22.f);
 }
 
 void BuildTips(GameObject& root) {
     UIRect* r = UIRect::Of(root);
-    r->SetSizeDelta({820.f, 100.f});
+    r->SetSizeDelta({820.f, 120.f});
     root.AddComponent<Zorl::Tips>();
     ToastLook(r);
 }
@@ -114,7 +117,7 @@ void BuildTips(GameObject& root) {
 void BuildPausePanel(GameObject& root) {
     auto* page = Theme::PageRoot<Zorl::PausePanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {780.f, 720.f});
-    PageTexts::Key(parts.title, "settings_sound");
+    KeyedText::Key(parts.title, "settings_sound");
     UIRect* card = parts.card;
     Ref<Zorl::PausePanel> self(page);
     PopupFrame::CloseButton(card)->onClick.AddListener([self] {
@@ -140,14 +143,16 @@ void BuildPausePanel(GameObject& root) {
         Text* label =
             Theme::Label(Theme::Node("Label", n, kLeft, kLeft, {40.f, 0.f}, {420.f, 90.f}), "",
                          Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
-        PageTexts::Key(label, row.key)->SetWrap(false);
+        KeyedText::Key(label, row.key)->SetWrap(false);
         label->SetBestFit(true, 28.f);
         UIRect* box = Theme::Node("Box", n, kRight, {-70.f, 0.f}, {84.f, 84.f});
         Theme::Paint(box, Theme::kWell, Theme::Rounded(22.f));
         UIRect* mark = Theme::Fill("Check", box);
         mark->SetSizeDelta({-14.f, -14.f});
         Theme::Paint(mark, Theme::kGo, Theme::Rounded(16.f));
-        Theme::Label(Theme::Fill("Tick", mark), "\u2713", Theme::kBody, 56.f, Theme::kText);
+        // Taller than the mark: the body face's line box is 1.36 em.
+        Theme::Label(Theme::Node("Tick", mark, kCentre, {0.f, 0.f}, {70.f, 80.f}), "\u2713",
+                     Theme::kBody, 56.f, Theme::kText);
         *row.check = Ref<GameObject>(Go(mark));
         y -= 150.f;
     }

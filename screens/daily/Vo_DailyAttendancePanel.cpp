@@ -7,7 +7,7 @@
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -371,7 +371,7 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
                                 big ? Theme::kGold : Theme::kButtonRim, Theme::Rounded(28.f));
     Text* day = Theme::Label(Theme::Node("Day", node, kTop, {0.f, -28.f}, {size.x - 20.f, 40.f}),
                              "", Theme::kHeading, 32.f, Theme::kText);
-    PageTexts::Key(day, "daily_day", {std::to_string(i + 1)})->SetWrap(false);
+    KeyedText::Key(day, "daily_day", {std::to_string(i + 1)})->SetWrap(false);
     day->SetBestFit(true, 20.f);
     day->SetOutline(Theme::kNumberOutline, 3.f);
     const float iconY = 2.f;
@@ -406,10 +406,10 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_DailyAttendancePanel>(root, ViewTemplates::kLayerPopup);
     const glm::vec2 cardSize{1000.f, 1500.f};
     PopupFrame::Parts parts = PopupFrame::Build(root, "", cardSize, {0.f, 20.f});
-    PageTexts::Key(parts.title, "daily_title");
+    KeyedText::Key(parts.title, "daily_title");
     UIRect* card = parts.card;
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
-    PageTexts::Key(
+    KeyedText::Key(
         PopupFrame::Body(card, "Note", {0.f, cardSize.y * 0.5f - 175.f}, {880.f, 60.f}, ""),
         "daily_note")
         ->SetBestFit(true, 26.f);
@@ -427,13 +427,13 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     }
     page->ClaimBtn =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 70.f}));
-    PageTexts::KeyLabel(page->ClaimBtn.Get(), "daily_claim");
+    KeyedText::Button(page->ClaimBtn.Get(), "daily_claim");
 
     // The reward pop-up, over the calendar.
     engine::GameObject* lucky = engine::GameObject::Create("LuckyYouPanel", root.transform());
     UIRect::Of(*lucky)->Stretch();
     PopupFrame::Parts luckyParts = PopupFrame::Build(*lucky, "", {860.f, 900.f}, {0.f, 40.f});
-    PageTexts::Key(luckyParts.title, "daily_lucky");
+    KeyedText::Key(luckyParts.title, "daily_lucky");
     UIRect* box = luckyParts.card;
     UIRect* receive = Theme::Node("Receive", box, kCentre, {0.f, 150.f}, {760.f, 360.f});
     page->Receive = Ref<UIRect>(receive);
@@ -458,11 +458,10 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     page->ReceiveAmount2 = Ref<Text>(amount2);
     page->btn_Support = Ref<engine::ui::Button>(
         PopupFrame::VideoButton(box, "", kBottom, {0.f, 230.f}, {560.f, 140.f}));
-    PageTexts::KeyLabel(page->btn_Support.Get(), "reward_plus_coins",
-                        {std::to_string(kVideoCoins)});
+    KeyedText::Button(page->btn_Support.Get(), "reward_plus_coins", {std::to_string(kVideoCoins)});
     page->btn_CloseBonus =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(box, "", kBottom, {0.f, 70.f}));
-    PageTexts::KeyLabel(page->btn_CloseBonus.Get(), "popup_collect");
+    KeyedText::Button(page->btn_CloseBonus.Get(), "popup_collect");
     page->LuckyYouPanel = Ref<engine::GameObject>(lucky);
     lucky->SetActive(false);
 }

@@ -14,7 +14,7 @@
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -243,7 +243,7 @@ void Vo_Looper::BuildTemplate(engine::GameObject& root) {
                     84.f);
         UIRect* label = Theme::Node("Label", node, kBottom, {0.f, 62.f}, {190.f, 42.f});
         Text* t = Theme::Label(label, "", Theme::kHeading, 32.f, Theme::kText);
-        PageTexts::Key(t, offer.key, {std::to_string(kOfferCoins)})->SetWrap(false);
+        KeyedText::Key(t, offer.key, {std::to_string(kOfferCoins)})->SetWrap(false);
         t->SetBestFit(true, 20.f);
         t->SetOutline(Theme::kNumberOutline, 3.f);
         constexpr glm::vec2 kTag{170.f, 60.f};
@@ -254,7 +254,7 @@ void Vo_Looper::BuildTemplate(engine::GameObject& root) {
         UIRect* ad = Theme::Node("ad", node, kBottom, {0.f, 0.f}, kTag);
         Theme::Panel(ad, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
         Text* free = Theme::Label(Theme::Fill("Text", ad), "", Theme::kHeading, 32.f, Theme::kText);
-        PageTexts::Key(free, "offer_free", {"\u25B6\uFE0E"})->SetWrap(false);
+        KeyedText::Key(free, "offer_free", {"\u25B6\uFE0E"})->SetWrap(false);
         free->SetBestFit(true, 20.f);
         free->SetOutline(Theme::kNumberOutline, 3.f);
         page->Activity.emplace_back(button);

@@ -8,7 +8,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -162,18 +162,18 @@ Text* TileBadge(Button* tile, const char* name) {
 void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MenuPanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1260.f});
-    PageTexts::Key(parts.title, "hud_menu");
+    KeyedText::Key(parts.title, "hud_menu");
     UIRect* card = parts.card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
         PopupFrame::Tile(card, "btn_Lottery", {-x, 310.f}, kTile, "\U0001F39F\uFE0F", "");
-    PageTexts::KeyLabel(lottery, "menu_scratch");
+    KeyedText::Button(lottery, "menu_scratch");
     Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, 310.f}, kTile, "\U0001F3A1", "");
-    PageTexts::KeyLabel(spin, "menu_spin_wheel");
+    KeyedText::Button(spin, "menu_spin_wheel");
     Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, 4.f}, kTile, "\U0001F381", "");
-    PageTexts::KeyLabel(prizes, "menu_prizes");
+    KeyedText::Button(prizes, "menu_prizes");
     Button* set = PopupFrame::Tile(card, "btn_Set", {x, 4.f}, kTile, "\u2699\uFE0F", "");
-    PageTexts::KeyLabel(set, "settings_title");
+    KeyedText::Button(set, "settings_title");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
     page->btn_Prizes = Ref<Button>(prizes);
@@ -184,12 +184,12 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
 
     page->btn_FreeCoin = Ref<Button>(
         PopupFrame::VideoButton(card, "", kBottom, {0.f, 222.f}, {700.f, 136.f}, "btn_FreeCoin"));
-    OneLine(PageTexts::KeyLabel(page->btn_FreeCoin.Get(), "menu_free_coins",
-                                {std::to_string(kFreeCoins)}));
+    OneLine(KeyedText::Button(page->btn_FreeCoin.Get(), "menu_free_coins",
+                              {std::to_string(kFreeCoins)}));
     page->btn_FreeCash = Ref<Button>(
         PopupFrame::VideoButton(card, "", kBottom, {0.f, 64.f}, {700.f, 136.f}, "btn_FreeCash"));
-    OneLine(PageTexts::KeyLabel(page->btn_FreeCash.Get(), "menu_free_cash",
-                                {std::to_string(kFreeCash)}));
+    OneLine(
+        KeyedText::Button(page->btn_FreeCash.Get(), "menu_free_cash", {std::to_string(kFreeCash)}));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
     page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(card, {0.f, 1.f}, {26.f, -26.f}));
 
@@ -206,14 +206,14 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     meterLabel->SetWrap(false);
     meterLabel->SetBestFit(true, 20.f);
     meterLabel->SetOutline(Theme::kNumberOutline, 3.f);
-    PageTexts::Key(meterLabel, "meter_title");
+    KeyedText::Key(meterLabel, "meter_title");
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
     UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 120.f}, {640.f, 150.f});
     UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
     Text* say = Theme::Label(Theme::Fill("Text", bubble), "", Theme::kHeading, 36.f, Theme::kText);
-    PageTexts::Key(say, "menu_collect_tip")->SetWrap(false);
+    KeyedText::Key(say, "menu_collect_tip")->SetWrap(false);
     say->SetBestFit(true, 22.f);
     say->SetOutline(Theme::kNumberOutline, 3.f);
     Theme::Icon(

@@ -371,7 +371,7 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
                 page->RareChance1);
     OfferColumn(offerBody, "Next", 240.f, "flip_next_grade", page->RewardCoin2, page->RewardProp2,
                 page->RareChance2);
-    Theme::Label(Theme::Node("Arrow", offerBody, kCentre, {0.f, 40.f}, {80.f, 80.f}), "\u203A",
+    Theme::Label(Theme::Node("Arrow", offerBody, kCentre, {0.f, 40.f}, {80.f, 92.f}), "\u203A",
                  Theme::kHeading, 90.f, Theme::kGold);
     page->btn_PlayOn = Ref<Button>(PopupFrame::GoldButton(offerBody, "", kCentre, {-240.f, -270.f},
                                                           {420.f, 140.f}, "btn_PlayOn"));

@@ -492,7 +492,9 @@ void Vo_SpinWheelPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* pin = Theme::Node("Pointer", frame, kTop, {0.5f, 1.f}, {0.f, 40.f}, {120.f, 150.f});
     Theme::Paint(Theme::Node("Ball", pin, kTop, {0.f, -40.f}, {96.f, 96.f}), Theme::kGold,
                  Theme::Circle());
-    Text* tip = Theme::Label(Theme::Node("Tip", pin, kBottom, {0.f, 36.f}, {120.f, 110.f}),
+    // As tall as the body face's line box at 110 px, centred where the
+    // pointer's tip hangs.
+    Text* tip = Theme::Label(Theme::Node("Tip", pin, kBottom, {0.f, 15.f}, {120.f, 152.f}),
                              "\u25BC\uFE0E", Theme::kBody, 110.f, Theme::kAlert);
     tip->SetOutline(Theme::kGold, 6.f);
     page->pointer = Ref<UIRect>(pin);

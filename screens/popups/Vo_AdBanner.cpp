@@ -7,7 +7,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageManager.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/hud/Theme.h"
 
 using engine::ui::Text;
@@ -97,14 +97,14 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
     Text* line = Theme::Label(
         Theme::Node("Line", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, 24.f}, {590.f, 64.f}), "",
         Theme::kHeading, 50.f, Theme::kGold, TextAnchor::MiddleLeft);
-    PageTexts::Fonted(line);
+    KeyedText::Patterned(line);
     line->SetWrap(false);
     line->SetBestFit(true, 32.f);
     line->SetOutline(Theme::kNumberOutline, 3.f);
     Text* sub = Theme::Label(
         Theme::Node("Subline", strip, {0.f, 0.5f}, {0.f, 0.5f}, {230.f, -34.f}, {590.f, 44.f}), "",
         Theme::kBody, 30.f, Theme::kText, TextAnchor::MiddleLeft);
-    PageTexts::Fonted(sub);
+    KeyedText::Patterned(sub);
     sub->SetWrap(false);
     sub->SetBestFit(true, 22.f);
 
@@ -113,7 +113,7 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
     Theme::Panel(play, Theme::kGo, Theme::kGoRim, Theme::Capsule(), false);
     Text* playLabel =
         Theme::Label(Theme::Fill("Label", play), "", Theme::kHeading, 44.f, Theme::kText);
-    PageTexts::Key(playLabel, "banner_play")->SetWrap(false);
+    KeyedText::Key(playLabel, "banner_play")->SetWrap(false);
     playLabel->SetBestFit(true, 24.f);
     playLabel->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 3.f);
 
@@ -122,7 +122,7 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
         Theme::Node("AdMark", strip, {0.f, 1.f}, {0.f, 1.f}, {10.f, -14.f}, {96.f, 36.f});
     Theme::Paint(mark, Theme::kGold, Theme::Rounded(8.f));
     Text* adMark = Theme::Label(Theme::Fill("Label", mark), "", Theme::kBody, 24.f, kStripBody);
-    PageTexts::Key(adMark, "banner_ad_mark")->SetWrap(false);
+    KeyedText::Key(adMark, "banner_ad_mark")->SetWrap(false);
     adMark->SetBestFit(true, 14.f);
 
     auto* banner = holder->gameObject()->AddComponent<Vo_AdBanner>();

@@ -12,7 +12,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageManager.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/popups/Vo_AdBanner.h"
 
@@ -151,7 +151,7 @@ void Vo_AdShowPanel::BuildTemplate(GameObject& root) {
     Theme::Paint(r, Theme::kNight, nullptr, true);
     UIRect* glow = Theme::Node("Glow", r, kCentre, {0.f, 260.f}, {1200.f, 1200.f});
     Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.4f), Theme::Glow());
-    PageTexts::Key(Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "",
+    KeyedText::Key(Theme::Label(Theme::Node("Tag", r, kTop, {0.f, -150.f}, {600.f, 60.f}), "",
                                 Theme::kHeading, 40.f, Theme::kTextDim),
                    "ad_tag");
     page->Art = Ref<Text>(Theme::GlowIcon(r, "Art", kCentre, {0.f, 380.f}, 420.f, kSlots,
@@ -162,15 +162,15 @@ void Vo_AdShowPanel::BuildTemplate(GameObject& root) {
     page->Title->SetOutline(Theme::kNumberOutline, 6.f);
     page->Title->SetWrap(false);
     page->Title->SetBestFit(true, 56.f);
-    PageTexts::Fonted(page->Title.Get());
+    KeyedText::Patterned(page->Title.Get());
     page->Pitch =
         Ref<Text>(Theme::Label(Theme::Node("Pitch", r, kCentre, {0.f, -130.f}, {900.f, 200.f}), "",
                                Theme::kBody, 46.f, Theme::kText));
-    PageTexts::Fonted(page->Pitch.Get())->SetBestFit(true, 30.f);
+    KeyedText::Patterned(page->Pitch.Get())->SetBestFit(true, 30.f);
     page->Countdown =
         Ref<Text>(Theme::Label(Theme::Node("Countdown", r, kCentre, {0.f, -330.f}, {800.f, 80.f}),
                                "", Theme::kHeading, 52.f, Theme::kTextDim));
-    PageTexts::Fonted(page->Countdown.Get())->SetBestFit(true, 30.f);
+    KeyedText::Patterned(page->Countdown.Get())->SetBestFit(true, 30.f);
     UIRect* close =
         Theme::Node(PopupFrame::kClose, r, {1.f, 1.f}, {1.f, 1.f}, {-60.f, -80.f}, {140.f, 140.f});
     page->btn_Close =

@@ -9,7 +9,7 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -127,7 +127,7 @@ void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
     constexpr float kGap = 22.f;
     const float height = PopupFrame::kRibbonHeight + 80.f + 5.f * kRow + 4.f * kGap + 60.f;
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {940.f, height});
-    PageTexts::Key(parts.title, "boost_title");
+    KeyedText::Key(parts.title, "boost_title");
     UIRect* card = parts.card;
     Ref<Button>* fields[] = {&page->widenboxBtn, &page->wallBtn, &page->pushattackBtn,
                              &page->coinshowerBtn, &page->powerupBtn};
@@ -143,13 +143,13 @@ void Vo_BoostPanel::BuildTemplate(engine::GameObject& root) {
         Text* title =
             Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {184.f, 28.f}, {410.f, 64.f}), "",
                          Theme::kHeading, 48.f, Theme::kText, TextAnchor::MiddleLeft);
-        PageTexts::Key(title, look.title)->SetWrap(false);
+        KeyedText::Key(title, look.title)->SetWrap(false);
         title->SetBestFit(true, 28.f);
         title->SetOutline(Theme::kNumberOutline, 3.f);
         Text* line =
             Theme::Label(Theme::Node("Line", row, kLeft, kLeft, {184.f, -34.f}, {410.f, 52.f}), "",
                          Theme::kBody, 30.f, Theme::kTextDim, TextAnchor::MiddleLeft);
-        PageTexts::Key(line, look.line)->SetBestFit(true, 20.f);
+        KeyedText::Key(line, look.line)->SetBestFit(true, 20.f);
         PopupFrame::CashTag(row, "Price", kRight, {-28.f, 0.f}, {196.f, 84.f},
                             std::to_string(Boosts()[i].price));
         y -= kRow + kGap;

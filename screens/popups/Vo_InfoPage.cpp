@@ -1,7 +1,7 @@
 #include "screens/popups/Vo_InfoPage.h"
 
 #include "framework/MusicUtil.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/hud/Theme.h"
 
@@ -23,7 +23,7 @@ void Vo_InfoPage::Build(engine::GameObject& root, Vo_InfoPage& page, const Conte
     const float rows = static_cast<float>(content.lines.size());
     const float height = 330.f + 300.f + rows * (kRowHeight + kRowGap);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {900.f, height});
-    PageTexts::Key(parts.title, content.titleKey);
+    KeyedText::Key(parts.title, content.titleKey);
     engine::ui::UIRect* card = parts.card;
     const float top = height / 2.f;
     PopupFrame::RewardIcon(card, "Art", {0.5f, 0.5f}, {0.f, top - 250.f}, 240.f, content.icon,
@@ -31,13 +31,13 @@ void Vo_InfoPage::Build(engine::GameObject& root, Vo_InfoPage& page, const Conte
     float y = top - 400.f - kRowHeight / 2.f;
     int i = 0;
     for (const Line& line : content.lines) {
-        PageTexts::Key(PopupFrame::InfoRow(card, "Line" + std::to_string(i++), {0.f, y},
+        KeyedText::Key(PopupFrame::InfoRow(card, "Line" + std::to_string(i++), {0.f, y},
                                            {780.f, kRowHeight}, line.emoji, ""),
                        line.key);
         y -= kRowHeight + kRowGap;
     }
     page.btn_Ok = engine::Ref<engine::ui::Button>(
         PopupFrame::PrimaryButton(card, "", {0.5f, 0.f}, {0.f, 64.f}));
-    PageTexts::KeyLabel(page.btn_Ok.Get(), "info_got_it");
+    KeyedText::Button(page.btn_Ok.Get(), "info_got_it");
     page.btn_Close = engine::Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

@@ -1,5 +1,5 @@
 #include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 
@@ -60,12 +60,12 @@ void Vo_PreloadPanel::BuildTemplate(GameObject& root) {
                     glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
     Text* title = Theme::Label(Theme::Node("Title", r, kCentre, {0.f, -10.f}, {1000.f, 300.f}), "",
                                Theme::kHeading, 150.f, Theme::kGold);
-    PageTexts::Key(title, "game_title")->SetBestFit(true, 80.f);
+    KeyedText::Key(title, "game_title")->SetBestFit(true, 80.f);
     title->SetOutline(Theme::kNumberOutline, 7.f);
     title->SetLineSpacing(0.9f);
     UIRect* bar = Theme::Node("GameSlider", r, kCentre, {0.f, -330.f}, {720.f, 60.f});
     page->GameSlider = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGold, 8.f));
-    PageTexts::Key(Theme::Label(Theme::Node("Loading", r, kCentre, {0.f, -410.f}, {720.f, 60.f}),
+    KeyedText::Key(Theme::Label(Theme::Node("Loading", r, kCentre, {0.f, -410.f}, {720.f, 60.f}),
                                 "", Theme::kHeading, 36.f, Theme::kTextDim),
                    "preload_loading");
     page->versionTxt =

@@ -3,6 +3,7 @@
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageText.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -61,9 +62,8 @@ void Vo_ReceiveCashPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Number(Theme::Node("CashText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}),
                       "0.00", 44.f, Theme::kCash));
     page->btn_Double =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
-    if (Text* label = page->btn_Double->gameObject()->GetComponentInChildren<Text>(true))
-        label->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_collect";
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->btn_Double.Get(), "popup_collect");
     // Where the HUD's cash counter is.
     page->coinPos = Ref<UIRect>(
         Theme::Node("coinPos", UIRect::Of(root), kTop, Vo_MainUIPanel::kCashIconAt, {8.f, 8.f}));

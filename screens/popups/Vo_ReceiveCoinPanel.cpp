@@ -2,6 +2,7 @@
 
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageText.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -53,9 +54,8 @@ void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
     page->CoinText = Ref<Text>(Theme::Number(
         Theme::Node("CoinText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}), "0.00", 44.f));
     page->btn_Double =
-        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "COLLECT", kBottom, {0.f, 64.f}));
-    if (Text* label = page->btn_Double->gameObject()->GetComponentInChildren<Text>(true))
-        label->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_collect";
+        Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
+    KeyedText::Button(page->btn_Double.Get(), "popup_collect");
     // Where the HUD's coin counter is.
     page->coinPos = Ref<UIRect>(
         Theme::Node("coinPos", UIRect::Of(root), kTop, Vo_MainUIPanel::kCoinIconAt, {8.f, 8.f}));

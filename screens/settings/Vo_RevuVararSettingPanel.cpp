@@ -9,7 +9,7 @@
 #include "framework/PausePanel.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageDropdown.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
@@ -89,7 +89,7 @@ Button* Row(UIRect* card, const char* name, float y, const char* emoji, const ch
     // rather than breaking inside.
     Text* t = Theme::Label(Theme::Node("Label", row, kLeft, kLeft, {164.f, 0.f}, {410.f, 60.f}), "",
                            Theme::kHeading, 50.f, Theme::kText, TextAnchor::MiddleLeft);
-    PageTexts::Key(t, key);
+    KeyedText::Key(t, key);
     t->SetWrap(false);
     t->SetBestFit(true, 24.f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
@@ -108,7 +108,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     Text* title =
         Theme::Label(Theme::Node("Title", row, kLeft, kLeft, {164.f, 26.f}, {460.f, 50.f}), "",
                      Theme::kHeading, 34.f, Theme::kTextDim, TextAnchor::MiddleLeft);
-    PageTexts::Key(title, "language_title");
+    KeyedText::Key(title, "language_title");
     title->SetWrap(false);
     title->SetBestFit(true, 22.f);
     Text* caption =
@@ -131,7 +131,7 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
 void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_RevuVararSettingPanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {860.f, 1100.f});
-    PageTexts::Key(parts.title, "settings_title");
+    KeyedText::Key(parts.title, "settings_title");
     UIRect* card = parts.card;
     page->dd_Language = Ref<engine::ui::Dropdown>(LanguageRow(card, 330.f));
     page->btn_Sound = Ref<Button>(Row(card, "btn_Sound", 166.f, "\U0001F3B5", "settings_sound"));

@@ -12,7 +12,7 @@
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
-#include "screens/PageTexts.h"
+#include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
@@ -245,12 +245,12 @@ engine::ui::Button* Offer(UIRect* parent, const std::string& name, float x, cons
     PopupFrame::RewardIcon(body, "Icon", kTop, {0.f, -16.f}, 170.f, icon, glow);
     Text* t = Theme::Label(Theme::Node("What", body, kCentre, {0.f, -50.f}, {260.f, 50.f}), "",
                            Theme::kHeading, 40.f, Theme::kGold);
-    PageTexts::Key(t, what, {std::to_string(amount)})->SetWrap(false);
+    KeyedText::Key(t, what, {std::to_string(amount)})->SetWrap(false);
     t->SetBestFit(true, 24.f);
     t->SetOutline(Theme::kNumberOutline, 3.f);
     engine::ui::Button* free =
         PopupFrame::VideoButton(body, "", {0.5f, 0.f}, {0.f, 18.f}, {264.f, 96.f}, name);
-    if (Text* label = PageTexts::KeyLabel(free, "shop_free")) {
+    if (Text* label = KeyedText::Button(free, "shop_free")) {
         // Too low for two lines at any size the best fit tries, so a long
         // word shrinks on one line rather than breaking inside.
         auto* box = label->gameObject()->GetComponent<UIRect>();
@@ -266,7 +266,7 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ShopPanel>(root, ViewTemplates::kLayerPopup);
     const glm::vec2 size{1000.f, 1300.f};
     PopupFrame::Parts parts = PopupFrame::Build(root, "", size, {0.f, 20.f});
-    PageTexts::Key(parts.title, "hud_shop");
+    KeyedText::Key(parts.title, "hud_shop");
     UIRect* card = parts.card;
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 
@@ -297,10 +297,10 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     Text* free =
         Theme::Label(Theme::Node("Title", giftBody, kCentre, {170.f, 110.f}, {480.f, 70.f}), "",
                      Theme::kHeading, 50.f, Theme::kGold);
-    PageTexts::Key(free, "shop_gift_title", {std::to_string(kGiftCoins)})->SetWrap(false);
+    KeyedText::Key(free, "shop_gift_title", {std::to_string(kGiftCoins)})->SetWrap(false);
     free->SetBestFit(true, 30.f);
     free->SetOutline(Theme::kNumberOutline, 4.f);
-    PageTexts::Key(PopupFrame::Body(giftBody, "Every", {170.f, 50.f}, {480.f, 50.f}, ""),
+    KeyedText::Key(PopupFrame::Body(giftBody, "Every", {170.f, 50.f}, {480.f, 50.f}, ""),
                    "shop_gift_every", {std::to_string(kGiftMinutes)})
         ->SetBestFit(true, 24.f);
     UIRect* collect =
@@ -311,7 +311,7 @@ void Vo_ShopPanel::BuildTemplate(engine::GameObject& root) {
     page->btn_Collect = Ref<engine::ui::Button>(button);
     UIRect* label = Theme::Fill("CollectTime", collect);
     Text* time = Theme::Number(label, "", 58.f, Theme::kText, TextAnchor::MiddleCenter);
-    PageTexts::Key(time, "popup_collect")->SetWrap(false);
+    KeyedText::Key(time, "popup_collect")->SetWrap(false);
     time->SetBestFit(true, 30.f);
     time->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 4.f);
     page->CollectTime = Ref<Text>(time);

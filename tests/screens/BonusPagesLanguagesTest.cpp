@@ -1,4 +1,5 @@
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include "engine/ui/ScratchSurface.h"
 #include "game/board/TimedEffect.h"
 #include "localisation/LanguageManager.h"
-#include "localisation/TableTexts.h"
 #include "screens/PageFixture.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"
@@ -21,6 +21,7 @@
 #include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestItem.h"
 #include "screens/progression/Vo_QuestPanel.h"
+#include "support/PageTableTexts.h"
 
 namespace {
 
@@ -48,13 +49,16 @@ protected:
     LanguageType Language() const { return static_cast<LanguageType>(GetParam()); }
     // Checks the texts shown under `root`; returns how many were keyed.
     int Check(engine::GameObject* root, const std::string& what) {
-        return testsupport::ExpectTextsFromTable(
+        if (!table)
+            table.emplace(Language());
+        return table->ExpectShownFromTable(
             root, what + " in " + std::string(LanguageTypes::Name(Language())));
     }
     static void Show(engine::Component* part) {
         if (part)
             part->gameObject()->SetActive(true);
     }
+    std::optional<testsupport::PageTableTexts> table;
 };
 
 TEST_P(BonusPagesLanguagesTest, TheFlipCardGameReadsInTheLanguage) {

@@ -1,19 +1,32 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "app/SavingNotice.h"
+#include "engine/core/Random.h"
+#include "engine/sdk/ad/AdPresenter.h"
+#include "engine/ui/ScratchSurface.h"
 #include "engine/ui/Text.h"
+#include "framework/LoadPanel.h"
+#include "framework/PausePanel.h"
+#include "framework/TipsPanel.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/menu/Vo_MeterPanel.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
+#include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/popups/Vo_AdBanner.h"
+#include "screens/popups/Vo_AdShowPanel.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_BoostPanel.h"
 #include "screens/popups/Vo_CashBankruptPanel.h"
@@ -22,96 +35,34 @@
 #include "screens/popups/Vo_JackpotTipPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
 #include "screens/popups/Vo_OddsPanel.h"
+#include "screens/popups/Vo_PreloadPanel.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_SlotAgainPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
+#include "screens/progression/Vo_DetailQuestPanel.h"
 #include "screens/progression/Vo_QuestPanel.h"
 #include "screens/settings/Vo_RevuVararSettingPanel.h"
+#include "screens/shop/Vo_ShopPanel.h"
+#include "support/PageTableTexts.h"
 
 namespace {
 
-// A page laid out in every language: `open` shows it on a started game and
-// returns the object whose texts are checked.
-struct LanguagePage {
-    const char* name;
-    std::function<engine::GameObject*(ScreenFixture&)> open;
-};
-
-template <typename Page>
-Page* ShowPage() {
-    return Zorl::ViewMgr::ShowViewPage<Page>();
+// Whether `text` has a letter of the Arabic script.
+bool HasArabic(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xD8 && lead <= 0xDB)
+            return true;
+    }
+    return false;
 }
-
-// Every page checked in all 21 languages. Add a page here when its texts
-// are keyed.
-const LanguagePage kPages[] = {
-    {"Hud",
-     [](ScreenFixture&) -> engine::GameObject* {
-         Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
-         for (auto* tip :
-              {&hud->FirstEnterTip, &hud->TapHereTip, &hud->CollectTip, &hud->OutOfCoinTip})
-             (*tip)->SetActive(true);
-         return hud->gameObject();
-     }},
-    {"FreeCoins",
-     [](ScreenFixture&) -> engine::GameObject* {
-         auto* page = ShowPage<Vo_ReceiveCoinPanel>();
-         page->SetCoinCount(100, MeterSource::Videos);
-         return page->gameObject();
-     }},
-    {"FreeCash",
-     [](ScreenFixture&) -> engine::GameObject* {
-         auto* page = ShowPage<Vo_ReceiveCashPanel>();
-         page->SetCashCount(4);
-         return page->gameObject();
-     }},
-    {"LevelUp", [](ScreenFixture&) { return ShowPage<Vo_LevelUpPanel>()->gameObject(); }},
-    {"Menu", [](ScreenFixture&) { return ShowPage<Vo_MenuPanel>()->gameObject(); }},
-    {"Meter",
-     [](ScreenFixture&) -> engine::GameObject* {
-         // With a drop the note states the rule, its longer text.
-         Vo_GameMgr::ExistingMeter()->Dropped(1);
-         return ShowPage<Vo_MeterPanel>()->gameObject();
-     }},
-    {"Settings", [](ScreenFixture&) { return ShowPage<Vo_RevuVararSettingPanel>()->gameObject(); }},
-    {"Boost", [](ScreenFixture&) { return ShowPage<Vo_BoostPanel>()->gameObject(); }},
-    {"DailyCalendar",
-     [](ScreenFixture&) { return ShowPage<Vo_DailyAttendancePanel>()->gameObject(); }},
-    {"Quests", [](ScreenFixture&) { return ShowPage<Vo_QuestPanel>()->gameObject(); }},
-    {"CoinRegeneration",
-     [](ScreenFixture&) { return ShowPage<Vo_CoinRegenerationPanel>()->gameObject(); }},
-    {"Tournament", [](ScreenFixture&) { return ShowPage<Vo_TournamentPanel>()->gameObject(); }},
-    {"JackpotTip", [](ScreenFixture&) { return ShowPage<Vo_JackpotTipPanel>()->gameObject(); }},
-    {"FreePowerUp",
-     [](ScreenFixture&) { return ShowPage<Vo_GetFreePowerUpPanel>()->gameObject(); }},
-    {"BonusCoin", [](ScreenFixture&) { return ShowPage<Vo_BonusCoinPanel>()->gameObject(); }},
-    {"CashBankrupt", [](ScreenFixture&) { return ShowPage<Vo_CashBankruptPanel>()->gameObject(); }},
-    {"SlotAgain", [](ScreenFixture&) { return ShowPage<Vo_SlotAgainPanel>()->gameObject(); }},
-    {"ScratchCard", [](ScreenFixture&) { return ShowPage<Vo_ScratchCardPanel>()->gameObject(); }},
-    {"Lottery", [](ScreenFixture&) { return ShowPage<Vo_BuyLotteryPanel>()->gameObject(); }},
-    {"Odds", [](ScreenFixture&) { return ShowPage<Vo_OddsPanel>()->gameObject(); }},
-};
-
-class LanguagePagesTest : public ScreenFixture,
-                          public ::testing::WithParamInterface<std::tuple<size_t, int>> {
-protected:
-    void TearDown() override {
-        LanguageManager::ResetInstance();
-        ScreenFixture::TearDown();
-    }
-    void Start(LanguageType language) {
-        LanguageManager::ResetInstance();
-        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(language));
-        BootAndStart();
-        ASSERT_EQ(LanguageManager::Instance()->languageKey, language);
-    }
-};
 
 // What a player would see wrong in one visible text: its key instead of a
 // translation, a glyph drawn as a missing-glyph box after the fallback chain,
-// or laid-out lines (after best fit) reaching outside the text's rectangle.
-void CheckText(const engine::ui::Text& text, const std::string& where) {
+// laid-out lines (after best fit) reaching outside the text's rectangle, or
+// in Arabic a text of Arabic words laid out left to right.
+void CheckText(const engine::ui::Text& text, const std::string& where, bool rightToLeft) {
     const LanguageText* keyed = text.gameObject()->GetComponent<LanguageText>();
     const std::string what =
         where + " " + text.gameObject()->name() +
@@ -120,6 +71,10 @@ void CheckText(const engine::ui::Text& text, const std::string& where) {
         EXPECT_NE(text.text(), keyed->LanguageKey) << what << " shows its key";
     }
     const auto layout = text.layout();
+    if (rightToLeft && HasArabic(layout->plainText)) {
+        EXPECT_TRUE(layout->rightToLeft)
+            << what << " lays \"" << layout->plainText << "\" out left to right";
+    }
     for (const auto& g : layout->glyphs) {
         if ((g.flags & engine::text::kGlyphBox) || g.glyph == 0) {
             ADD_FAILURE() << what << " draws a box at byte " << g.cluster << " of \""
@@ -152,24 +107,298 @@ void CheckText(const engine::ui::Text& text, const std::string& where) {
     }
 }
 
+class LanguagePagesTest : public ScreenFixture,
+                          public ::testing::WithParamInterface<std::tuple<size_t, int>> {
+public:
+    // Checks every text shown under `root` now; `state` names what is shown.
+    void Look(engine::GameObject* root, const std::string& state = "") {
+        ASSERT_NE(root, nullptr) << where_ << " " << state;
+        Frames(1);
+        const std::string where = where_ + (state.empty() ? "" : " (" + state + ")");
+        const bool rtl = LanguageTypes::RightToLeft(LanguageManager::Instance()->languageKey);
+        bool any = false;
+        for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>()) {
+            if (!text->gameObject()->activeInHierarchy() || !text->enabled() ||
+                text->text().find_first_not_of(" \n") == std::string::npos)
+                continue;
+            any = true;
+            CheckText(*text, where, rtl);
+        }
+        EXPECT_TRUE(any) << where << " shows no text";
+        table_->ExpectShownFromTable(root, where);
+    }
+    void Wait(double seconds) { Seconds(seconds); }
+    void Tap(const engine::Ref<engine::ui::Button>& b) { PressButton(b); }
+    Vo_GameMgr* Mgr() { return mgr; }
+
+protected:
+    void TearDown() override {
+        Vo_AdBanner::HideBanner();
+        Vo_AdBanner::Reset();
+        LanguageManager::ResetInstance();
+        ScreenFixture::TearDown();
+    }
+    void Start(LanguageType language, const std::string& page) {
+        LanguageManager::ResetInstance();
+        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(language));
+        BootAndStart();
+        ASSERT_EQ(LanguageManager::Instance()->languageKey, language);
+        where_ = page + " in " + std::string(LanguageTypes::Name(language)) + ":";
+        table_.emplace(language);
+    }
+
+private:
+    std::string where_;
+    std::optional<testsupport::PageTableTexts> table_;
+};
+
+// A page laid out in every language: `show` opens it on a started game and
+// looks at each of its states whose texts differ.
+struct LanguagePage {
+    const char* name;
+    void (*show)(LanguagePagesTest&);
+};
+
+template <typename Page>
+Page* ShowPage() {
+    return Zorl::ViewMgr::ShowViewPage<Page>();
+}
+
+template <typename Page>
+void Shown(LanguagePagesTest& t) {
+    Page* page = ShowPage<Page>();
+    t.Look(page ? page->gameObject() : nullptr);
+}
+
+void SetActive(engine::Component* part) {
+    if (part)
+        part->gameObject()->SetActive(true);
+}
+
+// A scratch card of `matches` matches, dealt and scratched whole.
+void ScratchCard(LanguagePagesTest& t, Vo_ScratchCardPanel* page, size_t matches) {
+    uint64_t seed = 1;
+    while (seed < 10000 &&
+           Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() != matches)
+        engine::Random::Seed(++seed);
+    engine::Random::Seed(seed);
+    page->PurchaseListener();
+    t.Wait(0.1);
+    engine::ui::ScratchSurface* s = page->EraseProgress.Get();
+    s->EraseRect(s->rectTransform()->rect());
+    t.Wait(Vo_ScratchCardPanel::kResultDelay + 0.2);
+}
+
+// Every page checked in all 21 languages. Add a page here when its texts
+// are keyed.
+const LanguagePage kPages[] = {
+    {"Hud",
+     [](LanguagePagesTest& t) {
+         Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+         for (auto* tip :
+              {&hud->FirstEnterTip, &hud->TapHereTip, &hud->CollectTip, &hud->OutOfCoinTip})
+             (*tip)->SetActive(true);
+         t.Look(hud->gameObject());
+         // The regeneration countdown shown below 30 coins.
+         t.Mgr()->Info->CoinAmount = 5;
+         t.Wait(1.0);
+         t.Look(hud->gameObject(), "regenerating");
+     }},
+    {"FreeCoins",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_ReceiveCoinPanel>();
+         page->SetCoinCount(100, MeterSource::Videos);
+         t.Look(page->gameObject());
+     }},
+    {"FreeCash",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_ReceiveCashPanel>();
+         page->SetCashCount(4);
+         t.Look(page->gameObject());
+     }},
+    {"LevelUp", Shown<Vo_LevelUpPanel>},
+    {"Menu",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_MenuPanel>();
+         t.Look(page->gameObject());
+         page->CollectTip->SetActive(true);
+         t.Look(page->gameObject(), "collect tip");
+     }},
+    {"Offers",
+     [](LanguagePagesTest& t) {
+         // The scene puts the bubble under the HUD; a test scene has none yet.
+         auto* bubble = Vo_Looper::CreateInScene();
+         ASSERT_NE(bubble, nullptr);
+         for (int i = 0; i < static_cast<int>(Vo_Looper::Offers().size()); ++i) {
+             bubble->ShowOffer(i);
+             t.Wait(Vo_Looper::kSlideSeconds + 0.1);
+             t.Look(bubble->gameObject(), "offer " + std::to_string(i));
+         }
+     }},
+    {"Meter",
+     [](LanguagePagesTest& t) {
+         // With a drop the note states the rule, its longer text.
+         Vo_GameMgr::ExistingMeter()->Dropped(1);
+         Shown<Vo_MeterPanel>(t);
+     }},
+    {"Settings", Shown<Vo_RevuVararSettingPanel>},
+    {"Sound", Shown<Zorl::PausePanel>},
+    {"Loading",
+     [](LanguagePagesTest& t) {
+         Shown<Zorl::LoadPanel>(t);
+         auto* page = ShowPage<Zorl::LoadPanel>();
+         page->SetLoadText(LanguageManager::Instance()->GetTextByKey("loading_ad"));
+         t.Look(page->gameObject(), "a video loading");
+     }},
+    {"Toasts",
+     [](LanguagePagesTest& t) {
+         LanguageManager* texts = LanguageManager::Instance();
+         const std::string toasts[] = {
+             texts->GetTextByKey("ad_not_ready"),
+             texts->GetTextByKey("skip_ads_lose"),
+             SavingNotice::ToastText("the disk is full"),
+             SavingNotice::ToastText("the data folder is read-only"),
+             SavingNotice::ToastText("the data folder may not be written (permission refused)"),
+         };
+         for (const std::string& toast : toasts) {
+             auto* page = ShowPage<Zorl::TipsPanel>();
+             ASSERT_NE(page, nullptr);
+             page->OpenTips(toast);
+             t.Look(page->gameObject(), toast);
+             Zorl::ViewMgr::HideViewPage<Zorl::TipsPanel>();
+             t.Wait(1.0);
+         }
+     }},
+    {"Boost", Shown<Vo_BoostPanel>},
+    {"DailyCalendar", Shown<Vo_DailyAttendancePanel>},
+    {"Quests",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_QuestPanel>();
+         t.Wait(0.6);
+         t.Look(page->gameObject());
+         page->CollectTip->SetActive(true);
+         page->VideoPanel->SetActive(true);
+         t.Look(page->gameObject(), "tip and video offer");
+     }},
+    {"DailyQuest",
+     [](LanguagePagesTest& t) {
+         Vo_DetailQuestPanel* daily = t.Mgr()->detailQuestPanel.Get();
+         ASSERT_NE(daily, nullptr);
+         ShowPage<Vo_DetailQuestPanel>();
+         t.Wait(0.6);
+         Vo_SaveInfo& info = *t.Mgr()->Info;
+         for (int kind = 0; kind < Vo_DetailQuestPanel::kKinds; ++kind)
+             for (int progress : {0, 3}) {
+                 info.QuestIndex = kind;
+                 info.QuestTarget = 3;
+                 info.QuestProgress = progress;
+                 info.QuestTime = engine::DateTime::Now().AddHours(20);
+                 daily->Init();
+                 t.Look(daily->gameObject(),
+                        "kind " + std::to_string(kind) + ", " + std::to_string(progress) + "/3");
+             }
+     }},
+    {"CoinRegeneration", Shown<Vo_CoinRegenerationPanel>},
+    {"Tournament", Shown<Vo_TournamentPanel>},
+    {"JackpotTip", Shown<Vo_JackpotTipPanel>},
+    {"FreePowerUp", Shown<Vo_GetFreePowerUpPanel>},
+    {"BonusCoin", Shown<Vo_BonusCoinPanel>},
+    {"CashBankrupt", Shown<Vo_CashBankruptPanel>},
+    {"SlotAgain", Shown<Vo_SlotAgainPanel>},
+    {"ScratchCard",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_ScratchCardPanel>();
+         t.Wait(0.6);
+         t.Look(page->gameObject());
+         ScratchCard(t, page, 1);
+         t.Look(page->gameObject(), "a winning card");
+         t.Tap(page->btn_PlayOn);
+         t.Wait(1.5);
+         ScratchCard(t, page, 0);
+         t.Look(page->gameObject(), "a losing card");
+     }},
+    {"Lottery",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_BuyLotteryPanel>();
+         for (bool video : {false, true}) {
+             page->ShowAdBtn(video);
+             t.Look(page->gameObject(), video ? "video" : "price");
+         }
+     }},
+    {"Odds", Shown<Vo_OddsPanel>},
+    {"Preload", Shown<Vo_PreloadPanel>},
+    {"Shop",
+     [](LanguagePagesTest& t) {
+         t.Look(ShowPage<Vo_ShopPanel>()->gameObject(), "gift waiting");
+         t.Mgr()->Info->CollectTime =
+             engine::DateTime::Now().AddTicks(-engine::DateTime::kTicksPerSecond);
+         auto* page = ShowPage<Vo_ShopPanel>();
+         page->CountDown();
+         t.Look(page->gameObject(), "gift ready");
+     }},
+    {"SpinWheel",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_SpinWheelPanel>();
+         t.Wait(0.6);
+         t.Look(page->gameObject());
+         page->StartSpin(false, 0, 1);
+         t.Wait(0.05);
+         // Every part at once: the spin and video areas, the spin's label
+         // and the reward.
+         for (engine::GameObject* go : {page->Spin.Get(), page->SpinAd.Get(),
+                                        page->spinningLabel.Get(), page->Reward_root->gameObject()})
+             go->SetActive(true);
+         t.Look(page->gameObject(), "every part");
+     }},
+    {"FlipCards",
+     [](LanguagePagesTest& t) {
+         auto* page = ShowPage<Vo_CardPanel>();
+         t.Wait(0.8);
+         t.Look(page->gameObject(), "intro");
+         t.Tap(page->btn_Play);
+         t.Wait(0.5);
+         for (size_t i = 0; i < 3 && i < page->Card.size(); ++i)
+             t.Tap(page->Card[i]);
+         t.Wait(2.3);
+         EXPECT_TRUE(page->OfferShown());
+         t.Look(page->gameObject(), "offer");
+         // The claimed chest's texts, shown together.
+         SetActive(page->OpenReward.Get());
+         SetActive(page->btn_Open ? page->btn_Open->transform()->parent() : nullptr);
+         SetActive(page->btn_Back.Get());
+         t.Look(page->gameObject(), "claimed chest");
+     }},
+    {"AdPage",
+     [](LanguagePagesTest& t) {
+         for (int i = 0; i < 12; ++i) {
+             auto* page = ShowPage<Vo_AdShowPanel>();
+             engine::AdPresentation ad;
+             ad.format = i % 2 ? engine::AdFormat::Rewarded : engine::AdFormat::Interstitial;
+             ad.adId = "ad" + std::to_string(i);
+             ad.creative = "house";
+             ad.countdownSeconds = 0.5f;
+             page->Present(ad, {});
+             t.Look(page->gameObject(), ad.adId + " counting down");
+             t.Wait(1.0);
+             t.Look(page->gameObject(), ad.adId + " done");
+             page->OnBack();
+         }
+     }},
+    {"Banner",
+     [](LanguagePagesTest& t) {
+         for (int i = 0; i < 12; ++i) {
+             Vo_AdBanner::ShowBanner("banner" + std::to_string(i));
+             t.Wait(0.02);
+             ASSERT_NE(Vo_AdBanner::Instance.Get(), nullptr);
+             t.Look(Vo_AdBanner::Instance->gameObject(), "banner " + std::to_string(i));
+         }
+     }},
+};
+
 TEST_P(LanguagePagesTest, EveryVisibleTextIsDrawnWholeInsideItsBox) {
     const LanguagePage& page = kPages[std::get<0>(GetParam())];
-    const auto language = static_cast<LanguageType>(std::get<1>(GetParam()));
-    Start(language);
-    engine::GameObject* root = page.open(*this);
-    ASSERT_NE(root, nullptr);
-    Frames(1);
-    const std::string where =
-        std::string(page.name) + " in " + std::string(LanguageTypes::Name(language)) + ":";
-    bool any = false;
-    for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>()) {
-        if (!text->gameObject()->activeInHierarchy() || !text->enabled() ||
-            text->text().find_first_not_of(" \n") == std::string::npos)
-            continue;
-        any = true;
-        CheckText(*text, where);
-    }
-    EXPECT_TRUE(any) << where << " shows no text";
+    Start(static_cast<LanguageType>(std::get<1>(GetParam())), page.name);
+    page.show(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LanguagePagesTest,

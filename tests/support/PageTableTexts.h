@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ public:
             std::string cell = row.Cell(language);
             if (cell.empty())
                 cell = row.Cell(LanguageType::English);
+            if (!row.Items.empty() && !row.Items[0].empty())
+                rows_.emplace(row.Items[0], row.Cell(language));
             cells_.push_back(cell);
         }
     }
@@ -53,47 +56,56 @@ public:
     // not from the table, and for each keyed text whose key the table lacks.
     // Returns how many texts under `root` carry a key.
     int ExpectAllFromTable(engine::GameObject* root, const std::string& page) const {
-        const std::string name(LanguageTypes::Name(language_));
         int keyed = 0;
-        for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>(true)) {
-            const auto* lt = text->gameObject()->GetComponent<LanguageText>();
-            const std::string where = page + "/" + text->gameObject()->name();
-            if (lt && !lt->LanguageKey.empty()) {
-                ++keyed;
-                EXPECT_NE(text->text(), lt->LanguageKey)
-                    << where << ": the table has no row " << lt->LanguageKey;
-            }
-            if (HasWord(text->text())) {
-                EXPECT_TRUE(Has(text->text()))
-                    << where << " shows \"" << text->text() << "\" in " << name
-                    << ", which is no text of the table in that language";
-            }
-        }
+        for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>(true))
+            keyed += Expect(*text, page, false);
+        return keyed;
+    }
+
+    // For the texts shown under `root`, stricter: a keyed text, in any script,
+    // is its own row's translation in the language (not English standing in
+    // for an empty cell), a pattern's places filled, or another row's.
+    // Returns how many shown texts carry a key.
+    int ExpectShownFromTable(engine::GameObject* root, const std::string& page) const {
+        int keyed = 0;
+        for (engine::ui::Text* text : root->GetComponentsInChildren<engine::ui::Text>())
+            if (text->gameObject()->activeInHierarchy())
+                keyed += Expect(*text, page, true);
         return keyed;
     }
 
 private:
-    bool Has(std::string_view text, int depth) const {
-        for (const std::string& cell : cells_)
-            if (Literal(cell) && Match(cell, 0, text, 0, depth))
-                return true;
-        return false;
+    // Checks one text; returns 1 when it carries a key.
+    int Expect(const engine::ui::Text& text, const std::string& page, bool ownRow) const {
+        const std::string name(LanguageTypes::Name(language_));
+        const auto* lt = text.gameObject()->GetComponent<LanguageText>();
+        const std::string where = page + "/" + text.gameObject()->name();
+        if (HasWord(text.text())) {
+            EXPECT_TRUE(Has(text.text())) << where << " shows \"" << text.text() << "\" in " << name
+                                          << ", which is no text of the table in that language";
+        }
+        if (!lt || lt->LanguageKey.empty())
+            return 0;
+        EXPECT_NE(text.text(), lt->LanguageKey)
+            << where << ": the table has no row " << lt->LanguageKey;
+        const auto row = rows_.find(lt->LanguageKey);
+        if (ownRow && row != rows_.end()) {
+            EXPECT_FALSE(row->second.empty())
+                << where << ": " << lt->LanguageKey << " has no " << name << " translation";
+            // A page may write another row over its template's (the loading
+            // page's "Loading..." becomes the video's "Show Ad...").
+            EXPECT_TRUE(Match(row->second, 0, text.text(), 0, 1) || Has(text.text()))
+                << where << " shows \"" << text.text() << "\", neither " << lt->LanguageKey << "'s "
+                << name << " text \"" << row->second << "\" nor another";
+        }
+        return 1;
     }
 
-    // Whether `cell` has letters of any script outside its placeholders; a
-    // cell that is all placeholders, digits and signs would match anything.
-    static bool Literal(std::string_view cell) {
-        int letters = 0;
-        for (size_t i = 0; i < cell.size(); ++i) {
-            if (const size_t end = PlaceholderEnd(cell, i); end != i) {
-                i = end - 1;
-                continue;
-            }
-            const auto c = static_cast<unsigned char>(cell[i]);
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)
-                ++letters;
-        }
-        return letters >= 2;
+    bool Has(std::string_view text, int depth) const {
+        for (const std::string& cell : cells_)
+            if (Match(cell, 0, text, 0, depth))
+                return true;
+        return false;
     }
 
     // The end of a "{n}" at `at`, or `at` when there is none.
@@ -123,6 +135,7 @@ private:
 
     LanguageType language_;
     std::vector<std::string> cells_;
+    std::map<std::string, std::string> rows_;
 };
 
 }  // namespace testsupport

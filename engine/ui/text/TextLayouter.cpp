@@ -100,6 +100,7 @@ public:
             fonts_.Chain(params.family, StyleOf(params.bold, params.italic), params.language);
         if (!primary.faces.empty()) {
             const detail::FaceData* data = fonts_.Data(primary.faces.front().face);
+            primaryFace_ = primary.faces.front().face;
             primaryAscent_ = data->ascent;
             primaryDescent_ = data->descent;
         }
@@ -463,7 +464,13 @@ private:
         layout.rightToLeft = !paragraphs_.empty() && paragraphs_.front().rightToLeft;
 
         const std::vector<LineRange> ranges = BreakLines(scale);
-        float y = 0.0f;
+        // A fallback face's declared line box can be far taller than its
+        // text (Noto Sans Arabic's is 2.1 em, room for stacked marks): its
+        // glyphs raise a line by their ink, within that box, and every line
+        // of the text takes the same ink so that lines stay evenly spaced.
+        float inkAscent = 0.0f;
+        float inkDescent = 0.0f;
+        std::vector<bool> inked(ranges.size(), false);
         for (size_t li = 0; li < ranges.size(); ++li) {
             const LineRange& range = ranges[li];
             const Paragraph& p = paragraphs_[range.paragraph];
@@ -496,7 +503,7 @@ private:
                 out.line = static_cast<uint32_t>(li);
                 out.color = span.color;
                 out.flags = (span.bold ? kGlyphBold : 0) | (span.italic ? kGlyphItalic : 0);
-                if (const detail::FaceData* data = fonts_.Data(g.face)) {
+                if (detail::FaceData* data = fonts_.Data(g.face)) {
                     if (choice.face == g.face) {
                         out.flags |= (choice.syntheticBold ? kGlyphSyntheticBold : 0) |
                                      (choice.syntheticItalic ? kGlyphSyntheticItalic : 0);
@@ -504,8 +511,18 @@ private:
                     if (data->color) {
                         out.flags |= kGlyphColor;
                     }
-                    line.ascent = std::max(line.ascent, data->ascent * size);
-                    line.descent = std::max(line.descent, data->descent * size);
+                    if (data->scalable && g.face != primaryFace_) {
+                        // A mark's ink sits where shaping moved it.
+                        const detail::FaceData::Ink ink = data->InkOf(g.glyph);
+                        const float top = std::min(ink.top + g.yOffset, data->ascent);
+                        const float bottom = std::min(ink.bottom - g.yOffset, data->descent);
+                        inkAscent = std::max(inkAscent, top * size);
+                        inkDescent = std::max(inkDescent, bottom * size);
+                        inked[li] = true;
+                    } else {
+                        line.ascent = std::max(line.ascent, data->ascent * size);
+                        line.descent = std::max(line.descent, data->descent * size);
+                    }
                 } else {
                     out.flags |= kGlyphBox;
                     line.ascent = std::max(line.ascent, 0.8f * size);
@@ -516,12 +533,20 @@ private:
             }
             line.width = pen;
             line.glyphCount = static_cast<uint32_t>(layout.glyphs.size()) - line.firstGlyph;
+            layout.width = std::max(layout.width, line.width);
+            layout.lines.push_back(line);
+        }
+        float y = 0.0f;
+        for (size_t li = 0; li < layout.lines.size(); ++li) {
+            TextLine& line = layout.lines[li];
+            if (inked[li]) {
+                line.ascent = std::max(line.ascent, inkAscent);
+                line.descent = std::max(line.descent, inkDescent);
+            }
             line.top = y;
             line.baseline = y + line.ascent;
             line.height = (line.ascent + line.descent) * params_.lineSpacing;
             y += line.height;
-            layout.width = std::max(layout.width, line.width);
-            layout.lines.push_back(line);
         }
         if (!layout.lines.empty()) {
             const TextLine& last = layout.lines.back();
@@ -571,6 +596,7 @@ private:
     std::vector<FaceChoice> choice_;
     std::vector<Paragraph> paragraphs_;
     std::map<std::pair<uint32_t, uint32_t>, std::vector<ShapedGlyph>> lineShapes_;
+    FaceId primaryFace_;
     float primaryAscent_ = 0.8f;
     float primaryDescent_ = 0.2f;
 };

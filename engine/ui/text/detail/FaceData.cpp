@@ -34,4 +34,21 @@ bool FaceData::UseRasterSize(float pixels) {
     return true;
 }
 
+FaceData::Ink FaceData::InkOf(unsigned glyph) {
+    if (const auto found = inks.find(glyph); found != inks.end()) {
+        return found->second;
+    }
+    Ink ink;
+    // Unscaled outlines leave the face's active size (shaping's) alone.
+    if (face && scalable && face->units_per_EM > 0 &&
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0) {
+        const float upem = static_cast<float>(face->units_per_EM);
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        ink.top = static_cast<float>(m.horiBearingY) / upem;
+        ink.bottom = static_cast<float>(m.height - m.horiBearingY) / upem;
+    }
+    inks.emplace(glyph, ink);
+    return ink;
+}
+
 }  // namespace engine::text::detail

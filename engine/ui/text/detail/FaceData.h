@@ -3,6 +3,7 @@
 // Private to engine/ui/text: the FreeType side of a loaded face.
 
 #include <string>
+#include <unordered_map>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -34,6 +35,15 @@ struct FaceData {
     void UseShapeSize();
     // Makes `pixels` current for rendering outlines. False if FreeType refuses.
     bool UseRasterSize(float pixels);
+
+    // How far `glyph`'s outline reaches above and below the baseline, in ems
+    // (zero for an empty glyph or one FreeType cannot load). Scalable faces only.
+    struct Ink {
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    Ink InkOf(unsigned glyph);
+    std::unordered_map<unsigned, Ink> inks;
 };
 
 }  // namespace engine::text::detail

@@ -158,6 +158,62 @@ TEST(LayoutTest, ArabicParagraphWrapsRightToLeftWithinTheWidth) {
     }
 }
 
+// Arabic falls back from Noto Sans to Noto Sans Arabic, whose declared line
+// box is 2.1 em: its lines are as tall as their ink needs, not that box, and
+// every line of a paragraph is equally tall.
+TEST(LayoutTest, FallbackArabicLinesAreAsTallAsTheirInkAndEvenlySpaced) {
+    const float size = 24.0f;
+    const auto latin = SharedEngine().Layout("Hxg", Params(size));
+    ASSERT_EQ(latin->lines.size(), 1u);
+    const float latinHeight = latin->lines[0].ascent + latin->lines[0].descent;
+    auto p = Params(size, "ar");
+    p.maxWidth = 160.0f;
+    const auto layout = SharedEngine().Layout(
+        "\u0628\u0650\u0633\u0652\u0645\u0650 \u0627\u0644\u0644\u0651\u064E\u0647\u0650 "
+        "\u0627\u062D\u0635\u0644 \u0639\u0644\u0649 \u0627\u0644\u0639\u0645\u0644\u0627\u062A "
+        "\u0627\u0644\u0630\u0647\u0628\u064A\u0629 \u0643\u0644 \u064A\u0648\u0645",
+        p);
+    ASSERT_GE(layout->lines.size(), 2u);
+    ASSERT_NE(FamilyOf(SharedEngine(), layout->glyphs.front()), "Noto Sans");
+    const TextLine& first = layout->lines.front();
+    for (const TextLine& line : layout->lines) {
+        EXPECT_GE(line.ascent + line.descent, latinHeight - 0.01f);
+        EXPECT_LT(line.ascent + line.descent, 1.8f * size);
+        EXPECT_FLOAT_EQ(line.ascent, first.ascent);
+        EXPECT_FLOAT_EQ(line.height, first.height);
+    }
+    EXPECT_LT(layout->height, 1.8f * size * static_cast<float>(layout->lines.size()));
+}
+
+// Brackets in Arabic text take their mirrored glyphs: the "(" that opens a
+// right-to-left text is drawn at its right edge as ")" is in Latin text.
+TEST(LayoutTest, BracketsInArabicAreMirrored) {
+    const auto latin = SharedEngine().Layout("()", Params(24.0f));
+    ASSERT_EQ(latin->glyphs.size(), 2u);
+    const uint32_t open = latin->glyphs[0].glyph;
+    const uint32_t close = latin->glyphs[1].glyph;
+    ASSERT_NE(open, close);
+    const std::string text = "(\u0627\u0644\u062A\u0630\u0627\u0643\u0631: 2)";
+    for (const auto direction : {TextDirection::Auto, TextDirection::RightToLeft}) {
+        auto p = Params(24.0f, "ar");
+        p.direction = direction;
+        const auto layout = SharedEngine().Layout(text, p);
+        ASSERT_TRUE(layout->rightToLeft);
+        const LaidOutGlyph* first = nullptr;
+        const LaidOutGlyph* last = nullptr;
+        for (const auto& g : layout->glyphs) {
+            if (g.cluster == 0)
+                first = &g;
+            if (g.cluster == text.size() - 1)
+                last = &g;
+        }
+        ASSERT_TRUE(first && last);
+        EXPECT_EQ(first->glyph, close);
+        EXPECT_EQ(last->glyph, open);
+        EXPECT_GT(first->x, last->x);  // the opening bracket is on the right
+    }
+}
+
 // An Arabic line with a number and a Latin word inside: the Arabic words run
 // right to left, the number and the Latin word left to right in their places.
 TEST(LayoutTest, NumbersAndLatinInsideAnArabicLineKeepTheirOrder) {
