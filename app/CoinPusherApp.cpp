@@ -24,6 +24,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
 #include "engine/net/NetLoop.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PhysicsScene.h"
 #include "engine/render/PngFile.h"
@@ -269,6 +270,12 @@ int CoinPusherApp::Run() {
                 .count());
         for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
             stepMs_.Add(ms);
+        if (options_.traceHash > 0 && loop_->FramesRun() % options_.traceHash == 0)
+            std::fprintf(
+                stderr, "trace frame %lld physics %016llx random %016llx\n",
+                static_cast<long long>(loop_->FramesRun()),
+                static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
+                static_cast<unsigned long long>(engine::Random::Fingerprint()));
     }
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
