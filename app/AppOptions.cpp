@@ -58,6 +58,9 @@ std::string AppOptions::Usage() {
 
            "  --stats            print one JSON object of figures at exit\n"
            "  --verbose          write the services debug log\n"
+           "  --trace-hash N     every N frames print the frame, a hash of every body's\n"
+           "                     state and the random generator's on stderr, to find where\n"
+           "                     two runs of a seed part\n"
            "  --language NAME    play in that language (English, German, Arabic, ...)\n"
            "  --version          print the version\n"
            "  --help             print this text\n"
@@ -170,6 +173,12 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                     std::to_string(static_cast<int>(kMaxClockOffsetHours)) + " and " +
                     std::to_string(static_cast<int>(kMaxClockOffsetHours)) + ", got '" + v + "'"};
             o.clockOffsetHours = h;
+        } else if (a == "--trace-hash") {
+            int64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+                return engine::Error{"--trace-hash needs a whole number of frames, got '" + v +
+                                     "'"};
+            o.traceHash = n;
         } else if (a == "--fill") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 5000)

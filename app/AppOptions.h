@@ -35,6 +35,8 @@ struct AppOptions {
     // JSON lines of the run's course (Timeline), checked at start.
     std::string timeline;
     bool verbose = false;
+    // Every this many frames, a line of the game's state hashes on stderr; 0 for none.
+    int64_t traceHash = 0;
     // A LanguageType name: the run starts in that language (and stores it).
     std::string language;
     bool version = false;

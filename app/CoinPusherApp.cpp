@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
 #include "engine/net/NetLoop.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldSettings.h"
 #include "engine/physics/scene/PhysicsScene.h"
 #include "engine/render/PngFile.h"
@@ -64,6 +66,12 @@ namespace {
 
 void OnSignal(int) {
     engine::Application::Quit();
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
@@ -263,12 +271,20 @@ int CoinPusherApp::Run() {
             engine::Time::GameTime() - startTime >= options_.seconds - 1e-6)
             break;
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuMs();
         loop_->RunFrame();
+        frameCpuMs_.Add(ThreadCpuMs() - cpu0);
         frameMs_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
         for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
             stepMs_.Add(ms);
+        if (options_.traceHash > 0 && loop_->FramesRun() % options_.traceHash == 0)
+            std::fprintf(
+                stderr, "trace frame %lld physics %016llx random %016llx\n",
+                static_cast<long long>(loop_->FramesRun()),
+                static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
+                static_cast<unsigned long long>(engine::Random::Fingerprint()));
     }
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
@@ -392,6 +408,7 @@ std::string CoinPusherApp::StatsJson() const {
     };
     percentiles("physics_step_ms", stepMs_);
     percentiles("frame_ms", frameMs_);
+    percentiles("frame_cpu_ms", frameCpuMs_);
     // Where the HUD's counters are on screen (pixels, top-left origin), so
     // that a screenshot can be checked against the layout.
     w.Key("hud").BeginObject();

@@ -59,7 +59,9 @@ private:
     std::unique_ptr<Timeline> timeline_;
     double startTime_ = 0.0;
     std::optional<ScriptDriver> script_;
-    // Milliseconds of each frame and physics step, for --stats.
+    // Milliseconds of each frame and physics step, for --stats; the frame also by the main
+    // thread's CPU clock, which other jobs on a shared machine do not stretch.
     DurationHistogram frameMs_;
+    DurationHistogram frameCpuMs_;
     DurationHistogram stepMs_;
 };

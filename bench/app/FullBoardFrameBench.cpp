@@ -15,8 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A headless game frame on a full board: the real game lays 500 more coins on the tray and
-// plays 30 s of autoplay at 300 frames a second of game time (the rate the game asks for), so
-// a frame that steps the physics must fit in 3.33 ms. Both resting models, side by side.
+// plays two minutes of autoplay at 300 frames a second of game time (the rate the game asks
+// for), so a frame that steps the physics must fit in 3.33 ms. Both resting models, side by
+// side. Frames are timed by the wall clock and by the main thread's CPU clock; on a shared
+// machine the wall clock also counts the time the game waited for a core.
 //
 // COIN_PUSHER_BINARY  the game executable (default: coinpusher next to this benchmark)
 
@@ -45,7 +47,7 @@ void RunFullBoard(benchmark::State& state, const char* boardPhysics) {
         std::ofstream(settings) << "{\"board_physics\": \"" << boardPhysics << "\"}";
         const std::string cmd = binary +
                                 " --headless --fill 500 --autoplay --stats --seed 3 "
-                                "--fixed-dt 0.0033333 --seconds 30 --settings " +
+                                "--fixed-dt 0.0033333 --seconds 120 --settings " +
                                 settings.string() + " --data-dir " + dir.string() + " 2>/dev/null";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -66,6 +68,11 @@ void RunFullBoard(benchmark::State& state, const char* boardPhysics) {
         state.counters["frame_mean_ms"] = frame["mean"].get<double>();
         state.counters["frame_p99_ms"] = frame["p99"].get<double>();
         state.counters["frame_p99_x_budget"] = frame["p99"].get<double>() / kFrameBudgetMs;
+        const auto& cpu = stats["frame_cpu_ms"];
+        state.counters["frame_cpu_median_ms"] = cpu["median"].get<double>();
+        state.counters["frame_cpu_mean_ms"] = cpu["mean"].get<double>();
+        state.counters["frame_cpu_p99_ms"] = cpu["p99"].get<double>();
+        state.counters["frame_cpu_p99_x_budget"] = cpu["p99"].get<double>() / kFrameBudgetMs;
         state.counters["step_median_ms"] = step["median"].get<double>();
         state.counters["step_mean_ms"] = step["mean"].get<double>();
         state.counters["step_p99_ms"] = step["p99"].get<double>();

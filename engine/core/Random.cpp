@@ -67,6 +67,11 @@ uint64_t Random::CurrentSeed() {
 uint64_t Random::Next() {
     return Gen().Next();
 }
+uint64_t Random::Fingerprint() {
+    const Generator& g = Gen();
+    return g.s[0] ^ Generator::Rotl(g.s[1], 16) ^ Generator::Rotl(g.s[2], 32) ^
+           Generator::Rotl(g.s[3], 48);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)

@@ -26,6 +26,8 @@ public:
     static glm::vec3 OnUnitSphere();
     // Raw 64 bits.
     static uint64_t Next();
+    // A digest of the generator's state, without drawing: equal after the same draws.
+    static uint64_t Fingerprint();
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ RoutineId RoutineRunner::Start(Routine routine, const void* owner) {
     slot.stopRequested = false;
     h.promise().runner = this;
     ++live_;
+    if (!updating_ && order_.size() > 2 * live_ + 32)
+        ForgetEnded();
+    order_.push_back({index, slot.generation});
     RoutineId id{index, slot.generation};
     Resume(index);
     return id;
@@ -77,9 +80,20 @@ void RoutineRunner::Clear() {
         if (slots_[i].handle && !slots_[i].running)
             Finish(i);
     }
+    if (!updating_)
+        ForgetEnded();
     gameNow_ = 0.0;
     realNow_ = 0.0;
     frame_ = 0;
+}
+
+bool RoutineRunner::Ended(const Started& started) const {
+    const Slot& slot = slots_[started.slot];
+    return !slot.handle || slot.generation != started.generation;
+}
+
+void RoutineRunner::ForgetEnded() {
+    std::erase_if(order_, [this](const Started& s) { return Ended(s); });
 }
 
 bool RoutineRunner::Ready(const RoutineWait& wait) const {
@@ -111,13 +125,23 @@ void RoutineRunner::Resume(uint32_t index) {
 
 void RoutineRunner::Update(double gameNow, double realNow, int64_t frame) {
     SetNow(gameNow, realNow, frame);
-    const size_t count = slots_.size();
-    for (uint32_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[i];
-        if (!slot.handle || slot.running || slot.stopRequested)
+    const bool outer = !updating_;
+    updating_ = true;
+    // Routines started while this runs wait for the next Update.
+    const size_t count = order_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Started started = order_[k];
+        if (Ended(started))
+            continue;
+        const Slot& slot = slots_[started.slot];
+        if (slot.running || slot.stopRequested)
             continue;
         if (Ready(slot.handle.promise().wait))
-            Resume(i);
+            Resume(started.slot);
+    }
+    if (outer) {
+        updating_ = false;
+        ForgetEnded();
     }
 }
 

@@ -37,7 +37,8 @@ public:
     // Stops every routine and sets the clock readings back to zero.
     void Clear();
 
-    // Resumes every routine whose wait is over at these clock readings.
+    // Resumes every routine whose wait is over at these clock readings, in the order the
+    // routines were started.
     void Update(double gameNow, double realNow, int64_t frame);
 
     size_t Count() const { return live_; }
@@ -58,12 +59,24 @@ private:
         bool running = false;
         bool stopRequested = false;
     };
+    struct Started {
+        uint32_t slot = 0;
+        uint32_t generation = 0;
+    };
     bool Ready(const RoutineWait& wait) const;
     void Resume(uint32_t index);
     void Finish(uint32_t index);
+    bool Ended(const Started& started) const;
+    void ForgetEnded();
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    // Routines in the order they were started, ended ones until the next ForgetEnded. Slots
+    // are reused in whatever order routines end, and a routine waiting on the network ends
+    // when the reply comes, so resuming by slot would order the game's own routines by when
+    // replies happened to arrive.
+    std::vector<Started> order_;
+    bool updating_ = false;
     size_t live_ = 0;
     double gameNow_ = 0.0;
     double realNow_ = 0.0;

@@ -1568,6 +1568,55 @@ std::size_t PhysicsWorld::AwakeBodyCount() const {
     return count;
 }
 
+namespace {
+
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ p[i]) * 0x100000001b3ull;
+        }
+    }
+    template <typename T>
+    void Add(const T& value) {
+        Bytes(&value, sizeof(value));
+    }
+    void Add(const btVector3& v) {
+        const btScalar xyz[3] = {v.x(), v.y(), v.z()};
+        Bytes(xyz, sizeof(xyz));
+    }
+};
+
+}  // namespace
+
+std::uint64_t PhysicsWorld::StateHash() const {
+    Fnv f;
+    f.Add(impl_->accumulator);
+    for (std::uint32_t i = 0; i < impl_->slots.size(); ++i) {
+        const Slot& s = impl_->slots[i];
+        if (!s.body) {
+            continue;
+        }
+        const btRigidBody* b = s.body.get();
+        const btTransform& t = b->getWorldTransform();
+        const btQuaternion q = t.getRotation();
+        f.Add(i);
+        f.Add(s.generation);
+        f.Add(s.type);
+        f.Add(s.enabled);
+        f.Add(s.resting);
+        f.Add(s.slowTime);
+        f.Add(b->getActivationState());
+        f.Add(t.getOrigin());
+        const btScalar xyzw[4] = {q.x(), q.y(), q.z(), q.w()};
+        f.Add(xyzw);
+        f.Add(b->getLinearVelocity());
+        f.Add(b->getAngularVelocity());
+    }
+    return f.h;
+}
+
 glm::vec3 PhysicsWorld::CoinInertia(float mass, float radius, float thickness) {
     const float axial = 0.5f * mass * radius * radius;
     const float across = mass * (3.0f * radius * radius + thickness * thickness) / 12.0f;

@@ -142,6 +142,9 @@ public:
     const std::vector<MovedBody>& MovedBodies() const;
     // Dynamic enabled bodies that are awake now.
     std::size_t AwakeBodyCount() const;
+    // A hash of every body's slot, type, state, pose and velocity, bit for bit, and of the
+    // fixed-step remainder: two worlds that give the same hash are in the same state.
+    std::uint64_t StateHash() const;
 
     // Inertia of a solid cylinder lying along y (coin) of the given mass and size.
     static glm::vec3 CoinInertia(float mass, float radius, float thickness);

@@ -87,6 +87,9 @@ TEST(AppOptionsTest, RejectsBadFlagsNamingThem) {
         {{"--language", "Klingon"}, "--language needs one of ChineseSimplified, English"},
         {{"--language", "Key"}, "--language"},
         {{"--language", "german"}, "got 'german'"},
+        {{"--trace-hash"}, "--trace-hash"},
+        {{"--trace-hash", "0"}, "--trace-hash"},
+        {{"--trace-hash", "2.5"}, "--trace-hash"},
     };
     for (const Case& c : cases) {
         auto r = AppOptions::Parse(c.args);
@@ -128,6 +131,13 @@ TEST(AppOptionsFill, TakesACoinCountAndRefusesOthers) {
         EXPECT_NE(b.error().message.find("--fill"), std::string::npos);
     }
     EXPECT_FALSE(AppOptions::Parse({"--fill"}).ok());
+}
+
+TEST(AppOptionsTraceHash, TakesAFrameCountAndIsOffByDefault) {
+    auto r = AppOptions::Parse({"--trace-hash", "60"});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r.value().traceHash, 60);
+    EXPECT_EQ(AppOptions::Parse({}).value().traceHash, 0);
 }
 
 }  // namespace

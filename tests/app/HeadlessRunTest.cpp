@@ -206,6 +206,7 @@ nlohmann::json GameFigures(const std::string& out) {
     if (j.is_object()) {
         j.erase("physics_step_ms");
         j.erase("frame_ms");
+        j.erase("frame_cpu_ms");
     }
     return j;
 }

@@ -129,4 +129,29 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
     EXPECT_EQ(done, 1);
 }
 
+// Slots are reused in the order routines end, and a routine waiting on a reply ends when the
+// reply comes: routines due on the same frame still resume in the order they were started,
+// whichever reply came first.
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyWereStarted) {
+    for (bool inOrder : {true, false}) {
+        SCOPED_TRACE(inOrder ? "replies in order" : "replies reversed");
+        bool replyA = false;
+        bool replyB = false;
+        int done = 0;
+        RoutineRunner::Main().Start(UntilFlag(replyA, done));
+        RoutineRunner::Main().Start(UntilFlag(replyB, done));
+        (inOrder ? replyA : replyB) = true;
+        Frames(1);
+        (inOrder ? replyB : replyA) = true;
+        Frames(1);
+        ASSERT_EQ(done, 2);
+        std::vector<std::string> log;
+        RoutineRunner::Main().Start(Record(log, "first", 0.5f));
+        RoutineRunner::Main().Start(Record(log, "second", 0.5f));
+        Seconds(1.0);
+        EXPECT_EQ(log, (std::vector<std::string>{"first start", "second start", "first done",
+                                                 "second done"}));
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -49,6 +50,69 @@ TEST_F(PhysicsWorldTest, StepRunsFixedStepsAndCarriesTheRemainder) {
     EXPECT_EQ(world.Step(-1.0f), 0);
     EXPECT_EQ(world.Step(NAN), 0);
     EXPECT_GT(world.LastFixedStepMs(), 0.0);
+}
+
+// Two worlds built and stepped alike hash alike; the least change to one body's pose,
+// velocity or state, or to the time carried to the next step, tells them apart.
+TEST(PhysicsWorldStateHash, IsEqualForEqualWorldsAndTellsTheLeastChange) {
+    auto build = [](PhysicsWorld& w) {
+        BodyDesc floor;
+        floor.shape = w.CreateBoxShape({10.0f, 0.25f, 10.0f}).value();
+        floor.type = BodyType::Static;
+        floor.position = {0.0f, -0.25f, 0.0f};
+        w.CreateBody(floor).value();
+        BodyDesc coin;
+        coin.shape = w.CreateCoinShape(kCoinRadius, kCoinThickness).value();
+        std::vector<BodyHandle> coins;
+        for (int i = 0; i < 3; ++i) {
+            coin.position = {0.3f * static_cast<float>(i), 0.5f + 0.2f * static_cast<float>(i),
+                             0.0f};
+            coins.push_back(w.CreateBody(coin).value());
+        }
+        // Still falling, so every coin is awake and moving.
+        for (int i = 0; i < 10; ++i) {
+            w.Step(kFrame);
+        }
+        return coins;
+    };
+    PhysicsWorld reference;
+    build(reference);
+    struct Case {
+        const char* change;
+        void (*apply)(PhysicsWorld&, BodyHandle);
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, BodyHandle) {}},
+        {"position",
+         [](PhysicsWorld& w, BodyHandle b) {
+             glm::vec3 p = w.GetPosition(b);
+             p.x = std::nextafter(p.x, 1.0f);
+             w.SetPosition(b, p);
+         }},
+        {"velocity",
+         [](PhysicsWorld& w, BodyHandle b) {
+             glm::vec3 v = w.GetLinearVelocity(b);
+             v.z = std::nextafter(v.z, 1.0f);
+             w.SetLinearVelocity(b, v);
+         }},
+        {"spin",
+         [](PhysicsWorld& w, BodyHandle b) {
+             w.SetAngularVelocity(b, {0, 1e-6f, 0});
+         }},
+        {"asleep", [](PhysicsWorld& w, BodyHandle b) { w.Sleep(b); }},
+        {"disabled", [](PhysicsWorld& w, BodyHandle b) { w.SetEnabled(b, false); }},
+        {"carried time", [](PhysicsWorld& w, BodyHandle) { w.Step(kFrame * 0.25f); }},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld other;
+        const std::vector<BodyHandle> coins = build(other);
+        c.apply(other, coins[1]);
+        if (std::string(c.change) == "nothing") {
+            EXPECT_EQ(other.StateHash(), reference.StateHash());
+        } else {
+            EXPECT_NE(other.StateHash(), reference.StateHash()) << c.change;
+        }
+    }
 }
 
 TEST_F(PhysicsWorldTest, DroppedCoinRestsOnAThinTrayWithoutTunnelling) {
