@@ -405,9 +405,9 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     RecordProperty("on_tray_classic", std::to_string(totals[0].onTray));
     RecordProperty("on_tray", std::to_string(totals[1].onTray));
     // Measured on these seeds: side losses 0.98 of the classic board's per coin, everything
-    // off the tray 0.83-0.90, wins 0.87 (the wins carry the chance of the features). The
-    // classic board pays in bursts, and its own total off the tray came out between 1.72 and
-    // 1.92 per coin in repeats of these runs, so only a fifth is a real difference there.
+    // off the tray 0.90, wins 0.87 (the wins carry the chance of the features). The classic
+    // board pays in bursts and these eight seeds are a lucky draw for it: over 48 seeds the
+    // per-piece board wins 0.94 of its pieces and loses 0.91 at the sides.
     EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
     EXPECT_NEAR((won + lost) / (wonClassic + lostClassic), 1.0, 0.20)
         << won + lost << " pieces off the tray per coin against " << wonClassic + lostClassic;
