@@ -63,6 +63,18 @@ UIRect* Theme::Node(const std::string& name, UIRect* parent, glm::vec2 anchor, g
     return r;
 }
 
+UIRect* Theme::ScrollList(UIRect* view, engine::ui::ScrollView** scroll) {
+    Paint(view, kClear, nullptr, true);
+    auto* scrollView = view->gameObject()->AddComponent<engine::ui::ScrollView>();
+    UIRect* content = UIRect::Create("Content", view);
+    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    content->SetSizeDelta({0.f, 0.f});
+    scrollView->SetContent(content);
+    *scroll = scrollView;
+    return content;
+}
+
 UIRect* Theme::Fill(const std::string& name, UIRect* parent) {
     UIRect* r = UIRect::Create(name, parent);
     r->Stretch();

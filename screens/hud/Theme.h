@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -114,6 +115,11 @@ public:
     static engine::ui::Text* GlowIcon(engine::ui::UIRect* parent, const std::string& name,
                                       glm::vec2 anchor, glm::vec2 pos, float size,
                                       const std::string& emoji, glm::vec4 glow);
+    // Makes `view` a clipped list that scrolls by drag: a scroll view on it
+    // and a "Content" child across its top that grows downwards. Returns the
+    // content, where the rows go.
+    static engine::ui::UIRect* ScrollList(engine::ui::UIRect* view,
+                                          engine::ui::ScrollView** scroll);
     // A capsule bar whose fill a non-interactive slider (0..1) moves.
     static engine::ui::Slider* Bar(engine::ui::UIRect* node, glm::vec4 fillColor, float inset);
 

@@ -223,14 +223,8 @@ void Vo_OddsPanel::BuildTemplate(engine::GameObject& root) {
 
     UIRect* view = Theme::Node("Scroll", card, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -kListTop},
                                {kCardSize.x - 60.f, kCardSize.y - kListTop - kListBottom});
-    Theme::Paint(view, Theme::kClear, nullptr, true);
-    page->Scroll =
-        Ref<engine::ui::ScrollView>(view->gameObject()->AddComponent<engine::ui::ScrollView>());
-    UIRect* content = UIRect::Create("Content", view);
-    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    content->SetPivot({0.5f, 1.f});
-    content->SetSizeDelta({0.f, 0.f});
-    page->Content = Ref<UIRect>(content);
-    page->Scroll->SetContent(content);
+    engine::ui::ScrollView* scroll = nullptr;
+    page->Content = Ref<UIRect>(Theme::ScrollList(view, &scroll));
+    page->Scroll = Ref<engine::ui::ScrollView>(scroll);
     page->btn_Close = Ref<engine::ui::Button>(PopupFrame::CloseButton(card));
 }

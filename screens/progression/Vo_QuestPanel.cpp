@@ -298,15 +298,9 @@ void Vo_QuestPanel::BuildTemplate(engine::GameObject& root) {
     const float bottom = 36.f;
     UIRect* view = Theme::Node("Scroll", card, kTop, {0.f, -top},
                                {kCardSize.x - 40.f, kCardSize.y - top - bottom});
-    Theme::Paint(view, Theme::kClear, nullptr, true);
-    page->Scroll =
-        Ref<engine::ui::ScrollView>(view->gameObject()->AddComponent<engine::ui::ScrollView>());
-    UIRect* content = UIRect::Create("Content", view);
-    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    content->SetPivot({0.5f, 1.f});
-    content->SetSizeDelta({0.f, 0.f});
-    page->Content = Ref<UIRect>(content);
-    page->Scroll->SetContent(content);
+    engine::ui::ScrollView* scroll = nullptr;
+    page->Content = Ref<UIRect>(Theme::ScrollList(view, &scroll));
+    page->Scroll = Ref<engine::ui::ScrollView>(scroll);
 
     // The guide's pointer beside the first card's free piece.
     UIRect* tip =
