@@ -1,9 +1,9 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/store/DataDirectory.h"
 #include "localisation/LanguageType.h"
 
@@ -11,15 +11,6 @@ namespace {
 
 // A century either way: further than any save's dates need.
 constexpr double kMaxClockOffsetHours = 876000.0;
-
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty())
-        return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 }  // namespace
 
@@ -111,35 +102,36 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         } else if (a == "--window-size") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
-                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !engine::ParseNumber(v.substr(0, x), w) ||
+                !engine::ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 ||
+                h > 8192)
                 return engine::Error{"--window-size needs WIDTHxHEIGHT, each 64 to 8192, got '" +
                                      v + "'"};
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+            if (!value(v) || !engine::ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
                 return engine::Error{"--seconds needs a positive number, got '" + v + "'"};
             o.seconds = s;
         } else if (a == "--frames") {
             int64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+            if (!value(v) || !engine::ParseNumber(v, n) || n <= 0)
                 return engine::Error{"--frames needs a positive whole number, got '" + v + "'"};
             o.frames = n;
         } else if (a == "--fixed-dt") {
             float dt = 0;
-            if (!value(v) || !ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
+            if (!value(v) || !engine::ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1)
                 return engine::Error{"--fixed-dt needs seconds in (0, 1], got '" + v + "'"};
             o.fixedDt = dt;
         } else if (a == "--seed") {
             uint64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n))
+            if (!value(v) || !engine::ParseNumber(v, n))
                 return engine::Error{"--seed needs a whole number, got '" + v + "'"};
             o.seed = n;
         } else if (a == "--coins") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0)
+            if (!value(v) || !engine::ParseNumber(v, n) || n < 0)
                 return engine::Error{"--coins needs a whole number of 0 or more, got '" + v + "'"};
             o.coins = n;
         } else if (a == "--timeline") {
@@ -166,7 +158,7 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             const bool given = value(v);
             // A leading '+' reads as a player would mean it.
             const std::string number = !v.empty() && v[0] == '+' ? v.substr(1) : v;
-            if (!given || !ParseNumber(number, h) || !std::isfinite(h) ||
+            if (!given || !engine::ParseNumber(number, h) || !std::isfinite(h) ||
                 std::fabs(h) > kMaxClockOffsetHours)
                 return engine::Error{
                     "--clock-offset needs hours between -" +
@@ -175,13 +167,13 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             o.clockOffsetHours = h;
         } else if (a == "--trace-hash") {
             int64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+            if (!value(v) || !engine::ParseNumber(v, n) || n <= 0)
                 return engine::Error{"--trace-hash needs a whole number of frames, got '" + v +
                                      "'"};
             o.traceHash = n;
         } else if (a == "--fill") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 5000)
+            if (!value(v) || !engine::ParseNumber(v, n) || n < 0 || n > 5000)
                 return engine::Error{"--fill needs a whole number of coins, 0 to 5000, got '" + v +
                                      "'"};
             o.fill = n;

@@ -1,6 +1,5 @@
 #include "app/ScriptDriver.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -8,6 +7,7 @@
 #include "app/UiDump.h"
 #include "app/UiLocator.h"
 #include "engine/core/Application.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -39,11 +39,7 @@ std::vector<std::string_view> Words(std::string_view s) {
 }
 
 bool Number(std::string_view text, double& out) {
-    if (text.empty())
-        return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return engine::ParseNumber(text, out) && std::isfinite(out);
 }
 
 // The text after the command word.

@@ -1,47 +1,22 @@
 #include "lab/OddsCommand.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Random.h"
 #include "lab/LabReport.h"
+#include "lab/OutputFolder.h"
 #include "screens/OddsTables.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-bool ParseNumber(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-engine::Status WriteFile(const fs::path& path, const std::string& text) {
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return engine::Error{"cannot create " + temp.string()};
-        f << text;
-        f.flush();
-        if (!f)
-            return engine::Error{"cannot write " + temp.string()};
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec)
-        return engine::Error{"cannot replace " + path.string() + ": " + ec.message()};
-    return engine::Status::Ok();
-}
 
 std::string CsvField(const std::string& s) {
     if (s.find_first_of(",\"\n") == std::string::npos)
@@ -72,11 +47,11 @@ engine::Result<OddsCommand::Options> OddsCommand::Parse(const std::vector<std::s
             return engine::Error{flag + " needs a value"};
         const std::string& value = args[++i];
         if (flag == "--draws") {
-            if (!ParseNumber(value, o.draws) || o.draws < 1)
+            if (!engine::ParseNumber(value, o.draws) || o.draws < 1)
                 return engine::Error{"--draws wants a whole number of at least 1, not \"" + value +
                                      "\""};
         } else if (flag == "--seed") {
-            if (!ParseNumber(value, o.seed))
+            if (!engine::ParseNumber(value, o.seed))
                 return engine::Error{"--seed wants a whole number of 0 or more, not \"" + value +
                                      "\""};
         } else {
@@ -124,25 +99,6 @@ OddsCommand::Report OddsCommand::Check(const std::vector<OddsTable>& tables,
     return r;
 }
 
-engine::Status OddsCommand::Prepare(const fs::path& dir) {
-    std::error_code ec;
-    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
-        return engine::Error{dir.string() + " is not a folder"};
-    fs::create_directories(dir, ec);
-    if (ec)
-        return engine::Error{"cannot create " + dir.string() + ": " + ec.message()};
-    const fs::path probe = dir / ".odds-write-test";
-    {
-        std::ofstream f(probe, std::ios::trunc);
-        f << "probe";
-        f.flush();
-        if (!f)
-            return engine::Error{"cannot write into " + dir.string()};
-    }
-    fs::remove(probe, ec);
-    return engine::Status::Ok();
-}
-
 std::string OddsCommand::Json(const Report& r) {
     nlohmann::ordered_json j;
     j["kind"] = "odds";
@@ -185,9 +141,9 @@ std::string OddsCommand::Csv(const Report& r) {
 }
 
 engine::Status OddsCommand::Write(const Report& r) {
-    if (engine::Status s = WriteFile(r.options.out / "data.json", Json(r)); !s)
+    if (engine::Status s = OutputFolder::WriteFile(r.options.out, "data.json", Json(r)); !s)
         return s;
-    if (engine::Status s = WriteFile(r.options.out / "odds.csv", Csv(r)); !s)
+    if (engine::Status s = OutputFolder::WriteFile(r.options.out, "odds.csv", Csv(r)); !s)
         return s;
     return LabReport::Write(r.options.out, nlohmann::json::parse(Json(r)));
 }
@@ -204,7 +160,7 @@ int OddsCommand::Main(const std::vector<std::string>& args, std::ostream& out, s
 
 int OddsCommand::Run(const Options& options, const std::vector<OddsTable>& tables,
                      std::ostream& out, std::ostream& err) {
-    if (engine::Status s = Prepare(options.out); !s) {
+    if (engine::Status s = OutputFolder::Prepare(options.out); !s) {
         err << "coinpusher-lab odds: " << s.error().message << "\n";
         return 2;
     }

@@ -50,8 +50,6 @@ public:
     // The per-outcome z that holds `outcomes` intervals together at kConfidence.
     static double JointZ(int outcomes);
 
-    // Creates `dir` if needed and proves it takes a file.
-    static engine::Status Prepare(const std::filesystem::path& dir);
     // data.json and odds.csv in the report's folder.
     static engine::Status Write(const Report& report);
     static std::string Json(const Report& report);

@@ -1,20 +1,12 @@
 #include "lab/PlayOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <thread>
 
-namespace {
+#include "engine/core/ParseNumber.h"
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty())
-        return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+namespace {
 
 // A run longer than a simulated day is a mistake, not a study.
 constexpr double kMaxMinutes = 24.0 * 60.0;
@@ -53,21 +45,21 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
         if (given)
             v = args[++i];
         if (a == "--runs") {
-            if (!given || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
+            if (!given || !engine::ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
                 return engine::Error{"--runs needs a whole number from 1 to 100000, got '" + v +
                                      "'"};
             haveRuns = true;
         } else if (a == "--minutes") {
-            if (!given || !ParseNumber(v, o.minutes) || !std::isfinite(o.minutes) ||
+            if (!given || !engine::ParseNumber(v, o.minutes) || !std::isfinite(o.minutes) ||
                 o.minutes <= 0 || o.minutes > kMaxMinutes)
                 return engine::Error{"--minutes needs a positive number up to 1440, got '" + v +
                                      "'"};
             haveMinutes = true;
         } else if (a == "--seed") {
-            if (!given || !ParseNumber(v, o.seed))
+            if (!given || !engine::ParseNumber(v, o.seed))
                 return engine::Error{"--seed needs a whole number of 0 or more, got '" + v + "'"};
         } else if (a == "--jobs") {
-            if (!given || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+            if (!given || !engine::ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
                 return engine::Error{"--jobs needs a whole number from 1 to 1024, got '" + v + "'"};
         } else if (a == "--out") {
             if (!given || v.empty())
@@ -78,7 +70,7 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
                 return engine::Error{"--game needs the path of the game"};
             o.game = v;
         } else if (a == "--time-limit") {
-            if (!given || !ParseNumber(v, o.timeLimit) || !std::isfinite(o.timeLimit) ||
+            if (!given || !engine::ParseNumber(v, o.timeLimit) || !std::isfinite(o.timeLimit) ||
                 o.timeLimit <= 0)
                 return engine::Error{"--time-limit needs a positive number of seconds, got '" + v +
                                      "'"};
