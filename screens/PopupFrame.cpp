@@ -74,9 +74,11 @@ Button* PopupFrame::VideoButton(UIRect* parent, const std::string& label, glm::v
     Text* play = Theme::Label(Theme::Fill("Mark", disc), kPlayMark, Theme::kBody, mark * 0.5f,
                               Theme::kGoldDeep, TextAnchor::MiddleCenter);
     play->SetWrap(false);
-    // The label starts clear of the play mark.
-    UIRect* text = Theme::Node("Label", node, {0.5f, 0.5f}, {size.y * 0.4f, 0.f},
-                               {size.x - size.y * 1.3f, size.y * 0.8f});
+    // The label starts clear of the play mark, whose left edge is at
+    // size.y * 0.55, so a long translation filling it never runs under the mark.
+    const float left = size.y * 0.55f + mark + size.y * 0.05f;
+    UIRect* text = Theme::Node("Label", node, {0.f, 0.5f}, {left, 0.f},
+                               {size.x - left - size.y * 0.17f, size.y * 0.8f});
     Text* t = Theme::Label(text, label, Theme::kHeading, 54.f, Theme::kText);
     t->SetWrap(false);
     t->SetBestFit(true, 30.f);
