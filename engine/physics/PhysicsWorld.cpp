@@ -621,6 +621,35 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Before a step: wakes the resting pieces in the box each moving body sweeps, so that what
+    // it is about to hit takes the blow as a dynamic body would (a landing coin pushes the coins
+    // it lands on instead of bouncing off an immovable floor). A body slow enough to rest is
+    // not moving in this sense: its jitter must not keep its neighbours from resting.
+    void WakeAhead(float dt) {
+        const btScalar lin = settings.linearSleepThreshold * settings.linearSleepThreshold;
+        const btScalar ang = settings.angularSleepThreshold * settings.angularSleepThreshold;
+        for (Slot& s : slots) {
+            if (!s.body || !s.enabled || s.trigger || s.type != BodyType::Dynamic || s.resting ||
+                !s.body->isActive()) {
+                continue;
+            }
+            btRigidBody* b = s.body.get();
+            const btVector3 v = b->getLinearVelocity();
+            if (v.length2() < lin && b->getAngularVelocity().length2() < ang) {
+                continue;
+            }
+            btVector3 lo;
+            btVector3 hi;
+            b->getAabb(lo, hi);
+            const btVector3 move = (v + b->getGravity() * dt) * dt;
+            const btVector3 lo2 = lo + move;
+            const btVector3 hi2 = hi + move;
+            lo.setMin(lo2);
+            hi.setMax(hi2);
+            WakeIn(lo, hi);
+        }
+    }
+
     void RunFixedStep(int stepIndex, int stepCount) {
         const float dt = settings.fixedDt;
         for (std::uint32_t i = 0; i < slots.size(); ++i) {
@@ -656,6 +685,9 @@ struct PhysicsWorld::Impl {
                 s.preLinear = b->getLinearVelocity();
                 s.preAngular = b->getAngularVelocity();
             }
+        }
+        if (PerPiece() && settings.wakeAhead) {
+            WakeAhead(dt);
         }
 
         const btScalar savedDeactivation = gDeactivationTime;

@@ -57,6 +57,10 @@ struct WorldSettings {
     // At 1.0 the solver's jolt from a landing next door already wakes a row of resting coins.
     float wakeSpeed = 0.2f;
     float wakeShove = 1.5f;
+    // PerPiece: before each step, the resting pieces in the box a body faster than the sleep
+    // thresholds sweeps are woken, so what it hits takes the blow as a dynamic body (without
+    // it a landing coin bounces off the pile as off the floor, and the pile holds more).
+    bool wakeAhead = true;
 
     // The board's settings before pieces rested one by one (island sleeping, 30 iterations),
     // kept selectable to compare the game side by side.

@@ -128,8 +128,8 @@ inline StepFigures Summarise(std::vector<double> ms) {
 }
 
 // PHYSICS_BENCH_SETTINGS="hz=120 it=20 lin=0.3 ang=0.3 sleep=0.5 multipoint=3 batch=100000
-// coin=hull|cylinder|pair rest=island|piece wake_speed=0.2 wake_shove=1" replaces fields of the
-// settings given, for measuring alternatives.
+// coin=hull|cylinder|pair rest=island|piece wake_speed=0.2 wake_shove=1 wake_ahead=0" replaces
+// fields of the settings given, for measuring alternatives.
 inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
     const char* env = std::getenv("PHYSICS_BENCH_SETTINGS");
     if (env == nullptr) {
@@ -171,6 +171,8 @@ inline engine::WorldSettings WithOverrides(engine::WorldSettings s) {
             s.wakeSpeed = v;
         } else if (key == "wake_shove") {
             s.wakeShove = v;
+        } else if (key == "wake_ahead") {
+            s.wakeAhead = v != 0;
         }
     }
     return s;

@@ -227,6 +227,36 @@ TEST(PieceRest, APusherMovesWhatItTouchesAndWakesNothingBeyond) {
 // A coin pushed slower than a touch wakes anything moves a resting coin as far as it moves
 // one that never rests: the push beats the friction under the resting coin, so a resting
 // coin is no wall.
+// A fast blow moves a resting coin as it moves one that never rests: the struck coin is
+// dynamic for the step of the blow, not a wall that the striker bounces off.
+TEST(PieceRest, AFastBlowMovesARestingCoinAsFarAsAnAwakeOne) {
+    struct Blow {
+        const char* name;
+        glm::vec3 from;
+        glm::vec3 velocity;
+    };
+    const Blow blows[] = {
+        {"slid into its rim", {-1.5f, kThickness * 0.5f + 0.01f, 0.0f}, {3.0f, 0.0f, 0.0f}},
+        {"struck off-centre", {-1.5f, kThickness * 0.5f + 0.01f, 0.4f}, {3.0f, 0.0f, 0.0f}},
+        {"thrown down onto its rim", {-1.2f, 0.5f, 0.0f}, {3.0f, -2.0f, 0.0f}},
+    };
+    for (const Blow& blow : blows) {
+        auto struckBy = [&](const WorldSettings& settings) {
+            Tray tray(settings);
+            const BodyHandle struck = tray.Coin({0.0f, kThickness * 0.5f + 0.01f, 0.0f});
+            EXPECT_TRUE(tray.RunUntilRest(3.0f));
+            const glm::vec3 before = tray.world.GetPosition(struck);
+            const BodyHandle striker = tray.Coin(blow.from);
+            tray.world.SetLinearVelocity(striker, blow.velocity);
+            tray.Run(2.0f);
+            return glm::length(tray.world.GetPosition(struck) - before);
+        };
+        const float awake = struckBy(WorldSettings::Classic());
+        ASSERT_GT(awake, 0.05f) << blow.name;
+        EXPECT_NEAR(struckBy(PerPiece()), awake, 0.2f * awake) << blow.name;
+    }
+}
+
 TEST(PieceRest, ASlowShoveMovesARestingCoinAsFarAsAnAwakeOne) {
     auto pushedFor = [](const WorldSettings& settings) {
         Tray tray(settings);
