@@ -355,7 +355,7 @@ namespace {
 
 // The board's payout with pieces resting one by one against the board as it rested before
 // (island sleeping, kept selectable as "board_physics": "classic"), side by side over the same
-// seeded autoplays, run at once: eight seeds of six minutes, where one seed's figures on one
+// seeded autoplays, run at once: sixteen seeds of six minutes, where one seed's figures on one
 // board swing by a third and more with a jackpot or a coin bag won or not.
 TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     namespace fs = std::filesystem;
@@ -364,7 +364,7 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     fs::create_directories(root);
     const fs::path classic = root / "classic.json";
     { std::ofstream(classic) << R"({"board_physics": "classic"})"; }
-    const int seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     std::vector<std::future<RunResult>> runs;
     for (int seed : seeds) {
         for (bool isClassic : {true, false}) {
@@ -404,10 +404,11 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     RecordProperty("lost_per_drop", std::to_string(lost));
     RecordProperty("on_tray_classic", std::to_string(totals[0].onTray));
     RecordProperty("on_tray", std::to_string(totals[1].onTray));
-    // Measured on these seeds: side losses 0.98 of the classic board's per coin, everything
-    // off the tray 0.90, wins 0.87 (the wins carry the chance of the features). The classic
-    // board pays in bursts and these eight seeds are a lucky draw for it: over 48 seeds the
-    // per-piece board wins 0.94 of its pieces and loses 0.91 at the sides.
+    // Measured on these seeds: side losses 0.93 of the classic board's per coin, everything
+    // off the tray 0.85, wins 0.83 (the wins carry the chance of the features). The classic
+    // board pays in bursts and these seeds are a lucky draw for it: over 48 seeds the
+    // per-piece board wins 0.96 of its pieces and loses 0.93 at the sides
+    // (scripts/compare-board-physics.py plays them).
     EXPECT_NEAR(lost / lostClassic, 1.0, 0.10) << lost << " lost per coin against " << lostClassic;
     EXPECT_NEAR((won + lost) / (wonClassic + lostClassic), 1.0, 0.20)
         << won + lost << " pieces off the tray per coin against " << wonClassic + lostClassic;
@@ -430,8 +431,11 @@ TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     EXPECT_EQ(stats["pieces_escaped"], 0);
     // The pile goes mostly over the front edge: the side rails hold it along
     // the pusher, so the gutters take only the overflow at the front corners.
+    // One seed's ratio swings with what it wins: over 48 six-minute seeds the
+    // classic board's ran from 1.7 to 4.7 (median 2.6), so the bound is 1.5.
     const int won = stats["pieces_won"].get<int>(), lost = stats["pieces_lost"].get<int>();
-    EXPECT_GT(won, 2 * lost) << won << " won at the front against " << lost << " lost at the sides";
+    EXPECT_GT(2 * won, 3 * lost) << won << " won at the front against " << lost
+                                 << " lost at the sides";
     EXPECT_GT(lost, 0);
     int behindCorners = 0;
     for (const auto& [band, n] : stats["pieces_lost_by_depth"].items())
