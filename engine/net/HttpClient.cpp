@@ -141,6 +141,11 @@ HttpRequestHandle HttpClient::Impl::Start(const std::string& url, const std::str
     set(CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
     set(CURLOPT_ERRORBUFFER, transfer->errorText);
     set(CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A lookup the resolver never answers would otherwise hold up every cancel and the exit
+    // until it times out: its thread is left to finish on its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
+#endif
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/net/LocalServers.h"
 
@@ -404,3 +413,72 @@ TEST_F(HttpClientTest, ConnectTimeOutIsSeparateFromTheTotal) {
     EXPECT_TRUE(Contains(r->error, "connect")) << r->error;
     EXPECT_TRUE(Contains(r->error, "time")) << r->error;
 }
+
+namespace {
+
+// Exit codes of the child below.
+constexpr int kChildQuick = 0;
+constexpr int kChildStuck = 1;
+constexpr int kChildCannotSetUp = 77;
+
+// In a mount namespace of its own, points the resolver at a local name server that reads
+// every query and answers none, starts a request to a name, cancels it once its lookup is
+// under way, then destroys the client. Returns how that went as an exit code.
+int CancelWhileTheLookupHangs(bool destroyInsteadOfCancel) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return kChildCannotSetUp;
+    }
+    const int dns = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(53);
+    ::inet_pton(AF_INET, "127.0.0.77", &at.sin_addr);
+    if (dns < 0 || ::bind(dns, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+        return kChildCannotSetUp;
+    }
+    const std::string conf = "/tmp/cp-resolv-" + std::to_string(::getpid());
+    std::ofstream(conf) << "nameserver 127.0.0.77\noptions timeout:5 attempts:2\n";
+    if (::mount(conf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) {
+        std::filesystem::remove(conf);
+        return kChildCannotSetUp;
+    }
+    std::filesystem::remove(conf);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        HttpClient client(kAgent);
+        HttpRequestHandle handle =
+            client.Get("http://lookup-never-answers.coinpusher.test/", [](const HttpResponse&) {});
+        for (int i = 0; i < 20; ++i) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!destroyInsteadOfCancel) {
+            handle.Cancel();
+        }
+    }
+    // The resolver gives up after 10 s or more; a client that waited for it took that long.
+    const auto took = std::chrono::steady_clock::now() - start;
+    return took < std::chrono::seconds(3) ? kChildQuick : kChildStuck;
+}
+
+TEST(HttpClientLookup, ALookupThatNeverAnswersHoldsUpNeitherACancelNorTheClientsEnd) {
+    for (bool destroy : {false, true}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::_exit(CancelWhileTheLookupHangs(destroy));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kChildCannotSetUp) {
+            GTEST_SKIP() << "no mount namespace here to give the resolver a silent name server";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), kChildQuick)
+            << (destroy ? "destroying the client" : "cancelling the request")
+            << " waited for the lookup";
+    }
+}
+
+}  // namespace
