@@ -59,7 +59,7 @@ void Vo_ReceiveCashPanel::BuildTemplate(engine::GameObject& root) {
     Theme::Panel(balance, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
     Theme::Icon(Theme::Node("Icon", balance, kLeft, {44.f, 0.f}, {64.f, 64.f}), kCash, 46.f);
     page->CashText = Ref<Text>(
-        Theme::Number(Theme::Node("CashText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}),
+        Theme::Number(Theme::Node("CashText", balance, kLeft, kLeft, {116.f, 0.f}, {250.f, 64.f}),
                       "0.00", 44.f, Theme::kCash));
     page->btn_Double =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));

@@ -52,7 +52,7 @@ void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
     Theme::Panel(balance, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
     Theme::Icon(Theme::Node("Icon", balance, kLeft, {44.f, 0.f}, {64.f, 64.f}), kCoin, 46.f);
     page->CoinText = Ref<Text>(Theme::Number(
-        Theme::Node("CoinText", balance, kLeft, kLeft, {86.f, 0.f}, {270.f, 64.f}), "0.00", 44.f));
+        Theme::Node("CoinText", balance, kLeft, kLeft, {116.f, 0.f}, {250.f, 64.f}), "0.00", 44.f));
     page->btn_Double =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
     KeyedText::Button(page->btn_Double.Get(), "popup_collect");
