@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "engine/core/ManualFrameClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/SystemFrameClock.h"
+#include "engine/core/ThreadCpuClock.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
@@ -66,12 +66,6 @@ namespace {
 
 void OnSignal(int) {
     engine::Application::Quit();
-}
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
@@ -271,9 +265,9 @@ int CoinPusherApp::Run() {
             engine::Time::GameTime() - startTime >= options_.seconds - 1e-6)
             break;
         const auto t0 = std::chrono::steady_clock::now();
-        const double cpu0 = ThreadCpuMs();
+        const double cpu0 = engine::ThreadCpuMs();
         loop_->RunFrame();
-        frameCpuMs_.Add(ThreadCpuMs() - cpu0);
+        frameCpuMs_.Add(engine::ThreadCpuMs() - cpu0);
         frameMs_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

@@ -171,6 +171,17 @@ Text* PopupFrame::CashTag(UIRect* parent, const std::string& name, glm::vec2 anc
     return t;
 }
 
+Text* PopupFrame::Balance(UIRect* parent, glm::vec2 pos, const std::string& icon,
+                          const std::string& textName, glm::vec4 color) {
+    UIRect* balance = Theme::Node("Balance", parent, kCentre, pos, {380.f, 76.f});
+    Theme::Panel(balance, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", balance, {0.f, 0.5f}, {44.f, 0.f}, {64.f, 64.f}), icon, 46.f);
+    // Well clear of the icon: a banknote's band beside "0.00" reads as a 1.
+    return Theme::Number(
+        Theme::Node(textName, balance, {0.f, 0.5f}, {0.f, 0.5f}, {116.f, 0.f}, {250.f, 64.f}),
+        "0.00", 44.f, color);
+}
+
 Text* PopupFrame::Body(UIRect* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                        const std::string& text) {
     return Theme::Label(Theme::Node(name, parent, kCentre, pos, size), text, Theme::kBody,

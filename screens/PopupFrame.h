@@ -89,6 +89,12 @@ public:
     static engine::ui::Text* CashTag(engine::ui::UIRect* parent, const std::string& name,
                                      glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                                      const std::string& amount);
+    // The player's balance in a sunken capsule centred at `pos`: `icon` on the
+    // left and the number clear of it. Returns the number's text (named
+    // `textName`), which starts at "0.00".
+    static engine::ui::Text* Balance(engine::ui::UIRect* parent, glm::vec2 pos,
+                                     const std::string& icon, const std::string& textName,
+                                     glm::vec4 color);
     // A short body text, centred and wrapped.
     static engine::ui::Text* Body(engine::ui::UIRect* parent, const std::string& name,
                                   glm::vec2 pos, glm::vec2 size, const std::string& text);

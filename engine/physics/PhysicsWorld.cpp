@@ -427,6 +427,13 @@ struct PhysicsWorld::Impl {
         broadphase->aabbTest(lo - grow, hi + grow, callback);
     }
 
+    // Wakes every resting or sleeping body in the box swept from lo..hi to lo2..hi2.
+    void WakeInSweep(btVector3 lo, btVector3 hi, const btVector3& lo2, const btVector3& hi2) {
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        WakeIn(lo, hi);
+    }
+
     // Wakes the bodies at rest around one that is about to jump, leave or change shape, so
     // none is left lying on nothing.
     void WakeAround(const Slot& s) {
@@ -642,11 +649,7 @@ struct PhysicsWorld::Impl {
             btVector3 hi;
             b->getAabb(lo, hi);
             const btVector3 move = (v + b->getGravity() * dt) * dt;
-            const btVector3 lo2 = lo + move;
-            const btVector3 hi2 = hi + move;
-            lo.setMin(lo2);
-            hi.setMax(hi2);
-            WakeIn(lo, hi);
+            WakeInSweep(lo, hi, lo + move, hi + move);
         }
     }
 
@@ -675,9 +678,7 @@ struct PhysicsWorld::Impl {
                     btVector3 hi2;
                     b->getCollisionShape()->getAabb(b->getWorldTransform(), lo, hi);
                     b->getCollisionShape()->getAabb(to, lo2, hi2);
-                    lo.setMin(lo2);
-                    hi.setMax(hi2);
-                    WakeIn(lo, hi);
+                    WakeInSweep(lo, hi, lo2, hi2);
                 }
                 b->setWorldTransform(to);
                 s.movedThisStep = true;

@@ -1,7 +1,6 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
 #include "game/state/Vo_GameMgr.h"
-#include "localisation/LanguageText.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
@@ -33,7 +32,6 @@ using engine::ui::UIRect;
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kLeft{0.f, 0.5f};
 constexpr const char* kCoin = "\U0001FA99";
 
 }  // namespace
@@ -41,18 +39,15 @@ constexpr const char* kCoin = "\U0001FA99";
 void Vo_ReceiveCoinPanel::BuildTemplate(engine::GameObject& root) {
     auto* page = Theme::PageRoot<Vo_ReceiveCoinPanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "FREE COINS", {840.f, 800.f});
-    parts.title->gameObject()->AddComponent<LanguageText>()->LanguageKey = "popup_free_coins";
+    KeyedText::Key(parts.title, "popup_free_coins");
     UIRect* card = parts.card;
     PopupFrame::RewardIcon(card, "Art", kCentre, {0.f, 170.f}, 300.f, kCoin,
                            glm::vec4(1.f, 0.8f, 0.3f, 0.5f));
     page->amount =
         Ref<Text>(Theme::Label(Theme::Node("amount", card, kCentre, {0.f, -20.f}, {760.f, 110.f}),
                                "", Theme::kBody, 46.f, Theme::kText));
-    UIRect* balance = Theme::Node("Balance", card, kCentre, {0.f, -122.f}, {380.f, 76.f});
-    Theme::Panel(balance, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Icon", balance, kLeft, {44.f, 0.f}, {64.f, 64.f}), kCoin, 46.f);
-    page->CoinText = Ref<Text>(Theme::Number(
-        Theme::Node("CoinText", balance, kLeft, kLeft, {116.f, 0.f}, {250.f, 64.f}), "0.00", 44.f));
+    page->CoinText =
+        Ref<Text>(PopupFrame::Balance(card, {0.f, -122.f}, kCoin, "CoinText", Theme::kGold));
     page->btn_Double =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 64.f}));
     KeyedText::Button(page->btn_Double.Get(), "popup_collect");

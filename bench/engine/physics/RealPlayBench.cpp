@@ -1,10 +1,10 @@
 #include "bench/engine/physics/BenchBoard.h"
+#include "engine/core/ThreadCpuClock.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,14 +28,7 @@ glm::vec3 TapPoint(int n) {
     return {kTrayX + kLanes[n % 9] * 0.95f, 1.3f, -10.5f};
 }
 
-// Steps are timed by the stepping thread's CPU clock: on a machine shared with other jobs
-// the wall clock also counts the time the thread waited for a core.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
+// Steps are timed by the stepping thread's CPU clock (engine::ThreadCpuMs).
 class EngineBoard {
 public:
     EngineBoard(const engine::WorldSettings& settings, int total, bool tower) : world_(settings) {
@@ -74,9 +67,9 @@ public:
             loose_.push_back(Add(*tap, coin_));
         }
         world_.MoveKinematic(pusher_, {kTrayX, kPusherHalf.y, PusherZ(t)}, glm::quat(1, 0, 0, 0));
-        const double start = CpuMs();
+        const double start = engine::ThreadCpuMs();
         world_.Step(kFrame);
-        const double ms = CpuMs() - start;
+        const double ms = engine::ThreadCpuMs() - start;
         std::erase_if(loose_, [&](engine::BodyHandle h) {
             if (world_.GetPosition(h).y >= kLostBelow) {
                 return false;
@@ -177,9 +170,9 @@ public:
         pose.setIdentity();
         pose.setOrigin(btVector3(kTrayX, kPusherHalf.y, PusherZ(t)));
         pusherMotion_->setWorldTransform(pose);
-        const double start = CpuMs();
+        const double start = engine::ThreadCpuMs();
         world_.stepSimulation(kFrame, 1, kFrame);
-        const double ms = CpuMs() - start;
+        const double ms = engine::ThreadCpuMs() - start;
         std::erase_if(loose_, [&](btRigidBody* b) {
             if (b->getWorldTransform().getOrigin().y() >= kLostBelow) {
                 return false;
