@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "engine/core/CoresAvailable.h"
 #include "engine/core/ParseNumber.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string PlayOptions::Usage() {
            "  --out DIR          where data.json, runs.csv and samples.csv go (created;\n"
            "                     checked before any game starts)\n"
            "  --seed S           game i plays on seed S+i (default 1)\n"
-           "  --jobs J           games at a time (default: all cores)\n"
+           "  --jobs J           games at a time (default: the cores this process may use)\n"
            "  --game PATH        the game to run (default: the coinpusher beside this tool)\n"
            "  --time-limit SECS  wall seconds a game may take before it is killed and\n"
            "                     recorded as timed out (default 60 + 60 per minute)\n";
@@ -85,7 +85,7 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
     if (o.out.empty())
         return engine::Error{"--out is needed (see --help)"};
     if (o.jobs == 0)
-        o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        o.jobs = engine::CoresAvailable();
     if (o.timeLimit == 0.0)
         o.timeLimit = DefaultTimeLimit(o.minutes);
     return o;

@@ -12,7 +12,7 @@ struct PlayOptions {
     // Simulated minutes a run plays.
     double minutes = 0.0;
     uint64_t seed = 1;
-    // Runs at a time; 0 until parsed, then all cores when not given.
+    // Runs at a time; 0 until parsed, then the cores this process may use when not given.
     int jobs = 0;
     std::string out;
     // The game binary; empty: the coinpusher beside the lab's executable.

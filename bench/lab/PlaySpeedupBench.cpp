@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/CoresAvailable.h"
 #include "lab/PlayCommand.h"
 #include "lab/PlayRunner.h"
 
@@ -56,7 +57,7 @@ BENCHMARK(BM_PlayOnJobs)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(engine::CoresAvailable())
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

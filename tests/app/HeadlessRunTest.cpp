@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CoresAvailable.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -353,10 +355,31 @@ TEST(HeadlessRunDeterminism, TheSameSeedAndStepPlayTheSameGame) {
 
 namespace {
 
+// Plays each game of `args` in its own process, as many at a time as this process has
+// cores: on a two-core machine 32 games at once would only share two cores and hold
+// 32 games' memory, and each would take sixteen times as long to finish.
+std::vector<RunResult> LaunchAll(const std::vector<std::string>& args) {
+    std::vector<RunResult> results(args.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < args.size(); i = next++)
+            results[i] = Launch(args[i]);
+    };
+    const std::size_t workers =
+        std::min(args.size(), static_cast<std::size_t>(engine::CoresAvailable()));
+    std::vector<std::thread> pool;
+    for (std::size_t w = 0; w < workers; ++w)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
+    return results;
+}
+
 // The board's payout with pieces resting one by one against the board as it rested before
 // (island sleeping, kept selectable as "board_physics": "classic"), side by side over the same
-// seeded autoplays, run at once: sixteen seeds of six minutes, where one seed's figures on one
-// board swing by a third and more with a jackpot or a coin bag won or not.
+// seeded autoplays: sixteen seeds of six minutes, where one seed's figures on one board swing
+// by a third and more with a jackpot or a coin bag won or not. The test takes every core it
+// may use (tests/CMakeLists.txt gives it the machine and a time-out for two cores).
 TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("cp-pay-" + std::to_string(::getpid()));
@@ -365,7 +388,7 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
     const fs::path classic = root / "classic.json";
     { std::ofstream(classic) << R"({"board_physics": "classic"})"; }
     const int seeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    std::vector<std::future<RunResult>> runs;
+    std::vector<std::string> runs;
     for (int seed : seeds) {
         for (bool isClassic : {true, false}) {
             const fs::path dir = root / (std::to_string(seed) + (isClassic ? "c" : "p"));
@@ -375,14 +398,15 @@ TEST(HeadlessRunLong, RestingPieceByPiecePaysAsTheClassicBoardDid) {
                 std::to_string(seed) + " --data-dir " + dir.string();
             if (isClassic)
                 args += " --settings " + classic.string();
-            runs.push_back(std::async(std::launch::async, Launch, args));
+            runs.push_back(args);
         }
     }
     struct Totals {
         int dropped = 0, won = 0, lost = 0, onTray = 0;
     } totals[2];
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        RunResult run = runs[i].get();
+    const std::vector<RunResult> results = LaunchAll(runs);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const RunResult& run = results[i];
         ASSERT_EQ(run.code, 0) << run.out;
         const auto stats = nlohmann::json::parse(run.out, nullptr, false);
         ASSERT_TRUE(stats.is_object()) << run.out;
