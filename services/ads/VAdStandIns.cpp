@@ -43,6 +43,10 @@ std::shared_ptr<engine::SimulatedAdNetwork> VAdStandIns::Install(const GameSetti
     config.showDurationSeconds =
         static_cast<float>(Clamped(settings, "ad_sim_show_duration_seconds", 0.0, 3600.0));
 
+    // Without a real ad network the only ads are the simulated house ads: a player
+    // gets none pushed on them unless the settings ask for the simulation.
+    config.fillsInterstitialsAndBanners = settings.Bool("ad_sim_house_ads");
+
     auto network = std::make_shared<engine::SimulatedAdNetwork>(std::move(config));
     engine::AdSdks::InstallMediation(network);
     engine::AdSdks::InstallQuality(std::make_shared<engine::SimulatedAdQuality>());

@@ -34,7 +34,8 @@ protected:
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << lines << "quit\n";
         const std::string cmd = std::string(COIN_BINARY_DIR) +
-                                "/bin/coinpusher --headless --fixed-dt 0.0166667 --seed 5 " +
+                                // Seed 9: no prize but the chest's reaches the tray in these runs.
+                                "/bin/coinpusher --headless --fixed-dt 0.0166667 --seed 9 " +
                                 "--seconds 120 --data-dir " + data.string() + " --script " +
                                 script.string() + " >" + (dir / "out.txt").string() + " 2>" +
                                 (dir / "err.txt").string();

@@ -39,7 +39,9 @@ struct SimulatedAdNetwork::State {
         return info;
     }
 
-    bool DrawFill() const {
+    bool DrawFill(AdFormat format) const {
+        if (format != AdFormat::Rewarded && !config.fillsInterstitialsAndBanners)
+            return false;
         if (config.fillRate >= 1.0)
             return true;
         if (config.fillRate <= 0.0)
@@ -99,7 +101,7 @@ struct UnitCore {
         core->loading = true;
         const uint64_t generation = ++core->loadGeneration;
         ++net->loadRequests[static_cast<int>(core->format)];
-        const bool fill = net->DrawFill();
+        const bool fill = net->DrawFill(core->format);
         Later(net->config.loadLatencySeconds, [weak, generation, fill, onLoaded, onFailed] {
             auto c = weak.lock();
             if (!c || c->loadGeneration != generation)

@@ -31,6 +31,9 @@ public:
         double impressionRevenue = 0.002;
         // The countdown of a full-screen ad.
         float showDurationSeconds = 5.f;
+        // False: interstitial and banner loads always answer "no fill", so only
+        // rewarded videos, which the player asks for, are ever shown.
+        bool fillsInterstitialsAndBanners = true;
         std::string networkName = "HouseAds";
     };
 

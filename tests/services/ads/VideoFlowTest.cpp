@@ -16,9 +16,10 @@ namespace {
 // The adapter over the simulated network, with the headless presenter.
 class VideoFlowTest : public adstest::AdsFixture {
 protected:
-    void Start(double fillRate) {
+    void Start(double fillRate, bool houseAds = true) {
         engine::SimulatedAdNetwork::Config config;
         config.fillRate = fillRate;
+        config.fillsInterstitialsAndBanners = houseAds;
         config.loadLatencySeconds = 1.f;
         config.showDurationSeconds = 5.f;
         config.impressionRevenue = 0.004;
@@ -113,6 +114,36 @@ TEST_F(VideoFlowTest, InterstitialClosesOnceAndLoadedBannerIsShown) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(PlayerManager::Instance().GetAdNumber(2), 1);
     EXPECT_EQ(Count("ads_inter_close"), 1);
+}
+
+// Without a real ad network a player gets only the videos they ask for: no banner
+// under the board and no interstitial after closing a page, unless the settings
+// turn the house ads on.
+TEST_F(VideoFlowTest, WithoutHouseAdsOnlyTheRewardedVideoShows) {
+    auto defaults = GameSettings::FromText("{}", nullptr);
+    ASSERT_TRUE(defaults.ok());
+    auto on = GameSettings::FromText(R"({"ad_sim_house_ads": true})", nullptr);
+    ASSERT_TRUE(on.ok());
+    EXPECT_FALSE(VAdStandIns::Install(defaults.value())->GetConfig().fillsInterstitialsAndBanners);
+    EXPECT_TRUE(VAdStandIns::Install(on.value())->GetConfig().fillsInterstitialsAndBanners);
+
+    Start(1.0, false);
+    EXPECT_FALSE(ads->BannerShowing());
+    EXPECT_FALSE(presenter->BannerVisible());
+    EXPECT_FALSE(ads->IntersAdsIsReady());
+    int closed = 0;
+    ads->ShowInters("Vo_SpinWheelPanel", "btn_CollectCoin", [&] { ++closed; });
+    Seconds(10);
+    EXPECT_EQ(closed, 1) << "the request still ends, at once";
+    EXPECT_EQ(presenter->PresentedCount(), 0);
+    EXPECT_EQ(PlayerManager::Instance().GetAdNumber(2), 0);
+    EXPECT_EQ(Count("ads_inter_noAd"), 1);
+
+    Outcome o;
+    Request(o);
+    Seconds(10);
+    EXPECT_EQ(o.success, 1) << "the video the player asked for";
+    EXPECT_EQ(PlayerManager::Instance().GetAdNumber(1), 1);
 }
 
 TEST_F(VideoFlowTest, StandInsFollowTheSettings) {
