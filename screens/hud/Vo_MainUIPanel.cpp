@@ -28,6 +28,7 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 #include "screens/popups/Vo_TournamentPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
+#include "services/core/GameSettings.h"
 
 namespace {
 
@@ -104,6 +105,10 @@ void Vo_MainUIPanel::Start() {
     Click(btn_Boost, [] { Zorl::ViewMgr::ShowViewPage<Vo_BoostPanel>(); });
     Click(btn_Daily, [] { Zorl::ViewMgr::ShowViewPage<Vo_DailyAttendancePanel>(); });
     Click(btn_BigCoin, call(&Vo_MainUIPanel::OnBigCoin), false);
+    // A free formation at every press, with no cost or limit: a tester's control in
+    // a game whose rewards are built around scarce coins, shown only when asked for.
+    if (engine::ui::Button* bigCoin = btn_BigCoin.Get())
+        bigCoin->gameObject()->SetActive(GameSettings::Current().Bool("hud_coin_formation_button"));
     if (engine::ui::Button* go = btn_goButton.Get())
         go->onClick.AddListener(call(&Vo_MainUIPanel::btn_go));
 }

@@ -6,6 +6,7 @@
 #include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Vo_btn_Skill.h"
+#include "services/core/GameSettings.h"
 
 namespace {
 
@@ -205,6 +206,48 @@ TEST_F(HudTest, TheInterfaceBlocksBoardTapsAndTheBoardGetsTheRest) {
     EXPECT_TRUE(Active(Hud()->OutOfCoinTip));
     Seconds(3.2);
     EXPECT_FALSE(Active(Hud()->OutOfCoinTip)) << "it closes itself";
+}
+
+}  // namespace
+
+namespace {
+
+// The free coin formation is a tester's control: hidden from players unless the
+// settings ask for it, and doing what it did when they do.
+class HudFormationButtonTest : public ScreenFixture {
+protected:
+    void Start(const char* settings) {
+        auto s = GameSettings::FromText(settings, nullptr);
+        ASSERT_TRUE(s.ok());
+        GameSettings::Install(std::move(s.value()));
+        BootAndStart();
+        ASSERT_NE(Hud(), nullptr);
+        Hud()->FirstEnterTip->SetActive(false);
+    }
+    void TearDown() override {
+        GameSettings::Install(GameSettings::Defaults());
+        ScreenFixture::TearDown();
+    }
+};
+
+TEST_F(HudFormationButtonTest, IsHiddenByDefault) {
+    Start("{}");
+    EXPECT_FALSE(Hud()->btn_BigCoin->gameObject()->activeInHierarchy());
+    const int before = Pieces();
+    Press(PointOf(Hud()->btn_BigCoin.Get()));
+    Seconds(2);
+    EXPECT_EQ(Pieces(), before) << "nothing is laid where the button was";
+}
+
+TEST_F(HudFormationButtonTest, LaysAFormationWhenTheSettingsShowIt) {
+    Start(R"({"hud_coin_formation_button": true})");
+    ASSERT_TRUE(Hud()->btn_BigCoin->gameObject()->activeInHierarchy());
+    const int coins = mgr->Info->CoinAmount;
+    const int before = Pieces();
+    PressButton(Hud()->btn_BigCoin);
+    Seconds(2);
+    EXPECT_GT(Pieces(), before + 5);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins) << "it costs nothing";
 }
 
 }  // namespace
