@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "framework/ViewPage.h"
 
-// After a losing board spin: one more spin, sure to win, for a rewarded
-// video.
+// After a losing board spin: one more ordinary spin of the board's slot
+// machine for a rewarded video.
 class Vo_SlotAgainPanel : public Zorl::ViewPage {
 public:
     static void BuildTemplate(engine::GameObject& root);
