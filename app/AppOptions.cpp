@@ -57,6 +57,15 @@ std::string AppOptions::Usage() {
            "  --help             print this text\n"
            "Every run plays on the save in the data folder; give a --data-dir of its own\n"
            "to try things without touching it.\n"
+           "Exit codes:\n"
+           "  0                  the game ended: closed, or --seconds or --frames ran out\n"
+           "  1                  the window or the --screenshot could not be made\n"
+           "  2                  a bad option, --script line, or --screenshot or --timeline\n"
+           "                     file\n"
+           "  " +
+           std::to_string(kExitDataFolderInUse) +
+           "                  another game is playing on the data folder, which\n"
+           "                     is left untouched\n"
            "Keys in the window:\n"
            "  F11                full screen on and off\n"
            "  Escape             close the page on top; on the bare board, open the settings\n";

@@ -9,6 +9,10 @@
 
 // The executable's command line.
 struct AppOptions {
+    // Exit code of a game turned away because another game plays on its data
+    // folder (listed with the others in Usage()).
+    static constexpr int kExitDataFolderInUse = 3;
+
     std::string dataDir;
     std::string settingsFile;
     bool headless = false;

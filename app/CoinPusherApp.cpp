@@ -37,6 +37,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdk/ad/SimulatedAdNetwork.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 #include "engine/ui/Text.h"
@@ -68,16 +69,42 @@ void OnSignal(int) {
     engine::Application::Quit();
 }
 
+// The store commits what is still pending at process exit, after the app is
+// gone, so the folder's lock is never released: the kernel drops it with the
+// process.
+void KeepForLife(engine::FolderLock lock) {
+    static auto* kept = new std::vector<engine::FolderLock>();
+    kept->push_back(std::move(lock));
+}
+
 }  // namespace
 
 CoinPusherApp::CoinPusherApp(AppOptions options) : options_(std::move(options)) {}
 
 CoinPusherApp::~CoinPusherApp() = default;
 
-void CoinPusherApp::SetUpStorage() {
+bool CoinPusherApp::SetUpStorage() {
     std::string root = options_.dataDir.empty() ? engine::DataDirectory::DefaultRoot("coinpusher")
                                                 : options_.dataDir;
     auto data = std::make_unique<engine::DataDirectory>(root);
+    // Two games on one save would each overwrite the other's play; the second
+    // is turned away before it opens or writes anything there.
+    if (data->CreationStatus()) {
+        auto lock = engine::FolderLock::Take(data->PathOf("coinpusher.lock"));
+        if (!lock) {
+            std::fprintf(stderr,
+                         "coinpusher: another game is already playing on the data folder %s; "
+                         "close it first, or give this one a --data-dir of its own\n",
+                         root.c_str());
+            return false;
+        }
+        // A read-only folder cannot be saved to, so there is nothing to guard.
+        if (!lock.value().Held() && !lock.value().ReadOnly())
+            engine::Log::Warning("data folder " + root + " cannot be locked (" +
+                                 lock.value().Unheld() +
+                                 "); a second game on it would not be stopped");
+        KeepForLife(std::move(lock).value());
+    }
     // First, so that what the store finds on opening is in the file too.
     logFile_ = engine::LogFile::Open(data->PathOf("coinpusher.log"));
     // What a damaged store still holds of these is carried over when it
@@ -97,6 +124,7 @@ void CoinPusherApp::SetUpStorage() {
                              " is not usable: " + data->CreationStatus().error().message);
     engine::Storage::InstallData(std::move(data));
     engine::Storage::InstallPrefs(std::move(store));
+    return true;
 }
 
 void CoinPusherApp::ApplyStartCoins() {
@@ -187,7 +215,8 @@ int CoinPusherApp::Run() {
     // Its own sequence, so that answering pages never shifts the game's draws.
     autoplay_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
     player_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
-    SetUpStorage();
+    if (!SetUpStorage())
+        return AppOptions::kExitDataFolderInUse;
     SetUpSettings();
     // The board as it rested before pieces rested one by one, to compare the two.
     if (GameSettings::Current().String("board_physics") == "classic")

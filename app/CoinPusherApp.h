@@ -27,14 +27,17 @@ public:
 
     // Runs until the player closes the game or the frame/second limit is
     // reached; returns the process exit code (2 when --screenshot or
-    // --timeline names a file that cannot be written, before anything starts).
+    // --timeline names a file that cannot be written, before anything starts;
+    // AppOptions::kExitDataFolderInUse when another game holds the data folder).
     int Run();
 
     // The --stats object (valid after Run).
     std::string StatsJson() const;
 
 private:
-    void SetUpStorage();
+    // False (with the reason on stderr) when another game holds the data
+    // folder; nothing has been opened or written there then.
+    bool SetUpStorage();
     void SetUpSettings();
     void ApplyStartCoins();
     // The autoplay (or the player) and the script, in that order, sharing the

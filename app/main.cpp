@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     }
     CoinPusherApp app(options);
     const int code = app.Run();
-    if (options.stats)
+    // A game turned away never played: it has no figures.
+    if (options.stats && code != AppOptions::kExitDataFolderInUse)
         std::printf("%s\n", app.StatsJson().c_str());
     return code;
 }

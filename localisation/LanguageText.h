@@ -48,8 +48,8 @@ public:
     // `anchor` with left and right swapped.
     static engine::ui::TextAnchor Mirrored(engine::ui::TextAnchor anchor);
 
-    // Outline width in em of the text's size; the Part's 0.25 is a quarter of
-    // the outline's reach, which is a quarter em here.
+    // Outline width in em of the text's size: a quarter of the outline's full
+    // reach of a quarter em.
     static constexpr float kOutlineEm = 0.25f * 0.25f;
 
 private:

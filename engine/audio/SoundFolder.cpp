@@ -20,8 +20,15 @@ Result<SoundFolder::Outcome> SoundFolder::Load(const std::string& dir,
     std::error_code ec;
     if (dir.empty())
         return Error{"no sound folder given"};
-    if (!fs::is_directory(dir, ec))
+    const fs::file_status found = fs::status(dir, ec);
+    if (found.type() == fs::file_type::not_found)
         return Error{"sound folder " + dir + " does not exist"};
+    if (ec)
+        return Error{"cannot read sound folder " + dir + ": " + ec.message()};
+    if (!fs::is_directory(found))
+        return Error{
+            "sound folder " + dir +
+            (fs::is_regular_file(found) ? " is a file, not a folder" : " is not a folder")};
     std::vector<fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();

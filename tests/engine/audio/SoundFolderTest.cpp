@@ -101,6 +101,30 @@ TEST_F(SoundFolderTest, MissingFolderWarnsAndKeepsWhatIsRegistered) {
     EXPECT_FALSE(SoundFolder::Load("", "Audio"));
 }
 
+TEST_F(SoundFolderTest, ASoundsPathThatIsNoFolderSaysWhatItIs) {
+    TempFolder dir;
+    WriteBytes(dir.Path("sounds.wav"), {'R', 'I', 'F', 'F'});
+    const struct {
+        std::string path;
+        std::string said;
+    } cases[] = {
+        {dir.Path("absent"), "sound folder " + dir.Path("absent") + " does not exist"},
+        {dir.Path("sounds.wav"),
+         "sound folder " + dir.Path("sounds.wav") + " is a file, not a folder"},
+        {dir.Path("sounds.wav") + "/inner", " does not exist"},
+        {"/dev/null", "sound folder /dev/null is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto loaded = SoundFolder::Load(c.path, "Audio");
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.error().message.find(c.said), std::string::npos) << loaded.error().message;
+        warnings.clear();
+        EXPECT_EQ(SoundFolder::LoadOrWarn(c.path, "Audio"), 0);
+        EXPECT_TRUE(Warned(c.said));
+    }
+}
+
 TEST_F(SoundFolderTest, DefaultPathIsTheSoundsFolderBesideBin) {
     // Test executables live in <build>/bin like the game.
     const std::filesystem::path expected = std::filesystem::path(COIN_BINARY_DIR) / "sounds";
