@@ -61,6 +61,11 @@ void Vo_LevelUpPanel::Show() {
     Sound("levelup");
 }
 
+bool Vo_LevelUpPanel::OnBack() {
+    Collect(false);
+    return true;
+}
+
 bool Vo_LevelUpPanel::PushesAt(int level) {
     return level >= 21 || (level < 20 && level % 3 == 0);
 }

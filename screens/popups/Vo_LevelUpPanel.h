@@ -31,6 +31,9 @@ public:
     // Shows the record's level and the level-up coins owed and not yet
     // flying; plays "levelup".
     void Show() override;
+    // The back key collects plainly (and pushes), as the collect does with
+    // the video switch off.
+    bool OnBack() override;
 
     // Whether collecting at `level` pushes the board: 21 and up, or below 20
     // and divisible by 3.

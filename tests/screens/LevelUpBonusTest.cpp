@@ -1,11 +1,14 @@
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Input.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/PageFixture.h"
+#include "screens/popups/Vo_BonusCoinPanel.h"
 #include "screens/popups/Vo_LevelUpPanel.h"
 
 namespace {
@@ -155,5 +158,58 @@ TEST_F(LevelUpBonusTest, AWatchedVideoOwesTheDoubleBeforeItsCoinsFly) {
     EXPECT_EQ(Owed(), 0);
     EXPECT_EQ(MeteredLevelUp(), 48);
 }
+
+// The back key on a reward page collects, as the page's collect does.
+struct BackCase {
+    const char* name;
+    std::function<void(LevelUpBonusTest&)> open;
+    std::function<Zorl::ViewPage*()> page;
+    MeterSource source;
+    int coins;
+    bool pushes;
+};
+
+class RewardPageBackTest : public LevelUpBonusTest,
+                           public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(RewardPageBackTest, TheBackKeyCollects) {
+    const BackCase& c = GetParam();
+    c.open(*this);
+    Zorl::ViewPage* page = c.page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Shown(page));
+    Seconds(0.6);
+    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    ASSERT_NE(pusher, nullptr);
+    engine::Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(Shown(page));
+    EXPECT_TRUE(page->IsShowInt()) << "as the plain collect";
+    EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
+    Seconds(2.5);
+    EXPECT_EQ(mgr->Info->Meter().AllTime().Gained(c.source), c.coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RewardPageBackTest,
+                         ::testing::Values(
+                             // Ten coins, an hour away: twelve stored.
+                             BackCase{"OfflineCoins",
+                                      [](LevelUpBonusTest& game) {
+                                          game.SeedRecord(10, 3600);
+                                          game.StartPlaying();
+                                      },
+                                      [] { return Zorl::ViewMgr::Find("Vo_BonusCoinPanel"); },
+                                      MeterSource::Offline, 12, false},
+                             // Level 3 pays 30 and pushes.
+                             BackCase{"LevelUp",
+                                      [](LevelUpBonusTest& game) {
+                                          game.SeedRecord(10, 0);
+                                          game.StartPlaying();
+                                          game.mgr->Info->Level = 2;
+                                          game.GainLevel();
+                                      },
+                                      [] { return Zorl::ViewMgr::Find("Vo_LevelUpPanel"); },
+                                      MeterSource::LevelUp, 30, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
