@@ -203,6 +203,8 @@ void Vo_GameMgr::LandLevelUpCoins(int coins) {
 }
 
 void Vo_GameMgr::PayOwedLevelUp() {
+    // A damaged record's debt below zero owes nothing.
+    Info->LevelUpCoinAmount = std::max(0, Info->LevelUpCoinAmount);
     if (LevelUpCoinsOffered() > 0)
         PayLevelUp(1, Vo_LevelUpPanel::kCoinOrigin);
 }

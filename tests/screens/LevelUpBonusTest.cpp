@@ -90,7 +90,7 @@ TEST_P(OwedAtStartTest, WhatAPreviousRunLeftOwedIsPaidAtTheStart) {
     EXPECT_FALSE(Shown(Page<Vo_LevelUpPanel>())) << "paid, not offered again";
     Seconds(2.0);
     EXPECT_EQ(MeteredLevelUp(), c.paid);
-    EXPECT_EQ(Owed(), 0);
+    EXPECT_EQ(mgr->Info->LevelUpCoinAmount, 0);
     EXPECT_EQ(mgr->Info->Level, 3);
     GainLevel();
     EXPECT_EQ(Owed(), Bonus(4)) << "owes the new level's bonus alone";
