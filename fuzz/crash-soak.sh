@@ -39,7 +39,8 @@ folder, state_path = sys.argv[1], sys.argv[2]
 members = ["GuideIndex", "IsOutOfCoinTip", "Level", "Xp", "DropAmount", "Timer", "CoinAmount",
            "CashAmount", "PropProgress", "HammerCount", "BombCount", "ShakeCount", "FlipCardCount",
            "ScratchCardCount", "SpinWheelCount", "QuestIndex", "QuestTarget", "QuestProgress",
-           "QuestTime", "OnlineTime", "CollectTime", "QuestInfos", "CoinInfos"]
+           "QuestTime", "OnlineTime", "CollectTime", "QuestInfos", "CoinInfos",
+           "LevelUpCoinAmount"]
 credits = ["front", "features", "bonus_games", "videos", "calendar", "shop", "quests",
            "level_up", "offline", "regen", "gift"]
 state = {"level": 0, "progressed": False, "seen": False, "dropped": 0}

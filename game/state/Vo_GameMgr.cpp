@@ -45,6 +45,15 @@ void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
 
+// A level-up flight never takes more chips than this (a damaged or edited
+// record may owe any amount); above it each chip carries a share.
+constexpr int kMaxLevelUpChips = 1000;
+
+int Saturated(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 Vo_SaveInfo* Vo_GameMgr::ExistingInfo() {
@@ -80,6 +89,7 @@ void Vo_GameMgr::StartGame() {
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
+    PayOwedLevelUp();
     CheckOfflineBonus();
     RefreshAllCoinUI();
     RefreshAllCashUI();
@@ -153,6 +163,50 @@ void Vo_GameMgr::LandCoin(MeterSource source) {
     Info->CoinAmount += 1;
     Info->Meter().Gained(source, 1);
     Info->Save();
+}
+
+int Vo_GameMgr::LevelUpCoinsOffered() const {
+    if (!Info)
+        return 0;
+    return Saturated(std::max<int64_t>(
+        0, static_cast<int64_t>(Info->LevelUpCoinAmount) - static_cast<int64_t>(_levelUpFlying)));
+}
+
+void Vo_GameMgr::PayLevelUp(int times, const glm::vec3& origin) {
+    const int offered = LevelUpCoinsOffered();
+    if (offered <= 0 || times <= 0)
+        return;
+    const int64_t room = std::numeric_limits<int>::max() - static_cast<int64_t>(_levelUpFlying);
+    const int64_t total =
+        std::min<int64_t>(static_cast<int64_t>(offered) * times * _multiple, room);
+    _levelUpFlying += static_cast<int>(total);
+    Info->LevelUpCoinAmount = _levelUpFlying;
+    Info->Save();
+    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+    engine::Ref<Vo_GameMgr> self(this);
+    const int64_t chips = std::min<int64_t>(total, kMaxLevelUpChips);
+    for (int64_t i = 0; i < chips; ++i) {
+        const int share = static_cast<int>(total / chips + (i < total % chips ? 1 : 0));
+        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, share] {
+            if (self)
+                self->LandLevelUpCoins(share);
+        });
+    }
+}
+
+void Vo_GameMgr::LandLevelUpCoins(int coins) {
+    _levelUpFlying = std::max(0, _levelUpFlying - coins);
+    Info->LevelUpCoinAmount = std::max(0, Info->LevelUpCoinAmount - coins);
+    Info->CoinAmount = Saturated(static_cast<int64_t>(Info->CoinAmount) + coins);
+    Info->Meter().Gained(MeterSource::LevelUp, coins);
+    Info->Save();
+}
+
+void Vo_GameMgr::PayOwedLevelUp() {
+    // A damaged record's debt below zero owes nothing.
+    Info->LevelUpCoinAmount = std::max(0, Info->LevelUpCoinAmount);
+    if (LevelUpCoinsOffered() > 0)
+        PayLevelUp(1, Vo_LevelUpPanel::kCoinOrigin);
 }
 
 void Vo_GameMgr::LandCash(float amount) {
@@ -298,6 +352,10 @@ void Vo_GameMgr::AddXP(float value) {
         VrennAnalytics::GameEnd("level", Info->Level, 1);
         Info->Level += 1;
         Info->Xp = 0.f;
+        // Owed in the save that stores the level; the page only offers it.
+        Info->LevelUpCoinAmount =
+            Saturated(static_cast<int64_t>(std::max(0, Info->LevelUpCoinAmount)) +
+                      Vo_LevelManager::instance().GetLevelUpCoin(Info->Level));
         Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
     }
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();

@@ -44,7 +44,15 @@ public:
     void AddFlipCardCount(int value);
     bool AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim);
     bool AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim);
+    // A level gained owes its bonus in the save that stores the level.
     void AddXP(float value);
+    // Level-up coins owed and not yet flying: what the level-up page offers.
+    int LevelUpCoinsOffered() const;
+    // Flies the offered level-up coins `times` over (a video doubles) to the
+    // counter. What the video or the 2x window adds is owed first, in the
+    // save before the flight; each landing credits its coins and takes them
+    // off what is owed in one save, so an end mid-flight leaves the rest owed.
+    void PayLevelUp(int times, const glm::vec3& origin);
     void Bonus2XCoin();
     void PowerUp();
     void RefreshAllCoinUI();
@@ -82,6 +90,9 @@ protected:
 private:
     // A coin (or `amount` of cash) flight has landed on its counter.
     void LandCoin(MeterSource source);
+    void LandLevelUpCoins(int coins);
+    // Pays the level-up coins a previous run left owed.
+    void PayOwedLevelUp();
     void LandCash(float amount);
     void AddPropProgress();
     void RefreshPropProgress();
@@ -106,6 +117,8 @@ private:
     float _time = 30.f;
     float _valueTime = 0.f;
     bool _isTime = false;
+    // Level-up coins sent flying and not landed; only this run's flights.
+    int _levelUpFlying = 0;
     // The last save of the previous run: saves made while the game starts
     // (--coins, the daily quest's first draw) rewrite OnlineTime, and the
     // offline coins must still count from the time the player left.

@@ -119,6 +119,7 @@ void Vo_SaveInfo::Init() {
     OnlineTime = engine::DateTime::Now();
     CollectTime = engine::DateTime::Now();
     QuestInfos = std::vector<QuestType>{};
+    LevelUpCoinAmount = 0;
 }
 
 void Vo_SaveInfo::ResetMembers() {
@@ -132,6 +133,7 @@ void Vo_SaveInfo::ResetMembers() {
     QuestTime = OnlineTime = CollectTime = engine::DateTime::MinValue();
     QuestInfos.reset();
     CoinInfos.reset();
+    LevelUpCoinAmount = 0;
 }
 
 void Vo_SaveInfo::Save() {
@@ -271,6 +273,7 @@ void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
     WriteDate(w, "CollectTime", CollectTime);
     WriteList(w, "QuestInfos", QuestInfos);
     WritePieces(w);
+    w.Key("LevelUpCoinAmount").Int(LevelUpCoinAmount);
 }
 
 void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
@@ -297,4 +300,5 @@ void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
     f.Date("CollectTime", CollectTime);
     ReadList(f, "QuestInfos", QuestInfos);
     ReadList(f, "CoinInfos", CoinInfos);
+    f.Int("LevelUpCoinAmount", LevelUpCoinAmount);
 }

@@ -54,6 +54,10 @@ public:
     engine::DateTime CollectTime;
     std::optional<std::vector<QuestType>> QuestInfos;
     std::optional<std::vector<CoinInfo>> CoinInfos;
+    // Level-up coins not yet credited: added with the level in the same save,
+    // taken off as their coins land. A record without it owes nothing; a
+    // negative value counts as nothing owed.
+    int LevelUpCoinAmount = 0;
 
     void SetKey() override {}
     // Stamps OnlineTime, snapshots the tray, then stores the record and the

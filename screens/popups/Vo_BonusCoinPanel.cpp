@@ -35,6 +35,11 @@ void Vo_BonusCoinPanel::Show() {
     _paid = false;
 }
 
+bool Vo_BonusCoinPanel::OnBack() {
+    OnCollect();
+    return true;
+}
+
 int Vo_BonusCoinPanel::StoredCoins(double minutes, int balance) {
     if (!std::isfinite(minutes))
         return 0;

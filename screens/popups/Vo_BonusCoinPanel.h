@@ -22,6 +22,8 @@ public:
 
     void PoolAwake() override;
     void Show() override;
+    // The back key collects, as btn_Close does.
+    bool OnBack() override;
 
     // Works out and shows the stored coins for `minutes` away.
     void SetMinutes(double minutes);

@@ -1,5 +1,6 @@
 #include "screens/popups/Vo_LevelUpPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/DoTweenTimerTool.h"
@@ -15,9 +16,6 @@
 #include "screens/hud/Theme.h"
 
 namespace {
-
-// Where the bonus coins fly from: the middle of the tray.
-constexpr glm::vec3 kBoardOrigin{-14.f, 0.f, -5.f};
 
 void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
@@ -46,11 +44,16 @@ void Vo_LevelUpPanel::PoolAwake() {
 }
 
 void Vo_LevelUpPanel::Show() {
+    // A level gained while the page is up joins this showing.
+    const bool showing = _open && IsOnScreen();
+    _open = true;
     ViewPage::Show();
     _paid = false;
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     _level = mgr && mgr->Info ? mgr->Info->Level : 1;
-    _coin = Vo_LevelManager::instance().GetLevelUpCoin(_level);
+    if (!showing)
+        _firstLevel = _level;
+    _coin = mgr ? mgr->LevelUpCoinsOffered() : 0;
     if (engine::ui::Text* t = LevelText.Get())
         t->SetText(std::to_string(_level));
     if (engine::ui::Text* t = CoinText.Get())
@@ -58,39 +61,58 @@ void Vo_LevelUpPanel::Show() {
     Sound("levelup");
 }
 
+bool Vo_LevelUpPanel::OnBack() {
+    Collect(false);
+    return true;
+}
+
 bool Vo_LevelUpPanel::PushesAt(int level) {
     return level >= 21 || (level < 20 && level % 3 == 0);
 }
 
-void Vo_LevelUpPanel::Pay(int coins) {
+bool Vo_LevelUpPanel::PushesBetween(int first, int last) {
+    if (last >= 21)
+        return first <= last;
+    for (int level = std::max(first, 1); level <= last; ++level)
+        if (PushesAt(level))
+            return true;
+    return false;
+}
+
+void Vo_LevelUpPanel::Pay(int times) {
     if (_paid)
         return;
     _paid = true;
-    Vo_GameMgr::Instance()->AddCoin(coins, kBoardOrigin, MeterSource::LevelUp);
+    _open = false;
+    // Pays what is owed now, with the levels gained since the page showed it.
+    Vo_GameMgr::Instance()->PayLevelUp(times, kCoinOrigin);
     Hide();
 }
 
 void Vo_LevelUpPanel::OnCollect() {
     const engine::ui::Toggle* video = Video.Get();
-    if (video && video->isOn()) {
+    Collect(video && video->isOn());
+}
+
+void Vo_LevelUpPanel::Collect(bool video) {
+    if (video) {
         isShowInt = false;
         Sound("button_click");
         engine::Ref<Vo_LevelUpPanel> self(this);
-        const int coins = _coin * 2;
-        Vo_GameMgr::Instance()->LookVideo("LevelUpPanel", "DoubleCoin", [self, coins](bool ok) {
+        Vo_GameMgr::Instance()->LookVideo("LevelUpPanel", "DoubleCoin", [self](bool ok) {
             if (Vo_LevelUpPanel* p = self.Get(); p && ok)
-                p->Pay(coins);
+                p->Pay(2);
         });
     } else {
         isShowInt = true;
-        Pay(_coin);
+        Pay(1);
         Sound("button_click");
     }
     PushBoard();
 }
 
 void Vo_LevelUpPanel::PushBoard() {
-    if (!PushesAt(_level))
+    if (!PushesBetween(_firstLevel, _level))
         return;
     if (Vo_PushGoldWall* pusher = Pusher())
         pusher->StartBoardWidePush();

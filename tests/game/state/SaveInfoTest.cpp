@@ -86,7 +86,7 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
         R"("QuestInfos":[{"Level":2,"Count":[1,0,3],"IsCollect":[true],"IsDrop":null,"IsFree":false}],)"
         R"("CoinInfos":[{"Type":"Vo_Coin","Index":0,"PosX":-14.0,"PosY":0.08,"PosZ":-6.2,)"
         R"("RotationX":0.0,"RotationY":270.0,"RotationZ":0.0,"Scale":1.0,"isCoinRo":false,)"
-        R"("isFriction":true}]})";
+        R"("isFriction":true}],"LevelUpCoinAmount":0})";
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(Stored().find("SaveInfo_key"), std::string::npos);
     EXPECT_EQ(Stored().find("Game_Key_Info"), std::string::npos);

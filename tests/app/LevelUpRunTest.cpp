@@ -1,0 +1,183 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DateTime.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real executable ended in the middle of a level-up's coin flight, by a
+// kill or by a player closing it, and then started again on its data folder.
+class LevelUpRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("coinpusher-levelup-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = dir / "data";
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        fs::remove_all(dir);
+    }
+
+    // Past the guide, with 100 coins, saved just now, one experience point
+    // short of level 2, and the tray's one coin just past its front edge, so
+    // the start wins it and levels up.
+    void SeedRecord() {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        ASSERT_TRUE(store.ok()) << store.error().message;
+        const nlohmann::json coin = {{"Type", "Vo_Coin"}, {"Index", 0},         {"PosX", -14.0},
+                                     {"PosY", 0.2},       {"PosZ", -2.2},       {"RotationX", 0.0},
+                                     {"RotationY", 0.0},  {"RotationZ", 0.0},   {"Scale", 1.0},
+                                     {"isCoinRo", false}, {"isFriction", false}};
+        const nlohmann::json record = {{"GuideIndex", 5},
+                                       {"Level", 1},
+                                       {"Xp", 30.0},
+                                       {"CoinAmount", 100},
+                                       {"OnlineTime", engine::DateTime::Now().ToRoundTripString()},
+                                       {"CoinInfos", nlohmann::json::array({coin})}};
+        ASSERT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()).ok());
+    }
+    // Starts the game on the script's lines; returns at once.
+    void Start(const std::string& lines, const std::vector<std::string>& args) {
+        const fs::path script = dir / "script.txt";
+        std::ofstream(script) << lines;
+        child = ::fork();
+        if (child == 0) {
+            std::freopen((dir / "out.txt").c_str(), "w", stdout);
+            std::freopen((dir / "err.txt").c_str(), "w", stderr);
+            std::vector<std::string> all = {std::string(COIN_BINARY_DIR) + "/bin/coinpusher",
+                                            "--headless",
+                                            "--seed",
+                                            "5",
+                                            "--data-dir",
+                                            data.string(),
+                                            "--script",
+                                            script.string()};
+            all.insert(all.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    // Exit code once the game has ended, -1 if it still runs after `seconds`.
+    int Wait(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    // Waits for the running game to write `file`.
+    bool WaitFor(const fs::path& file, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (fs::exists(file))
+                return true;
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    void Kill() {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        child = -1;
+    }
+    nlohmann::json Stored(const char* key) {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        if (!store.ok())
+            return {};
+        return nlohmann::json::parse(store.value()->GetString(key), nullptr, false);
+    }
+    std::string Err() {
+        std::ifstream in(dir / "err.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    fs::path data;
+    pid_t child = -1;
+};
+
+struct EndCase {
+    const char* name;
+    bool kill;
+};
+
+class LevelUpEndTest : public LevelUpRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LevelUpEndTest, CoinsStillFlyingWhenTheGameEndsArePaidAtTheNextStart) {
+    const EndCase& c = GetParam();
+    SeedRecord();
+    const fs::path marker = dir / "collected.json";
+    // The collect sends 24 coins on flights of up to 2.4 s, and the game
+    // ends a moment later.
+    Start("wait 4\npress Vo_LevelUpPanel/BtnCollect\ndump " + marker.string() + "\n" +
+              (c.kill ? "wait 60\n" : "wait 0.3\nquit\n"),
+          {"--seconds", "90"});
+    ASSERT_TRUE(WaitFor(marker, 60)) << Err();
+    if (c.kill)
+        Kill();
+    else
+        ASSERT_EQ(Wait(30), 0) << Err();
+    const nlohmann::json left = Stored("Player_Meter");
+    ASSERT_EQ(Stored("Game_Key_Info")["Level"], 2) << Err();
+    ASSERT_LT(left["all"].value("level_up", 0), 24) << "ended before the last coin landed";
+
+    Start("wait 6\nquit\n", {"--fixed-dt", "0.0166667"});
+    ASSERT_EQ(Wait(60), 0) << Err();
+    const nlohmann::json record = Stored("Game_Key_Info");
+    const nlohmann::json meter = Stored("Player_Meter");
+    EXPECT_EQ(record["Level"], 2);
+    EXPECT_EQ(meter["all"].value("level_up", 0), 24) << "the whole bonus, once";
+    EXPECT_EQ(record.value("LevelUpCoinAmount", -1), 0);
+    // Every credit the meter counts is in the balance, and nothing else.
+    int credits = 0;
+    for (const auto& [source, n] : meter["all"].items())
+        if (source != "dropped" && source != "lost" && source != "slot")
+            credits += n.get<int>();
+    EXPECT_EQ(record["CoinAmount"].get<int>(), 100 + credits - meter["all"].value("dropped", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LevelUpEndTest,
+                         ::testing::Values(EndCase{"Killed", true}, EndCase{"Closed", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
