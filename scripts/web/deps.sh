@@ -162,7 +162,7 @@ build_libsdl2() {
   files="$(cd src && ls ./*.c atomic/*.c audio/*.c cpuinfo/*.c events/*.c file/*.c \
     haptic/*.c joystick/*.c locale/*.c misc/*.c power/*.c render/*.c sensor/*.c \
     stdlib/*.c thread/*.c timer/*.c video/*.c video/yuv2rgb/*.c \
-    audio/emscripten/*.c audio/dummy/*.c video/emscripten/*.c video/dummy/*.c \
+    audio/emscripten/*.c audio/dummy/*.c audio/disk/*.c video/emscripten/*.c video/dummy/*.c \
     filesystem/emscripten/*.c locale/emscripten/*.c misc/emscripten/*.c \
     power/emscripten/*.c joystick/emscripten/*.c haptic/dummy/*.c sensor/dummy/*.c \
     thread/generic/*.c timer/unix/*.c loadso/dummy/*.c \
@@ -322,8 +322,10 @@ for entry in "${ORDER[@]}"; do
   say "$name built in $(cat "$P/build-seconds") s"
 done
 
+# Header-only libraries come from Debian's -dev packages as installed.
+header_versions="$(dpkg-query -W -f='${Package}=${Version}\n' libglm-dev nlohmann-json3-dev)"
 # One folder that links to every result, named by all their keys.
-view_key="$(printf '%s\n' "${view_parts[@]}" | sha256sum | cut -c1-16)"
+view_key="$(printf '%s\n' "${view_parts[@]}" "$header_versions" | sha256sum | cut -c1-16)"
 view="$cache/sysroot-$view_key"
 if [ ! -d "$view" ]; then
   mkdir -p "$view.part"
@@ -331,10 +333,13 @@ if [ ! -d "$view" ]; then
     cp -rs "$cache/$part/." "$view.part/"
     rm -f "$view.part/build-seconds" "$view.part/source"
   done
+  ln -s /usr/include/glm "$view.part/include/glm"
+  ln -s /usr/include/nlohmann "$view.part/include/nlohmann"
   for part in "${view_parts[@]}"; do
     printf '%s %s %s\n' "${part%-*}" "$(cat "$cache/$part/source" | tr ' ' =)" \
       "$(cat "$cache/$part/build-seconds")" >>"$view.part/deps.txt"
   done
+  echo "$header_versions" >>"$view.part/deps.txt"
   mv "$view.part" "$view"
 fi
 say "all dependencies ready in $((SECONDS - total_start)) s: $view"
