@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -410,7 +411,8 @@ void Vo_CardPanel::RefreshUI() {
                    .SetUpdate(true);
     }
     const int grades = static_cast<int>(Mat().size());
-    if (_value < _target) {
+    // The top grade rises no further.
+    if (_value < _target || _level + 1 >= grades) {
         if (TextL)
             TextL->SetText(std::to_string(_value));
         if (TextR)
@@ -607,21 +609,31 @@ int Vo_CardPanel::PayStoredClaim() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info || !info->FlipCardInfo || !info->FlipCardInfo->IsClaim)
         return 0;
-    const FlipCardGame claim = *info->FlipCardInfo;
+    FlipCardGame claim = *info->FlipCardInfo;
     info->FlipCardInfo.reset();
-    const int coins = std::max(claim.Coin, 0);
-    info->FlipCardCoin = AddClamped(info->FlipCardCoin, coins);
+    // No more than the richest chest holds.
+    const int pile = std::clamp(claim.Coin, 0, rewardCoinsMax.back() - 1);
+    if (claim.Prizes.size() > static_cast<size_t>(kSlots))
+        claim.Prizes.resize(static_cast<size_t>(kSlots));
+    info->FlipCardCoin = AddClamped(info->FlipCardCoin, pile);
     const int pieces = static_cast<int>(QuestCollection::PiecePictures().size());
     for (int prize : claim.Prizes)
         PutPrize(prize, claim.QuestPiece < pieces ? claim.QuestPiece : -1);
     info->Save();
-    return coins;
+    return pile;
 }
 
 void Vo_CardPanel::SettleStored() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
+    // A few piles can overlap; more than that is no debt play could leave.
+    constexpr int kMostOwed = 4 * (rewardCoinsMax.back() - 1);
+    if (info->FlipCardCoin > kMostOwed) {
+        engine::Log::Warning("owed flip-card coins " + std::to_string(info->FlipCardCoin) +
+                             " cut to " + std::to_string(kMostOwed));
+        info->FlipCardCoin = kMostOwed;
+    }
     PayStoredClaim();
     DropOwedCoins(info->FlipCardCoin);
     if ((info->FlipCardInfo || info->FlipCardCount > 0) && !isOpenCard)
@@ -731,9 +743,11 @@ void Vo_CardPanel::StoreGame() {
 
 void Vo_CardPanel::Resume(const FlipCardGame& game) {
     const int grades = static_cast<int>(Mat().size());
+    // Only what play can reach: the target follows from the grade, and the
+    // points are at most a bar and one deal's picks.
     _level = std::clamp(game.Level, 0, grades - 1);
-    _target = game.Target > 0 ? game.Target : FlipCardGame::kStartTarget;
-    _value = std::max(game.Value, 0);
+    _target = FlipCardGame::kStartTarget + _add * _level;
+    _value = std::clamp(game.Value, 0, _target + 3 * coins.back());
     ApplyChest(chest1.Get(), _level);
     if (_level + 1 < grades)
         ApplyChest(chest2.Get(), _level + 1);

@@ -253,7 +253,9 @@ void Vo_ScratchCardPanel::PayStored() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info || info->ScratchCardCoin == 0)
         return;
-    const int coins = std::max(info->ScratchCardCoin, 0);
+    // No more than a card can pay: two matches of the top winning prize.
+    constexpr int kMost = 2 * moneys[kWinningPrizes - 1];
+    const int coins = std::clamp(info->ScratchCardCoin, 0, kMost);
     info->ScratchCardCoin = 0;
     if (coins > 0)
         BonusOwed::PayAtHud(coins, 0);

@@ -131,8 +131,15 @@ void Vo_SpinWheelPanel::PayStored() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info || (info->SpinWheelCoin == 0 && info->SpinWheelCash == 0))
         return;
-    const int coins = std::max(info->SpinWheelCoin, 0);
-    const int cash = std::max(info->SpinWheelCash, 0);
+    // No more than a doubled spin pays: cash cells are the even ones.
+    int mostCoins = 0;
+    int mostCash = 0;
+    for (size_t i = 0; i < _target.size(); ++i) {
+        int& most = i % 2 == 0 ? mostCash : mostCoins;
+        most = std::max(most, 2 * _target[i]);
+    }
+    const int coins = std::clamp(info->SpinWheelCoin, 0, mostCoins);
+    const int cash = std::clamp(info->SpinWheelCash, 0, mostCash);
     info->SpinWheelCoin = info->SpinWheelCash = 0;
     if (coins > 0 || cash > 0)
         BonusOwed::PayAtHud(coins, cash);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -341,6 +342,48 @@ TEST_F(BonusOwedTest, AChipWonDuringAGameIsAGameAtTheNextStart) {
     EXPECT_EQ(page->Value(), 0);
     EXPECT_EQ(Kept().FlipCardCount, 0);
     EXPECT_TRUE(Kept().FlipCardInfo.has_value());
+}
+
+TEST_F(BonusOwedTest, AStoredDebtBeyondWhatPlayCanOweIsCutToThatAndPaidOnce) {
+    struct Case {
+        int scratch, wheelCoins, wheelCash, coinsPaid, cashPaid;
+    };
+    for (const Case& c :
+         {Case{INT_MAX, 0, 0, 40, 0}, Case{-7, -3, 0, 0, 0}, Case{0, 100000, 99, 500, 12}}) {
+        SCOPED_TRACE(c.scratch);
+        Vo_SaveInfo info;
+        info.CoinAmount = 500;
+        info.GuideIndex = 5;
+        info.ScratchCardCoin = c.scratch;
+        info.SpinWheelCoin = c.wheelCoins;
+        info.SpinWheelCash = c.wheelCash;
+        info.Save();
+        StartPlaying();
+        Seconds(1.5);
+        EXPECT_EQ(Info().CoinAmount, 500 + c.coinsPaid);
+        EXPECT_FLOAT_EQ(Info().CashAmount, static_cast<float>(c.cashPaid));
+        EXPECT_EQ(Kept().ScratchCardCoin, 0);
+        EXPECT_EQ(Kept().SpinWheelCoin + Kept().SpinWheelCash, 0);
+        TearDown();
+        SetUp();
+    }
+
+    Vo_SaveInfo info;
+    info.GuideIndex = 5;
+    info.FlipCardCoin = 1000000000;
+    FlipCardGame game;
+    game.Level = 9;
+    game.Value = INT_MAX;
+    game.Target = -4;
+    info.FlipCardInfo = game;
+    info.Save();
+    StartPlaying();
+    EXPECT_LE(Kept().FlipCardCoin, 4 * (Vo_CardPanel::rewardCoinsMax.back() - 1));
+    Vo_CardPanel* page = Play();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Level(), Vo_CardPanel::kGrades - 1) << "the top grade";
+    EXPECT_EQ(page->Target(), 175);
+    EXPECT_LE(page->Value(), page->Target() + 150);
 }
 
 }  // namespace
