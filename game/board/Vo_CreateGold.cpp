@@ -327,7 +327,8 @@ void Vo_CreateGold::CreateCoinBag() {
 }
 
 engine::Routine Vo_CreateGold::CreateGoldType(int count, std::string type,
-                                              std::function<void()> callback) {
+                                              std::function<void()> callback,
+                                              std::function<void(int)> spawned) {
     engine::Log::Debug(std::to_string(count) + " " + std::to_string(count % 4));
     // A round every second from the start; a round that falls due while the
     // game is paused is tried again a second later.
@@ -337,6 +338,8 @@ engine::Routine Vo_CreateGold::CreateGoldType(int count, std::string type,
             for (int j = 0; j < 4; ++j)
                 Spawn(type, glm::vec3(-12.5f - j, 3.f, -12.f), false);
             ++round;
+            if (spawned)
+                spawned(4);
         }
         co_await engine::Wait(1.f);
     }
@@ -349,6 +352,8 @@ engine::Routine Vo_CreateGold::CreateGoldType(int count, std::string type,
             x = -13.f - j;
         Spawn(type, glm::vec3(x, 3.f, -12.f), false);
     }
+    if (spawned && left > 0)
+        spawned(left);
     if (callback)
         callback();
 }

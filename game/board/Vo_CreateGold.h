@@ -68,7 +68,10 @@ public:
     void CreatePrize(const std::string& coinName);
     void CreateFeatureBigCoin();
     void CreateCoinBag();
-    engine::Routine CreateGoldType(int count, std::string type, std::function<void()> callback);
+    // `count` pieces of `type`, four a second; `spawned` hears how many each
+    // round put on the tray, `callback` the end.
+    engine::Routine CreateGoldType(int count, std::string type, std::function<void()> callback,
+                                   std::function<void(int)> spawned = nullptr);
     void StartCreateGoldType(int count, const std::string& type, std::function<void()> callback);
 
     void Hammer();

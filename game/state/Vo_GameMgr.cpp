@@ -24,6 +24,7 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/hud/Vo_btn_Skill.h"
 #include "screens/menu/Vo_MenuPanel.h"
+#include "screens/minigames/BonusOwed.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
@@ -90,6 +91,8 @@ void Vo_GameMgr::StartGame() {
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
     PayOwedLevelUp();
+    // A bonus game the last run left unpaid or unfinished.
+    BonusOwed::SettleWhenLaid();
     CheckOfflineBonus();
     RefreshAllCoinUI();
     RefreshAllCashUI();

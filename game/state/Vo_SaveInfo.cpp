@@ -1,9 +1,12 @@
 #include "game/state/Vo_SaveInfo.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ClassName.h"
 #include "engine/core/JsonWriter.h"
+#include "engine/core/Log.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "framework/JsonFields.h"
@@ -59,6 +62,27 @@ void ReadList(Zorl::JsonFields& f, const char* name, std::optional<std::vector<T
         items.push_back(std::move(item));
     }
     out = std::move(items);
+}
+
+// A flip-card game that cannot be read is dropped, with a warning, rather
+// than costing the whole record.
+void ReadFlipCardGame(Zorl::JsonFields& f, std::optional<FlipCardGame>& out) {
+    const nlohmann::json* member = f.Member("FlipCardInfo");
+    out.reset();
+    if (!member)
+        return;
+    if (member->is_object()) {
+        Zorl::JsonFields inner(*member);
+        FlipCardGame game;
+        game.Read(inner);
+        if (inner.ok()) {
+            out = std::move(game);
+            return;
+        }
+        engine::Log::Warning("stored flip-card game dropped: " + inner.error());
+        return;
+    }
+    engine::Log::Warning("stored flip-card game dropped: not an object");
 }
 
 constexpr std::string_view kFrictionMaterial = "Cointriangle";
@@ -134,6 +158,8 @@ void Vo_SaveInfo::ResetMembers() {
     QuestInfos.reset();
     CoinInfos.reset();
     LevelUpCoinAmount = 0;
+    ScratchCardCoin = SpinWheelCoin = SpinWheelCash = FlipCardCoin = 0;
+    FlipCardInfo.reset();
 }
 
 void Vo_SaveInfo::Save() {
@@ -274,6 +300,15 @@ void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
     WriteList(w, "QuestInfos", QuestInfos);
     WritePieces(w);
     w.Key("LevelUpCoinAmount").Int(LevelUpCoinAmount);
+    w.Key("ScratchCardCoin").Int(ScratchCardCoin);
+    w.Key("SpinWheelCoin").Int(SpinWheelCoin);
+    w.Key("SpinWheelCash").Int(SpinWheelCash);
+    w.Key("FlipCardCoin").Int(FlipCardCoin);
+    w.Key("FlipCardInfo");
+    if (FlipCardInfo)
+        FlipCardInfo->Write(w);
+    else
+        w.Null();
 }
 
 void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
@@ -301,4 +336,19 @@ void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
     ReadList(f, "QuestInfos", QuestInfos);
     ReadList(f, "CoinInfos", CoinInfos);
     f.Int("LevelUpCoinAmount", LevelUpCoinAmount);
+    f.Int("ScratchCardCoin", ScratchCardCoin);
+    f.Int("SpinWheelCoin", SpinWheelCoin);
+    f.Int("SpinWheelCash", SpinWheelCash);
+    // Written by every save since the bonus games keep what they owe: its
+    // absence marks an older record.
+    constexpr int kAbsent = -1;
+    FlipCardCoin = kAbsent;
+    f.Int("FlipCardCoin", FlipCardCoin);
+    if (FlipCardCoin == kAbsent) {
+        FlipCardCoin = 0;
+        // Its count tallied every chip ever won, nearly all of them played;
+        // the last may have been cut off, so one game stays owed.
+        FlipCardCount = std::clamp(FlipCardCount, 0, 1);
+    }
+    ReadFlipCardGame(f, FlipCardInfo);
 }

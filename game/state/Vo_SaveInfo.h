@@ -11,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/scene/Ref.h"
 #include "game/state/CoinInfo.h"
+#include "game/state/FlipCardGame.h"
 #include "game/state/PlayerMeter.h"
 #include "game/state/QuestType.h"
 #include "game/state/SaveInfo.h"
@@ -58,6 +59,17 @@ public:
     // taken off as their coins land. A record without it owes nothing; a
     // negative value counts as nothing owed.
     int LevelUpCoinAmount = 0;
+    // What the bonus games owe, stored with the spend of the ticket that
+    // started them and cleared with the payment: the prize of a dealt
+    // scratch card, of a spun wheel (doubled once its video is watched), the
+    // flip-card coins still to drop onto the tray, and the flip-card game in
+    // play. A record from before these members keeps at most one flip-card
+    // ticket: its count used to tally every chip ever won.
+    int ScratchCardCoin = 0;
+    int SpinWheelCoin = 0;
+    int SpinWheelCash = 0;
+    int FlipCardCoin = 0;
+    std::optional<FlipCardGame> FlipCardInfo;
 
     void SetKey() override {}
     // Stamps OnlineTime, snapshots the tray, then stores the record and the

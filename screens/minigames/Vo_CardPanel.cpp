@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -34,6 +38,11 @@ void Sound(const char* clip) {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (go)
         go->SetActive(on);
+}
+
+int AddClamped(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(std::max(a, 0)) + std::max(b, 0);
+    return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max()));
 }
 
 int ReadNumber(const engine::ui::Text* label) {
@@ -262,7 +271,21 @@ void Vo_CardPanel::Show() {
     ApplyChest(chest2.Get(), 1);
     if (CoinSlider)
         CoinSlider->SetValueWithoutNotify(0.f);
-    DrawCard();
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    // A claim the tray never got is paid before a new game starts.
+    DropOwedCoins(PayStoredClaim());
+    if (info && info->FlipCardInfo) {
+        Resume(*info->FlipCardInfo);
+    } else {
+        DrawCard();
+        if (info) {
+            // The ticket and the game it bought go into one commit.
+            if (info->FlipCardCount > 0)
+                info->FlipCardCount -= 1;
+            StoreGame();
+            info->Save();
+        }
+    }
     PlayDeck("Deal");
     Zorl::MusicUtil::Instance()->PlayBGMusic("flip_card_bgm");
     RefreshCoinUI();
@@ -339,8 +362,15 @@ void Vo_CardPanel::OnClickCard(int index) {
     _isDrawCard.push_back(index);
     if (ef_mesh_card.size() > at && ef_mesh_card[at])
         ef_mesh_card[at]->Play("rotate");
-    if (_onClickCount != 3)
-        return;
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && info->FlipCardInfo) {
+        StoreGame();
+        info->Save();
+    }
+    if (_onClickCount == 3)
+        Reveal();
+}
+
+void Vo_CardPanel::Reveal() {
     Later(0.5f, [this] {
         for (size_t i = 0; i < ef_mesh_card.size(); ++i)
             if (ef_mesh_card[i] && std::find(_isDrawCard.begin(), _isDrawCard.end(),
@@ -381,7 +411,8 @@ void Vo_CardPanel::RefreshUI() {
                    .SetUpdate(true);
     }
     const int grades = static_cast<int>(Mat().size());
-    if (_value < _target) {
+    // The top grade rises no further.
+    if (_value < _target || _level + 1 >= grades) {
         if (TextL)
             TextL->SetText(std::to_string(_value));
         if (TextR)
@@ -430,8 +461,22 @@ void Vo_CardPanel::PlayOn() {
         return;
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
-    if (!mgr || !mgr->AddCash(-static_cast<float>(cash[g]), glm::vec3(0.f), "", 1.f))
+    if (!mgr)
         return;
+    // The spend saves the record, with the new deal it paid for owed.
+    Vo_SaveInfo* info = mgr->Info.get();
+    std::optional<FlipCardGame> was;
+    if (info && info->FlipCardInfo) {
+        was = info->FlipCardInfo;
+        StoreGame();
+        info->FlipCardInfo->Cards.clear();
+        info->FlipCardInfo->Picks.clear();
+    }
+    if (!mgr->AddCash(-static_cast<float>(cash[g]), glm::vec3(0.f), "", 1.f)) {
+        if (was)
+            info->FlipCardInfo = std::move(was);
+        return;
+    }
     SetOfferShown(false);
     Reward->Play("out");
     Later(1.f, [this] {
@@ -449,6 +494,10 @@ void Vo_CardPanel::PlayOn() {
                     cardColor()[static_cast<size_t>(perm[i]) % cardColor().size()]);
         PlayDeck("Deal");
         DrawCard();
+        if (Vo_SaveInfo* record = Vo_GameMgr::ExistingInfo(); record && record->FlipCardInfo) {
+            StoreGame();
+            record->Save();
+        }
     });
 }
 
@@ -480,14 +529,8 @@ void Vo_CardPanel::Finish() {
     _coinPile = chest.coins;
     if (!itemAmounts.empty() && itemAmounts[0])
         itemAmounts[0]->SetText("X" + std::to_string(_coinPile));
-    _finish.push_back([pile = _coinPile] {
-        if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
-            // Stored once the last coin is out, so a game closed then keeps the pile.
-            spawner->StartCoroutine(spawner->CreateGoldType(pile, "Vo_Coin", [] {
-                if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
-                    info->Save();
-            }));
-    });
+    // Delivery makes the pile a debt of coins, paid off round by round.
+    _finish.push_back([pile = _coinPile] { DropOwedCoins(pile); });
 
     if (Cards_Item_Position)
         Cards_Item_Position->gameObject()->SetActive(false);
@@ -508,22 +551,93 @@ void Vo_CardPanel::Finish() {
         if (prize == 0) {
             if (chest.questPiece < 0)
                 continue;
-            const int e = chest.questPiece;
-            picture = pieces[static_cast<size_t>(e)];
-            _finish.push_back([e] {
-                if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
-                    spawner->CreateItem(e, true);
-            });
-        } else if (std::string piece = PrizePiece(prize); !piece.empty()) {
-            _finish.push_back([piece] {
-                if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
-                    spawner->CreatePrize(piece);
-            });
+            picture = pieces[static_cast<size_t>(chest.questPiece)];
         }
+        if (prize == 0 || !PrizePiece(prize).empty())
+            _finish.push_back([prize, e = chest.questPiece] { PutPrize(prize, e); });
         if (slot)
             slot->SetText(picture);
     }
     LayOutPrizes();
+    // The drawn chest is owed from here: a game closed before COLLECT gets
+    // it onto the tray at the next start.
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo()) {
+        StoreGame();
+        FlipCardGame& claim = *info->FlipCardInfo;
+        claim.IsClaim = true;
+        claim.Coin = chest.coins;
+        claim.Prizes = chest.prizes;
+        claim.QuestPiece = chest.questPiece;
+        info->Save();
+    }
+}
+
+void Vo_CardPanel::PutPrize(int prize, int questPiece) {
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (!spawner)
+        return;
+    if (prize == 0) {
+        if (questPiece >= 0)
+            spawner->CreateItem(questPiece, true);
+    } else if (std::string piece = PrizePiece(prize); !piece.empty()) {
+        spawner->CreatePrize(piece);
+    }
+}
+
+void Vo_CardPanel::DropOwedCoins(int coins) {
+    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    if (!spawner || coins <= 0)
+        return;
+    spawner->StartCoroutine(spawner->CreateGoldType(
+        coins, "Vo_Coin",
+        [] {
+            if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+                info->Save();
+        },
+        [](int n) {
+            Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+            if (!info)
+                return;
+            // The coins on the tray and the smaller debt go into one commit.
+            info->FlipCardCoin = std::max(0, info->FlipCardCoin - n);
+            if (delivering_ == 0)
+                info->Save();
+        }));
+}
+
+int Vo_CardPanel::PayStoredClaim() {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info || !info->FlipCardInfo || !info->FlipCardInfo->IsClaim)
+        return 0;
+    FlipCardGame claim = *info->FlipCardInfo;
+    info->FlipCardInfo.reset();
+    // No more than the richest chest holds.
+    const int pile = std::clamp(claim.Coin, 0, rewardCoinsMax.back() - 1);
+    if (claim.Prizes.size() > static_cast<size_t>(kSlots))
+        claim.Prizes.resize(static_cast<size_t>(kSlots));
+    info->FlipCardCoin = AddClamped(info->FlipCardCoin, pile);
+    const int pieces = static_cast<int>(QuestCollection::PiecePictures().size());
+    for (int prize : claim.Prizes)
+        PutPrize(prize, claim.QuestPiece < pieces ? claim.QuestPiece : -1);
+    info->Save();
+    return pile;
+}
+
+void Vo_CardPanel::SettleStored() {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info)
+        return;
+    // A few piles can overlap; more than that is no debt play could leave.
+    constexpr int kMostOwed = 4 * (rewardCoinsMax.back() - 1);
+    if (info->FlipCardCoin > kMostOwed) {
+        engine::Log::Warning("owed flip-card coins " + std::to_string(info->FlipCardCoin) +
+                             " cut to " + std::to_string(kMostOwed));
+        info->FlipCardCoin = kMostOwed;
+    }
+    PayStoredClaim();
+    DropOwedCoins(info->FlipCardCoin);
+    if ((info->FlipCardInfo || info->FlipCardCount > 0) && !isOpenCard)
+        Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
 }
 
 void Vo_CardPanel::LayOutPrizes() {
@@ -596,11 +710,83 @@ void Vo_CardPanel::OpenChest() {
 void Vo_CardPanel::Deliver() {
     std::vector<std::function<void()>> chain;
     chain.swap(_finish);
+    if (chain.empty())
+        return;
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    // The game ends and its pile becomes a debt of coins in the commit that
+    // has the prizes on the tray, so a game closed at once keeps them.
+    if (info) {
+        info->FlipCardInfo.reset();
+        info->FlipCardCoin = AddClamped(info->FlipCardCoin, _coinPile);
+    }
+    ++delivering_;
     for (auto& step : chain)
         step();
-    // The prizes are on the tray now; a game closed at once keeps them.
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && !chain.empty())
+    --delivering_;
+    if (info)
         info->Save();
+}
+
+void Vo_CardPanel::StoreGame() {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info)
+        return;
+    FlipCardGame game;
+    game.Level = _level;
+    game.Value = _value;
+    game.Target = _target;
+    for (const auto& t : NumText)
+        game.Cards.push_back(ReadNumber(t.Get()));
+    game.Picks = _isDrawCard;
+    info->FlipCardInfo = std::move(game);
+}
+
+void Vo_CardPanel::Resume(const FlipCardGame& game) {
+    const int grades = static_cast<int>(Mat().size());
+    // Only what play can reach: the target follows from the grade, and the
+    // points are at most a bar and one deal's picks.
+    _level = std::clamp(game.Level, 0, grades - 1);
+    _target = FlipCardGame::kStartTarget + _add * _level;
+    _value = std::clamp(game.Value, 0, _target + 3 * coins.back());
+    ApplyChest(chest1.Get(), _level);
+    if (_level + 1 < grades)
+        ApplyChest(chest2.Get(), _level + 1);
+    const bool dealt = !game.Cards.empty() && game.Cards.size() == NumText.size() &&
+                       std::all_of(game.Cards.begin(), game.Cards.end(), [](int face) {
+                           return std::find(coins.begin(), coins.end(), face) != coins.end();
+                       });
+    if (!dealt) {
+        // The deal paid for never came: it comes now.
+        DrawCard();
+        if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo()) {
+            StoreGame();
+            info->Save();
+        }
+        return;
+    }
+    _onClickCount = 0;
+    _isDrawCard.clear();
+    SetCardsClickable(true);
+    for (size_t i = 0; i < NumText.size(); ++i)
+        if (NumText[i])
+            NumText[i]->SetText(std::to_string(game.Cards[i]));
+    for (int picked : game.Picks) {
+        const bool known =
+            std::find(_isDrawCard.begin(), _isDrawCard.end(), picked) != _isDrawCard.end();
+        if (known || picked < 0 || static_cast<size_t>(picked) >= Card.size() ||
+            _isDrawCard.size() == 3)
+            continue;
+        _isDrawCard.push_back(picked);
+        if (Card[static_cast<size_t>(picked)])
+            Card[static_cast<size_t>(picked)]->SetInteractable(false);
+        if (static_cast<size_t>(picked) < ef_mesh_card.size() &&
+            ef_mesh_card[static_cast<size_t>(picked)])
+            ef_mesh_card[static_cast<size_t>(picked)]->Play("rotate");
+    }
+    _onClickCount = static_cast<int>(_isDrawCard.size());
+    RefreshUI();
+    if (_onClickCount == 3)
+        Reveal();
 }
 
 void Vo_CardPanel::Later(float seconds, std::function<void()> step) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/state/FlipCardGame.h"
 
 class Vo_FlipCard;
 
@@ -84,6 +85,12 @@ public:
     // on the shared generator, choosing the quest piece among `questPieces`.
     static ChestContents DrawChest(int grade, int stage, int questPieces);
 
+    // What the last run left of the game: a claimed chest goes onto the tray
+    // as if collected, coins still owed drop, and a game in play (or a
+    // ticket held) opens the page, which resumes it. Called once the board
+    // is laid.
+    static void SettleStored();
+
     std::vector<engine::Ref<engine::ui::Button>> Card;
     std::vector<engine::Ref<engine::ui::Text>> NumText;
     std::vector<engine::Ref<Vo_FlipCard>> ef_mesh_card;
@@ -118,6 +125,8 @@ public:
     engine::Ref<engine::GameObject> mainUI;
 
     void PoolAwake() override;
+    // Resumes the game the record holds, or starts a new one, which takes a
+    // flip-card ticket if there is one.
     void Show() override;
     void Hide() override;
     // Taken and kept: the game ends through its own controls, and at its end
@@ -151,6 +160,19 @@ public:
     int CoinPile() const { return _coinPile; }
 
 private:
+    // The game's state into the record (not saved).
+    void StoreGame();
+    void Resume(const FlipCardGame& game);
+    // The steps after a deal's third pick.
+    void Reveal();
+    // A claimed chest the record holds goes onto the tray as if collected;
+    // returns its coins, now owed.
+    static int PayStoredClaim();
+    // One prize onto the tray.
+    static void PutPrize(int prize, int questPiece);
+    // Drops `coins` coins the record holds as owed, each round taken off
+    // the debt as it reaches the tray.
+    static void DropOwedCoins(int coins);
     void OnCardPressed(int index);
     void PlayOn();
     void OpenChest();
@@ -177,6 +199,8 @@ private:
     bool _offerUp = false;
     // Each showing is a new game; a timed step of an earlier one does nothing.
     int _game = 0;
+    // Set while a delivery runs, whose own save covers every step.
+    static inline int delivering_ = 0;
     engine::Tween _bar;
     engine::Tween _shine;
 };

@@ -22,6 +22,7 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/BonusOwed.h"
 #include "screens/minigames/MiniGameLook.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
 #include "screens/shop/Vo_ShopPanel.h"
@@ -229,16 +230,43 @@ void Vo_ScratchCardPanel::PurchaseListener() {
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     if (!mgr)
         return;
-    if (!mgr->AddScratchCardCount(-1, glm::vec3(0.f), false)) {
+    if (!mgr->Info || mgr->Info->ScratchCardCount <= 0) {
+        // Refused: the count stays (or is brought back to) none.
+        mgr->AddScratchCardCount(-1, glm::vec3(0.f), false);
         if (auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>())
             shop->ShowAdBtn(true);
         return;
     }
-    StartScrapingCard();
+    // The card's prize is owed in the commit that spends the ticket.
+    DealOwed();
+    mgr->AddScratchCardCount(-1, glm::vec3(0.f), false);
     SetActive(losebg, false);
 }
 
 void Vo_ScratchCardPanel::StartScrapingCard() {
+    DealOwed();
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+        info->Save();
+}
+
+void Vo_ScratchCardPanel::PayStored() {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info || info->ScratchCardCoin == 0)
+        return;
+    // No more than a card can pay: two matches of the top winning prize.
+    constexpr int kMost = 2 * moneys[kWinningPrizes - 1];
+    const int coins = std::clamp(info->ScratchCardCoin, 0, kMost);
+    info->ScratchCardCoin = 0;
+    if (coins > 0)
+        BonusOwed::PayAtHud(coins, 0);
+    else
+        info->Save();
+}
+
+void Vo_ScratchCardPanel::DealOwed() {
+    // A win still on the panel is paid before the next card takes its place.
+    if (!paid_)
+        Collect(1);
     ScratchCardPage::StartScrapingCard();
     SetActive(losebg, false);
     getMoney = 0;
@@ -259,6 +287,8 @@ void Vo_ScratchCardPanel::StartScrapingCard() {
         if (static_cast<size_t>(m) < card_circle.size())
             card_circles.push_back(card_circle[static_cast<size_t>(m)]);
     getMoney = card_.money;
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+        info->ScratchCardCoin = getMoney;
     inPlay_ = true;
     paid_ = true;
     SetActive(scratchHint, true);
@@ -307,6 +337,9 @@ void Vo_ScratchCardPanel::Collect(int multiple) {
     paid_ = true;
     SetActive(winbg, false);
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    // Paid off in the credit's own save.
+    if (mgr && mgr->Info)
+        mgr->Info->ScratchCardCoin = 0;
     if (mgr && getMoney > 0) {
         const glm::vec3 from = HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>());
         mgr->AddCoinUI(getMoney * multiple, from, HudFrame::WorldOf(coinPos.Get()), transform(),

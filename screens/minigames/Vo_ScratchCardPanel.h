@@ -40,6 +40,8 @@ public:
     static Card Deal(int count);
 
     static void BuildTemplate(engine::GameObject& root);
+    // Pays, as if collected, the card the last run dealt and never paid.
+    static void PayStored();
 
     std::vector<engine::Ref<engine::ui::Text>> yourNum, numText;
     std::vector<engine::Ref<engine::GameObject>> card_circle;
@@ -83,6 +85,9 @@ public:
     bool Scratching() const { return scratching_; }
 
 private:
+    // Deals a new card and records what it pays as owed, without saving:
+    // the caller's save commits the card with what paid for it.
+    void DealOwed();
     void ShowResult();
     // Pays the current win once, `multiple` times over.
     void Collect(int multiple);

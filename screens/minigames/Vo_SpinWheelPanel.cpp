@@ -19,6 +19,7 @@
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/minigames/BonusOwed.h"
 #include "screens/minigames/MiniGameLook.h"
 #include "screens/shop/Vo_ShopPanel.h"
 #include "services/core/VrennManager.h"
@@ -116,10 +117,43 @@ void Vo_SpinWheelPanel::Show() {
 bool Vo_SpinWheelPanel::OnBack() {
     if (spinning_)
         return true;
-    if (RewardPending())
+    // Closing collects what the panel offers: the double once its video is
+    // watched.
+    if (RewardPending() && btn_MultiCoin && btn_MultiCoin->interactable())
+        OnMulti();
+    else if (RewardPending())
         OnCollect();
     Hide();
     return true;
+}
+
+void Vo_SpinWheelPanel::PayStored() {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info || (info->SpinWheelCoin == 0 && info->SpinWheelCash == 0))
+        return;
+    // No more than a doubled spin pays: cash cells are the even ones.
+    int mostCoins = 0;
+    int mostCash = 0;
+    for (size_t i = 0; i < _target.size(); ++i) {
+        int& most = i % 2 == 0 ? mostCash : mostCoins;
+        most = std::max(most, 2 * _target[i]);
+    }
+    const int coins = std::clamp(info->SpinWheelCoin, 0, mostCoins);
+    const int cash = std::clamp(info->SpinWheelCash, 0, mostCash);
+    info->SpinWheelCoin = info->SpinWheelCash = 0;
+    if (coins > 0 || cash > 0)
+        BonusOwed::PayAtHud(coins, cash);
+    else
+        info->Save();
+}
+
+void Vo_SpinWheelPanel::Owe(int multiple) {
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info)
+        return;
+    const int value = multiple * _target[static_cast<size_t>(numIndex_)];
+    info->SpinWheelCoin = cash_ ? 0 : value;
+    info->SpinWheelCash = cash_ ? value : 0;
 }
 
 void Vo_SpinWheelPanel::SetSpinBtn() {
@@ -154,11 +188,15 @@ void Vo_SpinWheelPanel::IsSpin() {
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     if (!mgr)
         return;
-    if (mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false)) {
+    if (mgr->Info && mgr->Info->SpinWheelCount > 0) {
+        // The reward is drawn first, so the ticket's spend commits it too.
         StartSpin();
+        mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false);
         SetSpinBtn();
         return;
     }
+    // Refused: the count stays (or is brought back to) none.
+    mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false);
     videoAsked_ = true;
     engine::Ref<Vo_SpinWheelPanel> self(this);
     mgr->LookVideo("Vo_SpinWheelPanel", "btn_Video", [self](bool ok) {
@@ -166,8 +204,11 @@ void Vo_SpinWheelPanel::IsSpin() {
         if (!p)
             return;
         p->videoAsked_ = false;
-        if (ok && !p->spinning_ && !p->RewardPending())
+        if (ok && !p->spinning_ && !p->RewardPending()) {
             p->StartSpin();
+            if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+                info->Save();
+        }
     });
 }
 
@@ -217,6 +258,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
         SetActive(p->ef_wheelreward, false);
         SetActive(p->Reward_root, false);
     };
+    Owe(1);
     if (RewardText[0])
         RewardText[0]->SetText("x" + std::to_string(value));
     if (RewardText[1])
@@ -272,6 +314,9 @@ void Vo_SpinWheelPanel::Finish(int multiple) {
     // Taken out first: a reward is paid once, whatever presses follow.
     std::function<void(int)> finish = std::move(_finish);
     _finish = nullptr;
+    // Paid off in the credit's own save.
+    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+        info->SpinWheelCoin = info->SpinWheelCash = 0;
     finish(multiple);
     SetClose();
 }
@@ -298,6 +343,10 @@ void Vo_SpinWheelPanel::OnVideo() {
         Theme::SetButtonEnabled(p->btn_Video.Get(), false);
         Theme::SetButtonEnabled(p->btn_CollectCoin.Get(), false);
         Theme::SetButtonEnabled(p->btn_MultiCoin.Get(), true);
+        // The watched video has earned the double, whatever happens next.
+        p->Owe(2);
+        if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+            info->Save();
     });
 }
 

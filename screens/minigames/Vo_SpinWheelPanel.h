@@ -46,6 +46,8 @@ public:
     static Draws Draw();
 
     static void BuildTemplate(engine::GameObject& root);
+    // Pays, as if collected, the spin the last run drew and never paid.
+    static void PayStored();
 
     std::vector<int> _cashRan, _coinRan;
     std::function<void(int)> _finish;
@@ -83,7 +85,9 @@ public:
     void RefreshCoinUI();
     void RefreshCashUI();
     void IsSpin();
-    // A spin with Draw()'s draws from the shared generator.
+    // A spin with Draw()'s draws from the shared generator. Its reward is
+    // recorded as owed but not saved: the caller's save commits it with
+    // what paid for the spin.
     void StartSpin();
     // One spin with the draws given (tests and tools).
     void StartSpin(bool cash, int r, int inner);
@@ -103,6 +107,8 @@ private:
     void OnMulti();
     void Stopped();
     void Finish(int multiple);
+    // The reward owed, `multiple` times over, into the record (not saved).
+    void Owe(int multiple);
     void SetClose();
 
     int numIndex_ = 0;

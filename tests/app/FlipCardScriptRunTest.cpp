@@ -92,7 +92,8 @@ TEST_F(FlipCardScriptRunTest, AChipWonOpensTheGameAndTheClaimedPrizesAreOnTheTra
               0)
         << err;
     record = Record();
-    EXPECT_EQ(record["FlipCardCount"], 1);
+    EXPECT_EQ(record["FlipCardCount"], 0) << "the chip's ticket went to its game";
+    EXPECT_TRUE(record["FlipCardInfo"].is_null()) << "the game is over";
     const std::set<std::string> prizes{"Vo_Item",
                                        "Vo_FeatureBonus",
                                        "Vo_FeatureExp",

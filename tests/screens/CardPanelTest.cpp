@@ -2,6 +2,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -272,7 +273,7 @@ TEST_F(CardPanelTest, NoTapReachesTheTrayWhileTheGameIsOpenAndTheHudComesBackAft
     EXPECT_EQ(Music(), "casino_bgm_02");
 }
 
-TEST_F(CardPanelTest, ClosedMidRevealTheOldStepsDoNothingAndAClosedClaimStillPays) {
+TEST_F(CardPanelTest, ClosedMidRevealTheGameResumesOnceAndAClosedClaimStillPays) {
     Vo_CardPanel* page = Open();
     ASSERT_NE(page, nullptr);
     for (int v : {50, 40, 30})
@@ -282,17 +283,19 @@ TEST_F(CardPanelTest, ClosedMidRevealTheOldStepsDoNothingAndAClosedClaimStillPay
     Seconds(0.6);
     Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
     Seconds(3.0);
-    EXPECT_EQ(page->Level(), 0) << "the closed game's reveal did not reach the new one";
-    EXPECT_EQ(page->Value(), 0);
-    EXPECT_FALSE(page->OfferShown());
+    // The closed showing's steps do nothing; the resumed game reveals the
+    // same picks once.
+    EXPECT_EQ(page->Level(), 1);
+    EXPECT_EQ(page->Value(), 45);
+    EXPECT_EQ(page->ClickCount(), 3);
+    EXPECT_TRUE(page->OfferShown());
     EXPECT_FALSE(page->IsReady());
 
     PressButton(page->btn_Play);
     Seconds(0.5);
-    Deal(page, {5, 10, 20});
     PressButton(page->btn_Claim);
     PressButton(page->btn_Claim);
-    ASSERT_EQ(page->Pending(), 2u) << "one claim: the pile and one prize";
+    ASSERT_EQ(page->Pending(), 3u) << "one claim: the pile and a silver chest's two prizes";
     const int before = Total(Tray());
     Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
     EXPECT_EQ(page->Pending(), 0u) << "closing delivers the prepared claim";
@@ -320,7 +323,10 @@ TEST_F(CardPanelTest, TheBackKeyStaysInTheGameAndCollectsAtItsEnd) {
 }
 
 TEST_F(CardPanelTest, AChipOpensTheGameOnceWhateverTheStoredTicketCount) {
-    for (int stored : {-5, 0, INT_MAX}) {
+    // The chip's ticket is the one the game takes; a count below zero holds
+    // none to take.
+    for (auto [stored, after] :
+         {std::pair{-5, -4}, std::pair{0, 0}, std::pair{INT_MAX, INT_MAX - 1}}) {
         SCOPED_TRACE(stored);
         StartPlaying();
         mgr->Info->FlipCardCount = stored;
@@ -331,7 +337,7 @@ TEST_F(CardPanelTest, AChipOpensTheGameOnceWhateverTheStoredTicketCount) {
         Seconds(0.8);
         Vo_CardPanel* page = Page<Vo_CardPanel>();
         ASSERT_TRUE(Shown(page));
-        EXPECT_EQ(mgr->Info->FlipCardCount, stored == INT_MAX ? INT_MAX : stored + 1);
+        EXPECT_EQ(mgr->Info->FlipCardCount, after);
         PressButton(page->btn_Play);
         Seconds(0.5);
         Pick(page, 50);

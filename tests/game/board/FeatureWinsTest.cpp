@@ -216,8 +216,10 @@ const WinCase kWins[] = {
      0.f,
      1.f,
      [](FeatureTest& t, const Before& b) {
-         EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount + 1);
-         EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount + 1);
+         // The chip's ticket went to the game it opened, which is kept.
+         EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount);
+         EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount);
+         EXPECT_TRUE(Vo_SaveInfo().FlipCardInfo.has_value());
          EXPECT_TRUE(Vo_CardPanel::isOpenCard) << "the flip-card game opened";
      }},
     {"Vo_ChipScratchCard",

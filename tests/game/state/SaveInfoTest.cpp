@@ -86,7 +86,8 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
         R"("QuestInfos":[{"Level":2,"Count":[1,0,3],"IsCollect":[true],"IsDrop":null,"IsFree":false}],)"
         R"("CoinInfos":[{"Type":"Vo_Coin","Index":0,"PosX":-14.0,"PosY":0.08,"PosZ":-6.2,)"
         R"("RotationX":0.0,"RotationY":270.0,"RotationZ":0.0,"Scale":1.0,"isCoinRo":false,)"
-        R"("isFriction":true}],"LevelUpCoinAmount":0})";
+        R"("isFriction":true}],"LevelUpCoinAmount":0,"ScratchCardCoin":0,"SpinWheelCoin":0,)"
+        R"("SpinWheelCash":0,"FlipCardCoin":0,"FlipCardInfo":null})";
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(Stored().find("SaveInfo_key"), std::string::npos);
     EXPECT_EQ(Stored().find("Game_Key_Info"), std::string::npos);
@@ -127,6 +128,79 @@ TEST_F(SaveInfoTest, ReaderTakesAnyOrderIgnoresUnknownsAndKeepsZeroForMissing) {
     EXPECT_EQ(info.OnlineTime, engine::DateTime::FromLocal(2026, 12, 23, 10, 0, 0));
     EXPECT_EQ(info.CollectTime, engine::DateTime::FromLocal(2026, 12, 23, 9, 30, 0));
     EXPECT_EQ(info.QuestTime, engine::DateTime::MinValue());
+}
+
+TEST_F(SaveInfoTest, WhatTheBonusGamesOweReloadsAndAnOlderRecordKeepsOneFlipCardTicket) {
+    {
+        Vo_SaveInfo info;
+        info.ScratchCardCoin = 25;
+        info.SpinWheelCoin = 500;
+        info.SpinWheelCash = 0;
+        info.FlipCardCoin = 7;
+        info.FlipCardCount = 3;
+        FlipCardGame game;
+        game.Level = 2;
+        game.Value = 40;
+        game.Target = 125;
+        game.Cards = {5, 10, 20, 30, 40, 50};
+        game.Picks = {4, 1};
+        game.IsClaim = true;
+        game.Coin = 9;
+        game.Prizes = {0, 7, 3};
+        game.QuestPiece = 11;
+        info.FlipCardInfo = game;
+        info.Zorl::SaveInfo::Save();
+    }
+    const std::string first = Stored();
+    Vo_SaveInfo again;
+    EXPECT_EQ(again.ScratchCardCoin, 25);
+    EXPECT_EQ(again.SpinWheelCoin, 500);
+    EXPECT_EQ(again.FlipCardCoin, 7);
+    EXPECT_EQ(again.FlipCardCount, 3) << "a record of this form counts tickets";
+    ASSERT_TRUE(again.FlipCardInfo.has_value());
+    EXPECT_EQ(again.FlipCardInfo->Level, 2);
+    EXPECT_EQ(again.FlipCardInfo->Target, 125);
+    EXPECT_EQ(again.FlipCardInfo->Cards, (std::vector<int>{5, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(again.FlipCardInfo->Picks, (std::vector<int>{4, 1}));
+    EXPECT_TRUE(again.FlipCardInfo->IsClaim);
+    EXPECT_EQ(again.FlipCardInfo->Prizes, (std::vector<int>{0, 7, 3}));
+    EXPECT_EQ(again.FlipCardInfo->QuestPiece, 11);
+    EXPECT_EQ(again.ToJson(), first);
+
+    // Before these members the count tallied every chip ever won.
+    struct Case {
+        const char* text;
+        int tickets;
+    };
+    for (const Case& c : {Case{R"({"CoinAmount":5,"FlipCardCount":41})", 1},
+                          Case{R"({"CoinAmount":5,"FlipCardCount":1})", 1},
+                          Case{R"({"CoinAmount":5,"FlipCardCount":0})", 0},
+                          Case{R"({"CoinAmount":5,"FlipCardCount":-3})", 0},
+                          Case{R"({"CoinAmount":5,"FlipCardCount":41,"FlipCardCoin":0})", 41}}) {
+        SCOPED_TRACE(c.text);
+        Store().SetString("Game_Key_Info", c.text);
+        Vo_SaveInfo old;
+        EXPECT_EQ(old.CoinAmount, 5);
+        EXPECT_EQ(old.FlipCardCount, c.tickets);
+        EXPECT_EQ(old.FlipCardCoin, 0);
+        EXPECT_EQ(old.ScratchCardCoin, 0);
+        EXPECT_FALSE(old.FlipCardInfo.has_value());
+    }
+}
+
+TEST_F(SaveInfoTest, AFlipCardGameThatCannotBeReadIsDroppedAndTheRestLoads) {
+    for (const char* game : {R"("lots")", R"([1,2])", R"({"Level":"two"})", R"({"Cards":{}})"}) {
+        SCOPED_TRACE(game);
+        logs.clear();
+        Store().SetString("Game_Key_Info", std::string(R"({"CoinAmount":42,"FlipCardCoin":3,)") +
+                                               R"("FlipCardInfo":)" + game + "}");
+        Vo_SaveInfo info;
+        EXPECT_EQ(info.CoinAmount, 42);
+        EXPECT_EQ(info.FlipCardCoin, 3);
+        EXPECT_FALSE(info.FlipCardInfo.has_value());
+        EXPECT_TRUE(Logged("stored flip-card game dropped", engine::LogLevel::Warning));
+        EXPECT_FALSE(Store().HasKey("Game_Key_Info.unreadable"));
+    }
 }
 
 TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
