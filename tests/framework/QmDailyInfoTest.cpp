@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "framework/Qm_DailyInfo.h"
 #include "support/GameFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,6 +24,13 @@ protected:
         GameFixture::SetUp();
         now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0);
         DateTime::SetNowOverride([this] { return now; });
+    }
+    // Whether a copy of `key`'s value, with its type, is kept aside.
+    bool KeptAside(const std::string& key) {
+        for (const std::string& aside : Store().KeysWithPrefix(key + ".unreadable"))
+            if (Store().SameValue(aside, key))
+                return true;
+        return false;
     }
     DateTime now;
 };
@@ -118,10 +128,14 @@ TEST_F(QmDailyInfoTest, ACountOutsideTheCycleIsReadAsItsNearestEndAndSetAside) {
         Store().SetInt(kDay, c.stored);
         Qm_DailyInfo info;
         EXPECT_EQ(info.GetDay(), c.read) << c.stored;
-        EXPECT_EQ(Store().GetString(std::string(kDay) + ".unreadable"), std::to_string(c.stored));
+        EXPECT_TRUE(KeptAside(kDay)) << c.stored;
         EXPECT_FALSE(info.IsDaily()) << "signed today already: no sign";
     }
     EXPECT_TRUE(Logged("a count outside 0..14", engine::LogLevel::Warning));
+    EXPECT_TRUE(Logged(std::string(kDay) + " holds -3:", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        Logged("kept under " + std::string(kDay) + ".unreadable.3", engine::LogLevel::Warning))
+        << "an earlier copy is never overwritten";
 }
 
 TEST_F(QmDailyInfoTest, OnlyTheSlotOfTheLatestSignIsOwed) {
@@ -137,6 +151,102 @@ TEST_F(QmDailyInfoTest, OnlyTheSlotOfTheLatestSignIsOwed) {
     Store().SetInt(kOwed, 9);
     EXPECT_EQ(info.OwedDay(), 0);
     EXPECT_TRUE(Logged("not the slot last signed", engine::LogLevel::Warning));
+}
+
+// Values no typed Get can read: other code, an old build or a damaged disk
+// wrote them. Raw ones go through SQLite, so the store lives in a file.
+class QmDailyInfoStoredTypeTest : public QmDailyInfoTest {
+protected:
+    void SetUp() override {
+        QmDailyInfoTest::SetUp();
+        auto opened = engine::KeyValueStore::Open(folder.Path("prefs.db"));
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        engine::Storage::InstallPrefs(std::move(opened).value());
+    }
+    void TearDown() override {
+        engine::Storage::Reset();
+        QmDailyInfoTest::TearDown();
+    }
+    // Replaces the value of an int key with `sql`, keeping the store's type.
+    void StoreRawInt(const char* key, const std::string& sql) {
+        ASSERT_TRUE(Store().SetInt(key, 0).ok());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(folder.Path("prefs.db").c_str(), &db), SQLITE_OK);
+        const std::string update =
+            "UPDATE kv SET value = " + sql + " WHERE key = '" + std::string(key) + "'";
+        EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Stores `value` under `key` as text, a float, or a raw int value.
+    void StoreValue(const char* key, const std::string& kind, const std::string& value) {
+        if (kind == "text")
+            ASSERT_TRUE(Store().SetString(key, value).ok());
+        else if (kind == "float")
+            ASSERT_TRUE(Store().SetFloat(key, std::stof(value)).ok());
+        else
+            StoreRawInt(key, value);
+    }
+    TempFolder folder;
+};
+
+struct StoredValue {
+    const char* kind;  // "text", "float", or "raw" (the SQL of an int key's value)
+    const char* value;
+    const char* logged;
+};
+
+constexpr StoredValue kNotInts[] = {
+    {"text", "10", "\"10\""},
+    {"text", "", "\"\""},
+    {"float", "2.5", "2.5"},
+    {"raw", "NULL", "NULL"},
+    {"raw", "4611686018427387904", "4611686018427387904"},
+    {"raw", "-1099511627776", "-1099511627776"},
+    {"raw", "X'0A0B'", "\"\\x0A\\x0B\""},
+};
+
+TEST_F(QmDailyInfoStoredTypeTest, ACountThatIsNoIntIsKeptAsideLoggedAndReadAsZero) {
+    for (const StoredValue& v : kNotInts) {
+        logs.clear();
+        Store().SetString(kNow, "2024-04-30");
+        StoreValue(kDay, v.kind, v.value);
+        Qm_DailyInfo info;
+        EXPECT_EQ(info.GetDay(), 0) << v.value;
+        EXPECT_TRUE(Logged(
+            std::string(kDay) + " holds " + v.logged + ": not a count of signed slots; read as 0",
+            engine::LogLevel::Warning))
+            << v.value;
+        EXPECT_EQ(info.GetDay(), 0);
+        EXPECT_EQ(logs.size(), 1u) << v.value << ": logged once, not at every read";
+        EXPECT_TRUE(KeptAside(kDay)) << v.value << ": with its stored type";
+        EXPECT_TRUE(info.IsDaily());
+        info.Daily();
+        EXPECT_EQ(Store().GetInt(kDay), 1) << "a sign stores a count again";
+    }
+    EXPECT_EQ(Store().KeysWithPrefix(std::string(kDay) + ".unreadable").size(),
+              std::size(kNotInts));
+}
+
+TEST_F(QmDailyInfoStoredTypeTest, AnOwedRecordThatIsNoSlotIsLoggedAsStoredAndKeptAside) {
+    Store().SetString(kNow, "2024-05-01");
+    Store().SetInt(kDay, 1);
+    Qm_DailyInfo info;
+    const std::string longText(200, '7');
+    for (const StoredValue& v : {StoredValue{"text", "1", "\"1\""},
+                                 StoredValue{"raw", "4611686018427387904", "4611686018427387904"},
+                                 StoredValue{"text", longText.c_str(), ""}}) {
+        StoreValue(kOwed, v.kind, v.value);
+        EXPECT_EQ(info.OwedDay(), 0) << v.value;
+        EXPECT_TRUE(KeptAside(kOwed)) << v.value;
+        const std::string shown =
+            *v.logged ? v.logged
+                      : "\"" + longText.substr(0, engine::KeyValueStore::kShownTextBytes) + "\"...";
+        EXPECT_TRUE(Logged(std::string(kOwed) + " holds " + shown + ": not a slot number",
+                           engine::LogLevel::Warning))
+            << v.value;
+    }
+    EXPECT_FALSE(Logged("slot 0", engine::LogLevel::Warning));
+    EXPECT_EQ(Store().KeysWithPrefix(std::string(kOwed) + ".unreadable").size(), 3u);
 }
 
 }  // namespace
