@@ -88,13 +88,16 @@ int Qm_DailyInfo::OwedDay() {
         return 0;
     }
     const int day = GetDay();
-    if (owed >= 1 && owed <= kSlots && owed == day)
+    // The new cycle that follows slot 14 starts the count at 0 before slot 1
+    // is signed; until then slot 14 is still the latest sign.
+    const int last = day == 0 && owed == kSlots ? kSlots : day;
+    if (owed >= 1 && owed <= kSlots && owed == last)
         return owed;
     // A sign cut off before it was stored leaves the next slot recorded; that
     // slot is simply signable again.
     if (owed != day + 1)
         engine::Log::Warning(OwedKey() + " holds slot " + std::to_string(owed) +
-                             ", not the slot last signed (" + std::to_string(day) +
+                             ", not the slot last signed (" + std::to_string(last) +
                              "); nothing is owed");
     return 0;
 }

@@ -38,8 +38,9 @@ public:
     void Daily();
 
     // The slot (1 to 14) signed but not yet paid, or 0. Only the slot of the
-    // latest sign counts: a record of any other slot is stale. A record that
-    // is no slot number is kept aside.
+    // latest sign counts: a record of any other slot is stale. After slot 14
+    // the latest sign stays slot 14 until slot 1 is signed, though the count
+    // is back at 0. A record that is no slot number is kept aside.
     int OwedDay();
     // Records slot `day` (1 to 14) as owed; call before Daily(), so that a
     // sign never lands without it.

@@ -153,6 +153,35 @@ TEST_F(QmDailyInfoTest, OnlyTheSlotOfTheLatestSignIsOwed) {
     EXPECT_TRUE(Logged("not the slot last signed", engine::LogLevel::Warning));
 }
 
+// Each sign ends with slot 14 once per cycle; the next new day starts the
+// count at 0, and the reward of slot 14 is still owed until it is paid.
+TEST_F(QmDailyInfoTest, SlotFourteenStaysOwedAcrossTheStartOfANewCycle) {
+    Store().SetString(kNow, "2024-04-30");
+    Store().SetInt(kDay, 13);
+    Qm_DailyInfo info;
+    ASSERT_TRUE(info.IsDaily());
+    info.SetOwed(14);
+    info.Daily();
+    for (int later : {1, 2, 3}) {
+        now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0).AddDays(later);
+        info.IsDaily();
+        EXPECT_EQ(info.GetDay(), 0) << later;
+        EXPECT_EQ(info.OwedDay(), 14) << later;
+        EXPECT_EQ(Qm_DailyInfo().OwedDay(), 14) << later << ": as a restarted game reads it";
+    }
+    EXPECT_FALSE(Logged("not the slot last signed", engine::LogLevel::Warning));
+    info.ClearOwed();
+    EXPECT_EQ(info.OwedDay(), 0);
+
+    // Slot 1 signed in the new cycle makes an old record of slot 14 stale.
+    info.SetOwed(1);
+    info.Daily();
+    Store().SetInt(kOwed, 14);
+    EXPECT_EQ(info.OwedDay(), 0);
+    EXPECT_TRUE(Logged(std::string(kOwed) + " holds slot 14, not the slot last signed (1)",
+                       engine::LogLevel::Warning));
+}
+
 // Values no typed Get can read: other code, an old build or a damaged disk
 // wrote them. Raw ones go through SQLite, so the store lives in a file.
 class QmDailyInfoStoredTypeTest : public QmDailyInfoTest {
