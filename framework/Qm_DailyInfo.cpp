@@ -47,6 +47,17 @@ void Qm_DailyInfo::SetTestHours(int hours) {
 bool Qm_DailyInfo::IsDaily() {
     const engine::DateTime today = engine::DateTime::Now().Date() + _testDay;
     _nowTime = _nowTime.Date();
+    // As the shop's gift and the daily quest do with theirs: a time the clock
+    // was ahead for is pulled back to now, or the calendar would stay shut
+    // until the clock caught up.
+    if (_nowTime > today.Date()) {
+        engine::Log::Warning(NowKey() + " holds " + FormatDate(_nowTime) + ", after today (" +
+                             FormatDate(today) +
+                             "): signed with the clock ahead, it counts as signed today");
+        _nowTime = today.Date();
+        if (auto s = Store().SetString(NowKey(), FormatDate(_nowTime)); !s)
+            engine::Log::Error("daily sign date not stored: " + s.error().message);
+    }
     _valueTime = today - _nowTime;
     if (_valueTime < engine::DateTime::TimeSpan(engine::DateTime::kTicksPerDay))
         return false;

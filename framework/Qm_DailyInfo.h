@@ -27,7 +27,8 @@ public:
     // Shifts "today" by whole hours, for trying the calendar across days.
     void SetTestHours(int hours);
     // Whether a calendar day has begun since the last sign; on such a day a
-    // finished cycle (14 slots) starts again at 0.
+    // finished cycle (14 slots) starts again at 0. A sign dated after today
+    // was made with the clock ahead: it is logged and counts as today's.
     bool IsDaily();
     // Slots signed in this cycle, 0 to 14. A stored count outside that range
     // is kept aside, logged, and read as the nearest end of it; one that is

@@ -80,15 +80,17 @@ TEST_F(QmDailyInfoTest, TheTestShiftMovesToday) {
     EXPECT_TRUE(info.IsDaily());
 }
 
+// The clock set back after a sign looks the same as a sign made with the
+// clock ahead (see ASignDatedAfterTodayCountsAsTodaysAndIsLogged).
 TEST_F(QmDailyInfoTest, AClockSetBackGivesNoSecondSign) {
-    Store().SetString(kNow, "2024-05-01");
-    Store().SetInt(kDay, 2);
-    Qm_DailyInfo info;
-    for (int days : {-1, -30, 0}) {
+    for (int days : {-1, -30}) {
+        Store().SetString(kNow, "2024-05-01");
+        Store().SetInt(kDay, 2);
         now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0).AddDays(days);
+        Qm_DailyInfo info;
         EXPECT_FALSE(info.IsDaily()) << days;
+        EXPECT_EQ(info.GetDay(), 2);
     }
-    EXPECT_EQ(info.GetDay(), 2);
 }
 
 struct BadDate {
@@ -180,6 +182,23 @@ TEST_F(QmDailyInfoTest, SlotFourteenStaysOwedAcrossTheStartOfANewCycle) {
     EXPECT_EQ(info.OwedDay(), 0);
     EXPECT_TRUE(Logged(std::string(kOwed) + " holds slot 14, not the slot last signed (1)",
                        engine::LogLevel::Warning));
+}
+
+// --clock-offset 240 and back: the sign stored is dated ten days ahead.
+TEST_F(QmDailyInfoTest, ASignDatedAfterTodayCountsAsTodaysAndIsLogged) {
+    Store().SetString(kNow, "2024-05-11");
+    Store().SetInt(kDay, 4);
+    Qm_DailyInfo info;
+    EXPECT_FALSE(info.IsDaily()) << "signed with the clock ahead: no second sign today";
+    EXPECT_TRUE(Logged(std::string(kNow) + " holds 2024-05-11, after today (2024-05-01)",
+                       engine::LogLevel::Warning));
+    EXPECT_EQ(Store().GetString(kNow), "2024-05-01");
+    EXPECT_EQ(info.GetDay(), 4) << "the count stands";
+    for (int hours : {24, 48}) {
+        now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0).AddHours(hours);
+        EXPECT_TRUE(info.IsDaily()) << hours;
+    }
+    EXPECT_TRUE(Qm_DailyInfo().IsDaily()) << "as a restarted game reads it";
 }
 
 // Values no typed Get can read: other code, an old build or a damaged disk
