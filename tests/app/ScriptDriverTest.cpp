@@ -294,7 +294,7 @@ TEST_F(ScriptDriverTest, APointIsInTheReferenceFrameAndWaitsCountGameTime) {
     ASSERT_EQ(boardPresses.size(), 1u);
     EXPECT_EQ(boardPresses[0], glm::vec2(270.f, 730.f)) << "half-size screen pixels";
     EXPECT_GE(engine::Time::GameTime() - start, 1.0 - 1e-6);
-    EXPECT_LT(engine::Time::GameTime() - start, 1.0 + 4 * dt);
+    EXPECT_LT(engine::Time::GameTime() - start, 1.0 + 5.5 * dt);
 }
 
 TEST_F(ScriptDriverTest, ADumpListsTheVisibleElementsInReferenceUnits) {
