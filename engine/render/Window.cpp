@@ -1,7 +1,9 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,9 @@ struct Window::Impl {
     SDL_FingerID finger = 0;
     bool fingerDown = false;
     bool mouseDown = false;
-    // The drawable in pixels and the window in points (see ReadSize).
+    int framesSinceSizeRead = 0;
+    // The drawable in pixels and the window in points as they really are
+    // (see ReadSize).
     glm::ivec2 drawable{0};
     glm::ivec2 points{0};
 
@@ -46,6 +50,27 @@ bool TryContext(SDL_Window* w, int profile, int major, int minor, int samples, S
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     out = SDL_GL_CreateContext(w);
     return out != nullptr;
+}
+
+// The GL drawable's size as the X server has it, when SDL draws through GLX.
+bool GlxDrawableSize(SDL_Window* window, glm::ivec2& out) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    if (!glXGetCurrentContext())
+        return false;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable)
+        return false;
+    unsigned int w = 0, h = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+    if (w == 0 || h == 0)
+        return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
 }
 
 // Identifies the script's and the drivers' fingers in the event queue.
@@ -153,8 +178,17 @@ bool Window::ReadSize() {
     int pw = 0, ph = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(impl_->window, &pw, &ph);
     SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
-    const glm::ivec2 drawable(dw, dh);
-    const glm::ivec2 points(pw, ph);
+    glm::ivec2 drawable(dw, dh);
+    glm::ivec2 points(pw, ph);
+    // SDL takes a switch to full screen as done and reports the screen's size,
+    // whether or not a window manager makes it so; without one the window
+    // keeps its size. The X server knows.
+    glm::ivec2 real;
+    if (GlxDrawableSize(impl_->window, real) && real != drawable) {
+        // Points per pixel as SDL has them (1 on X11).
+        points = {dw > 0 ? real.x * pw / dw : real.x, dh > 0 ? real.y * ph / dh : real.y};
+        drawable = real;
+    }
     const bool changed = drawable != impl_->drawable || points != impl_->points;
     impl_->drawable = drawable;
     impl_->points = points;
@@ -271,6 +305,7 @@ void Window::PushPointer(const Input::PointerEvent& p, PointerDevice device) {
 void Window::PollEvents() {
     using Kind = Input::PointerEvent::Kind;
     auto queue = [](Kind kind, glm::vec2 p) { Input::Queue({kind, p, glm::vec2(0.f)}); };
+    bool windowEvent = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -283,6 +318,9 @@ void Window::PollEvents() {
                     ReadSize();
                     ApplyViewport();
                 }
+                // A real resize that SDL already took as done arrives as
+                // another kind of window event (exposed, moved) or none.
+                windowEvent = true;
                 break;
             // The mouse is the pointer unless a finger is; its own touches
             // (and a finger's mouse echo) are left out.
@@ -358,6 +396,15 @@ void Window::PollEvents() {
             default:
                 break;
         }
+    }
+    // A size that changed with no resize event to say so is caught after any
+    // window event, and within a few frames whatever happens; reading it
+    // from the X server costs a round trip, too much for every frame.
+    constexpr int kSizeReadFrames = 30;
+    if (windowEvent || ++impl_->framesSinceSizeRead >= kSizeReadFrames) {
+        impl_->framesSinceSizeRead = 0;
+        if (ReadSize())
+            ApplyViewport();
     }
     Input::DeliverQueued();
 }

@@ -391,6 +391,53 @@ TEST_F(WindowRunTest, APressOnAPagesButtonNeverTapsTheTrayByMouseOrFinger) {
     EXPECT_EQ(stats["meter"]["dropped"], 0);
 }
 
+// F11 with no window manager (as here): the window keeps its size, and the
+// game keeps drawing the whole picture into it.
+TEST_F(WindowRunTest, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
+    const fs::path marker = dir / "marker.json";
+    const fs::path shot = dir / "shot.png";
+    SeedRecord(888, false);
+    std::ofstream(dir / "s.txt") << "wait 3\ndump " << marker.string() << "\nwait 2\nscreenshot "
+                                 << shot.string() << "\nquit\n";
+    Start({"--fixed-dt", "0.0166667", "--seconds", "100", "--seed", "2", "--stats", "--script",
+           (dir / "s.txt").string(), "--data-dir", dir.string()});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(480);
+    while (!fs::exists(marker) && Running() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(marker)) << Stderr();
+    const std::string wid =
+        Run("xdotool search --onlyvisible --name 'Coin Pusher' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(wid.empty());
+    Run("xdotool key --window " + wid.substr(0, wid.find('\n')) + " F11 2>/dev/null");
+    ASSERT_EQ(Wait(480), 0) << Stderr();
+
+    auto png = engine::PngFile::Read(shot.string());
+    ASSERT_TRUE(png.ok()) << png.error().message;
+    const engine::text::Image& img = png.value();
+    ASSERT_EQ(img.Width(), 540);
+    ASSERT_EQ(img.Height(), 960);
+    // The board's gold fills much of the lower half, and the coin counter's
+    // digits are where the layout of a 540 x 960 window puts them.
+    int gold = 0;
+    for (int y = 480; y < 960; y += 2)
+        for (int x = 0; x < 540; x += 2) {
+            const auto c = img.At(x, y);
+            gold += c.r > 170 && c.g > 100 && c.b < 110 && c.r > c.g;
+        }
+    EXPECT_GT(gold, 3000);
+    auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << Stdout();
+    const auto& r = stats["hud"]["coins"];
+    ASSERT_TRUE(r.is_array()) << stats.dump();
+    int bright = 0;
+    for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); ++y)
+        for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); ++x) {
+            const auto c = img.At(x, y);
+            bright += (c.r + c.g + c.b) > 450;
+        }
+    EXPECT_GT(bright, r[2].get<int>() * r[3].get<int>() / 20);
+}
+
 TEST_F(WindowRunTest, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string cmd = "SDL_VIDEODRIVER=x11 DISPLAY=:9999 " + std::string(COIN_BINARY_DIR) +
                             "/bin/coinpusher --frames 5 --data-dir " + dir.string() +

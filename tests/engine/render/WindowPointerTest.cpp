@@ -1,7 +1,15 @@
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
 #include "RenderFixture.h"
 #include "engine/core/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
 
 namespace {
 
@@ -27,6 +35,14 @@ void Finger(Uint32 type, float x, float y, SDL_TouchID touch = 7, SDL_FingerID f
     e.tfinger.fingerId = finger;
     e.tfinger.x = x / 540.f;
     e.tfinger.y = y / 960.f;
+    SDL_PushEvent(&e);
+}
+
+void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
     SDL_PushEvent(&e);
 }
 
@@ -138,4 +154,73 @@ TEST_F(WindowPointerTest, APushedFingerOrMouseArrivesAtItsGamePoint) {
         EXPECT_NEAR(release.at.x, 201.f, 0.5f);
         EXPECT_NEAR(release.at.y, 301.f, 0.5f);
     }
+}
+
+// With no window manager a switch to full screen leaves the window as it
+// was, though SDL reports the screen's size: the game keeps drawing into the
+// window it has, and takes a later real resize.
+TEST_F(WindowPointerTest, FullScreenWithoutAWindowManagerKeepsDrawingTheWholePicture) {
+    engine::GameObject* go = engine::GameObject::Create("Canvas");
+    auto* canvas = go->AddComponent<engine::ui::Canvas>();
+    engine::ui::UIRect* fill = engine::ui::UIRect::Create("Fill", canvas->rect());
+    fill->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    fill->SetSizeDelta({0.f, 0.f});
+    fill->gameObject()->AddComponent<engine::ui::Image>()->SetColor({1.f, 0.f, 0.f, 1.f});
+    auto red = [](const engine::text::Image& img, int x, int y) {
+        const auto c = img.At(x, y);
+        return c.r > 200 && c.g < 40 && c.b < 40;
+    };
+    auto filled = [&](const engine::text::Image& img) {
+        for (const glm::ivec2 p :
+             {glm::ivec2(5, 5), glm::ivec2(img.Width() - 5, 5), glm::ivec2(5, img.Height() - 5),
+              glm::ivec2(img.Width() - 5, img.Height() - 5),
+              glm::ivec2(img.Width() / 2, img.Height() / 2)})
+            if (!red(img, p.x, p.y))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(filled(Frame()));
+
+    Key(SDLK_F11);
+    for (int i = 0; i < 3; ++i) {
+        const engine::text::Image shot = Frame();
+        EXPECT_TRUE(window->fullscreen());
+        EXPECT_EQ(window->DrawableSize(), glm::ivec2(540, 960));
+        EXPECT_EQ(Input::screenSize(), glm::vec2(540.f, 960.f));
+        EXPECT_EQ(shot.Width(), 540);
+        EXPECT_TRUE(filled(shot)) << "frame " << i << " shows part of a larger picture";
+    }
+    // The mouse still lands where it points.
+    Mouse(true, 270, 480);
+    Mouse(false, 270, 480);
+    const auto press = Poll();
+    EXPECT_NEAR(press.at.x, 270.f, 1.f);
+    EXPECT_NEAR(press.at.y, 480.f, 1.f);
+    Poll();
+
+    Key(SDLK_F11);
+    Frame();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->DrawableSize(), glm::ivec2(540, 960));
+
+    // A real resize, by something other than the game, is read.
+    std::FILE* p = ::popen(
+        "xdotool search --name '^render test$' 2>/dev/null | head -n 1 | "
+        "xargs -r -I{} xdotool windowsize {} 540 1000 2>&1",
+        "r");
+    ASSERT_NE(p, nullptr);
+    ::pclose(p);
+    bool resized = false;
+    for (int i = 0; i < 100 && !resized; ++i) {
+        Frame();
+        // As the game does each frame; the GL driver sizes its buffers anew.
+        window->Present();
+        resized = window->DrawableSize() == glm::ivec2(540, 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(resized);
+    window->Present();
+    const engine::text::Image after = Frame();
+    EXPECT_EQ(after.Height(), 1000);
+    EXPECT_TRUE(filled(after));
 }
