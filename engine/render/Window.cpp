@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <epoxy/glx.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +55,15 @@ bool TryContext(SDL_Window* w, int profile, int major, int minor, int samples, S
 }
 
 // The GL drawable's size as the X server has it, when SDL draws through GLX.
-bool GlxDrawableSize(SDL_Window* window, glm::ivec2& out) {
+bool GlxDrawableSize([[maybe_unused]] SDL_Window* window, [[maybe_unused]] glm::ivec2& out) {
+#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
-    if (!glXGetCurrentContext())
+    // Asked first: without a GL library that speaks GLX the calls below
+    // would end the process.
+    if (!epoxy_has_glx(info.info.x11.display) || !glXGetCurrentContext())
         return false;
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -71,6 +76,9 @@ bool GlxDrawableSize(SDL_Window* window, glm::ivec2& out) {
         return false;
     out = {static_cast<int>(w), static_cast<int>(h)};
     return true;
+#else
+    return false;
+#endif
 }
 
 // Identifies the script's and the drivers' fingers in the event queue.
