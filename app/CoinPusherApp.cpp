@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "app/PointerPress.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -236,6 +237,14 @@ int CoinPusherApp::Run() {
 
     if (!options_.headless && !OpenWindow())
         return 1;
+    // Driven presses take a finger's way in: through the window's event queue
+    // when there is one.
+    if (window_)
+        PointerPress::SetSink([window = window_.get()](const engine::Input::PointerEvent& e) {
+            window->PushPointer(e);
+        });
+    else
+        PointerPress::SetSink({});
     std::unique_ptr<engine::FrameClock> clock;
     if (options_.fixedDt > 0.f)
         clock = std::make_unique<engine::ManualFrameClock>(options_.fixedDt);
@@ -318,6 +327,7 @@ int CoinPusherApp::Run() {
     if (timeline_)
         timeline_->Finish(engine::Time::GameTime() - startTime,
                           options_.player ? &player_ : nullptr);
+    PointerPress::SetSink({});
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
