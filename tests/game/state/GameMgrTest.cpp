@@ -160,6 +160,25 @@ TEST_F(GameMgrTest, PropAndFlipCardCreditsSaturate) {
     EXPECT_EQ(Info().FlipCardCount, INT_MAX);
 }
 
+// A stored negative ticket count reads as none (the record is kept aside),
+// so tickets won afterwards are all there.
+TEST_F(GameMgrTest, AStoredNegativeTicketCountTakesNoWonTickets) {
+    ASSERT_TRUE(
+        Store()
+            .SetString("Game_Key_Info", R"({"Level":3,"ScratchCardCount":-5,"SpinWheelCount":-1})")
+            .ok());
+    mgr->Info = std::make_unique<Vo_SaveInfo>();
+    EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
+    EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
+    EXPECT_TRUE(mgr->AddSpinWheelCount(1, {}, false));
+    EXPECT_EQ(Info().ScratchCardCount, 2);
+    EXPECT_EQ(Info().SpinWheelCount, 1);
+    EXPECT_EQ(Vo_SaveInfo().ScratchCardCount, 2);
+    EXPECT_EQ(Info().Level, 3);
+    EXPECT_TRUE(Store().HasKey("Game_Key_Info.unreadable"));
+    EXPECT_TRUE(Logged("ScratchCardCount -5 (below 0) read as 0", engine::LogLevel::Warning));
+}
+
 TEST_F(GameMgrTest, ExperienceRaisesTheLevelByAtMostOne) {
     struct Case {
         int level;
