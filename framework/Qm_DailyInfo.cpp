@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "engine/store/StoredValue.h"
 
 namespace Zorl {
 namespace {
@@ -27,7 +28,7 @@ Qm_DailyInfo::Qm_DailyInfo(std::string tag) : Tag(std::move(tag)) {
     if (date) {
         _nowTime = date.value();
     } else {
-        SetAside(NowKey(), stored, date.error().message + "; a sign is allowed today");
+        SetAside(NowKey(), date.error().message + "; a sign is allowed today");
         _nowTime = engine::DateTime::MinValue();
     }
 }
@@ -61,9 +62,8 @@ int Qm_DailyInfo::GetDay() {
     if (day >= 0 && day <= kSlots)
         return day;
     const int clamped = day < 0 ? 0 : kSlots;
-    SetAside(
-        DayKey(), std::to_string(day),
-        "a count outside 0.." + std::to_string(kSlots) + "; read as " + std::to_string(clamped));
+    SetAside(DayKey(), "a count outside 0.." + std::to_string(kSlots) + "; read as " +
+                           std::to_string(clamped));
     return clamped;
 }
 
@@ -98,13 +98,18 @@ void Qm_DailyInfo::ClearOwed() {
         Store().DeleteKey(OwedKey());
 }
 
-void Qm_DailyInfo::SetAside(const std::string& key, const std::string& value,
-                            const std::string& why) {
+void Qm_DailyInfo::SetAside(const std::string& key, const std::string& why) {
     const std::string aside = key + ".unreadable";
-    if (Store().HasKey(aside) && Store().GetString(aside) == value)
+    if (Store().SameValue(aside, key))
         return;
-    Store().SetString(aside, value);
-    engine::Log::Warning(key + " holds \"" + value + "\": " + why + " (copied to " + aside + ")");
+    // The copy keeps the stored type: a date stored as a number stays one.
+    const std::string shown = engine::QuoteStored(Store(), key);
+    if (auto s = Store().CopyKey(key, aside); !s) {
+        engine::Log::Warning(key + " holds " + shown + ": " + why +
+                             " (not copied aside: " + s.error().message + ")");
+        return;
+    }
+    engine::Log::Warning(key + " holds " + shown + ": " + why + " (copied to " + aside + ")");
 }
 
 engine::Result<engine::DateTime> Qm_DailyInfo::ParseDate(const std::string& text) {

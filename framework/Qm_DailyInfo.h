@@ -18,8 +18,8 @@ public:
     static constexpr int kSlots = 14;
 
     // Reads the stored date, or stores today's when there is none. A stored
-    // text that is not a date is copied to its key + ".unreadable", logged,
-    // and counts as long ago (a sign is allowed today).
+    // value that is not a date text is copied to its key + ".unreadable",
+    // logged, and counts as long ago (a sign is allowed today).
     explicit Qm_DailyInfo(std::string tag = kTag);
 
     // The sign date becomes today.
@@ -57,8 +57,9 @@ private:
     std::string NowKey() const { return Tag + "DateTime_Now"; }
     std::string DayKey() const { return Tag + "DateTime_Day"; }
     std::string OwedKey() const { return Tag + "Unpaid_Day"; }
-    // Copies a bad stored value aside once and logs why.
-    void SetAside(const std::string& key, const std::string& value, const std::string& why);
+    // Copies the bad value under `key` aside once, with its stored type, and
+    // logs it (cut to a readable length) and why.
+    void SetAside(const std::string& key, const std::string& why);
 };
 
 }  // namespace Zorl
