@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "engine/store/StoredValue.h"
 
 namespace Zorl {
 namespace {

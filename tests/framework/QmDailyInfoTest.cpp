@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Stored, QmDailyInfoBadDateTest,
                                            BadDate{"2024-02-30"}, BadDate{"2024-05-01T10:00:00"},
                                            BadDate{"2O24-05-01"}));
 
+// A date stored as a number is kept aside as that number, and logged as
+// it; a date of megabytes is logged cut to a readable length.
+TEST_F(QmDailyInfoTest, ADateThatIsNoTextIsKeptAsideAndLoggedAsStored) {
+    Store().SetInt(kNow, 20240501);
+    {
+        Qm_DailyInfo info;
+        EXPECT_TRUE(info.IsDaily());
+    }
+    EXPECT_EQ(Store().GetInt(std::string(kNow) + ".unreadable"), 20240501);
+    EXPECT_TRUE(Store().SameValue(kNow, std::string(kNow) + ".unreadable"));
+    EXPECT_TRUE(
+        Logged(std::string(kNow) + " holds 20240501: not a date", engine::LogLevel::Warning));
+
+    logs.clear();
+    const std::string huge(10 * 1024 * 1024, '7');
+    Store().SetString(kNow, huge);
+    Qm_DailyInfo info;
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_LT(logs[0].text.size(), 400u);
+    EXPECT_NE(logs[0].text.find("(cut from 10485760 bytes)"), std::string::npos);
+    EXPECT_EQ(Store().GetString(std::string(kNow) + ".unreadable"), huge);
+}
+
 TEST_F(QmDailyInfoTest, ACountOutsideTheCycleIsReadAsItsNearestEndAndSetAside) {
     struct Case {
         int stored;
