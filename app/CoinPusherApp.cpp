@@ -318,6 +318,10 @@ int CoinPusherApp::Run() {
                 static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
                 static_cast<unsigned long long>(engine::Random::Fingerprint()));
     }
+    // A normal exit keeps what changed since the last save too: a slot's rain counted
+    // on the meter, pieces laid on the tray since.
+    if (Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(); mgr && mgr->Info)
+        mgr->Info->Save();
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
             std::fprintf(stderr, "coinpusher: %s\n", shot.error().message.c_str());

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "engine/store/StoredValue.h"
 
 namespace Zorl {
 namespace {

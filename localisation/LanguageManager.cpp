@@ -5,7 +5,6 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "engine/store/StoredValue.h"
 #include "services/core/VrennLog.h"
 
 void LanguageManager::Awake() {
@@ -39,7 +38,7 @@ void LanguageManager::Awake() {
             if (engine::Status s = prefs.CopyKey(kStoreKey, aside); !s)
                 kept = "not kept aside: " + s.error().message;
         engine::Log::Warning("LanguageManager: stored \"CurrentLanguage\" " +
-                             engine::QuoteStored(prefs, kStoreKey) + " is not a language (" + kept +
+                             prefs.ShownValue(kStoreKey) + " is not a language (" + kept +
                              "); the device's language replaces it");
     }
     const std::string system =

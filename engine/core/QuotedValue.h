@@ -7,7 +7,7 @@
 namespace engine {
 
 // How a bad stored value appears in a log line, in every "kept aside" and
-// bad-value line (engine/store/StoredValue.h shows a stored key so): whole
+// bad-value line (KeyValueStore::ShownValue shows a stored key so): whole
 // when short, else its first kQuotedBytes bytes and a note of its length,
 // so one damaged value of megabytes costs a line, not the log file.
 inline constexpr size_t kQuotedBytes = 120;

@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/QuotedValue.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1073,28 +1075,7 @@ bool KeyValueStore::SameValue(std::string_view a, std::string_view b) const {
 namespace {
 
 std::string QuoteForLog(std::string_view text) {
-    size_t cut = std::min(text.size(), KeyValueStore::kShownTextBytes);
-    // Never half a UTF-8 character.
-    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    std::string out = "\"";
-    for (char c : text.substr(0, cut)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    if (cut < text.size())
-        out += "...";
-    return out;
+    return QuoteValue(text);
 }
 
 }  // namespace
@@ -1110,7 +1091,7 @@ std::string KeyValueStore::ShownValue(std::string_view key) const {
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW)
-        return "nothing";
+        return "(nothing)";
     switch (sqlite3_column_type(s, 1)) {
         case SQLITE_NULL:
             return "NULL";

@@ -29,7 +29,8 @@ struct StoreOpenOptions {
 // Every Set is committed at once and survives an application crash.
 //
 // A Get of a missing key, or of a key stored with another type (a NULL, or
-// an int wider than 32 bits, counts as one), returns the fallback. Values may hold any bytes, NUL included.
+// an int wider than 32 bits, counts as one), returns the fallback. Values may hold any bytes, NUL
+// included.
 //
 // Opening never destroys what is on disk: a damaged file (an empty database
 // file beside a non-empty log or journal counts as damaged, before SQLite
@@ -102,11 +103,11 @@ public:
     Status CopyKey(std::string_view from, std::string_view to);
     // Whether both keys are stored with the same type and value.
     bool SameValue(std::string_view a, std::string_view b) const;
-    // What `key` holds, written for a log line: a text in double quotes
-    // (control bytes escaped, cut after kShownTextBytes with "..."), a number
-    // as stored, whatever its width, or NULL; "nothing" when it is absent.
+    // What `key` holds, written for a log line by its stored type: a text as
+    // QuoteValue (engine/core/QuotedValue.h) quotes it, cut to a readable
+    // length; a number as stored, whatever its width; NULL; "(nothing)" when
+    // it is absent.
     std::string ShownValue(std::string_view key) const;
-    static constexpr size_t kShownTextBytes = 60;
 
     // Empty while changes reach the disk; otherwise, in a few words for the
     // player, why they do not ("the disk is full", "the data folder is

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "engine/store/StoredValue.h"
 #include "framework/JsonFields.h"
 
 namespace Zorl {
@@ -73,7 +72,7 @@ void SaveInfo::Load() {
     const std::string text = store.GetString(SaveInfo_key);
     std::vector<std::string> repairs;
     if (engine::Status read = ReadText(text, &repairs); !read) {
-        const std::string shown = engine::QuoteStored(store, SaveInfo_key);
+        const std::string shown = store.ShownValue(SaveInfo_key);
         KeepUnreadable("could not be read (" +
                            (text.empty() && shown != "\"\"" ? "the number " + shown + ", not a text"
                                                             : read.error().message) +

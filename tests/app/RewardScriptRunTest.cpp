@@ -78,8 +78,9 @@ TEST_F(RewardScriptRunTest, AwayForAnHourTheOfflinePagePaysOneCoinPerFiveMinutes
     ASSERT_EQ(Play("wait 3\n", "--coins 10"), 0) << err;
     ASSERT_EQ(Record()["CoinAmount"], 10);
 
-    // Back after an hour: 12 coins stored.
-    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 4\n", "--clock-offset 1"), 0)
+    // Back after an hour: 12 coins stored. Their flight to the counter takes
+    // about four seconds.
+    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 6\n", "--clock-offset 1"), 0)
         << err;
     EXPECT_EQ(Record()["CoinAmount"], 22);
 

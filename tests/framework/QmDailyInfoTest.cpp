@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/QuotedValue.h"
+
 #include "engine/core/DateTime.h"
 #include "framework/Qm_DailyInfo.h"
 #include "support/GameFixture.h"
@@ -140,7 +142,8 @@ TEST_F(QmDailyInfoTest, ADateThatIsNoTextIsKeptAsideAndLoggedAsStored) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_LT(logs[0].text.size(), 400u);
     EXPECT_NE(logs[0].text.find("(cut from 10485760 bytes)"), std::string::npos);
-    EXPECT_EQ(Store().GetString(std::string(kNow) + ".unreadable"), huge);
+    EXPECT_EQ(Store().GetString(std::string(kNow) + ".unreadable.2"), huge)
+        << "beside the number kept first";
 }
 
 TEST_F(QmDailyInfoTest, ACountOutsideTheCycleIsReadAsItsNearestEndAndSetAside) {
@@ -309,9 +312,7 @@ TEST_F(QmDailyInfoStoredTypeTest, AnOwedRecordThatIsNoSlotIsLoggedAsStoredAndKep
         StoreValue(kOwed, v.kind, v.value);
         EXPECT_EQ(info.OwedDay(), 0) << v.value;
         EXPECT_TRUE(KeptAside(kOwed)) << v.value;
-        const std::string shown =
-            *v.logged ? v.logged
-                      : "\"" + longText.substr(0, engine::KeyValueStore::kShownTextBytes) + "\"...";
+        const std::string shown = *v.logged ? v.logged : engine::QuoteValue(longText);
         EXPECT_TRUE(Logged(std::string(kOwed) + " holds " + shown + ": not a slot number",
                            engine::LogLevel::Warning))
             << v.value;

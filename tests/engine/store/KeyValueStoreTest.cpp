@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/QuotedValue.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -669,9 +671,11 @@ TEST_F(StoreDirTest, ShownValueWritesWhatIsStoredForALog) {
     ASSERT_TRUE(store->SetFloat("float", 2.5f).ok());
     ASSERT_TRUE(store->SetString("text", "1").ok());
     ASSERT_TRUE(store->SetString("quote", "a\"b\\c\n").ok());
-    ASSERT_TRUE(store->SetString("long", std::string(100, 'x')).ok());
-    // 59 ASCII bytes and a two-byte letter across the cut.
-    ASSERT_TRUE(store->SetString("utf8", std::string(59, 'x') + "\xC3\xA9yz").ok());
+    ASSERT_TRUE(store->SetString("empty", "").ok());
+    ASSERT_TRUE(store->SetString("long", std::string(1 << 20, 'x')).ok());
+    // A two-byte letter across the cut.
+    ASSERT_TRUE(
+        store->SetString("utf8", std::string(engine::kQuotedBytes - 1, 'x') + "\xC3\xA9yz").ok());
     ASSERT_TRUE(store->SetInt("wide", 0).ok());
     ASSERT_TRUE(store->SetInt("null", 0).ok());
     sqlite3* db = nullptr;
@@ -688,11 +692,13 @@ TEST_F(StoreDirTest, ShownValueWritesWhatIsStoredForALog) {
         {"float", "2.5"},
         {"text", "\"1\""},
         {"quote", "\"a\\\"b\\\\c\\x0A\""},
-        {"long", "\"" + std::string(KeyValueStore::kShownTextBytes, 'x') + "\"..."},
-        {"utf8", "\"" + std::string(59, 'x') + "\"..."},
+        {"empty", "\"\""},
+        {"long", "\"" + std::string(engine::kQuotedBytes, 'x') + "\"... (cut from 1048576 bytes)"},
+        {"utf8", "\"" + std::string(engine::kQuotedBytes - 1, 'x') + "\"... (cut from " +
+                     std::to_string(engine::kQuotedBytes + 3) + " bytes)"},
         {"wide", "4611686018427387904"},
         {"null", "NULL"},
-        {"missing", "nothing"},
+        {"missing", "(nothing)"},
     };
     for (const auto& [key, expected] : shown)
         EXPECT_EQ(store->ShownValue(key), expected) << key;

@@ -295,9 +295,9 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
-        const std::string text = std::string(R"({"Level":4,"CoinAmount":77,"FlipCardCount":2,)") +
-                                 c.member + R"(,"OnlineTime":")" + stored.ToRoundTripString() +
-                                 R"(","ShakeCount":3})";
+        const std::string text =
+            std::string(R"({"Level":4,"CoinAmount":77,"FlipCardCount":2,"FlipCardCoin":0,)") +
+            c.member + R"(,"OnlineTime":")" + stored.ToRoundTripString() + R"(","ShakeCount":3})";
         Store().SetString("Game_Key_Info", text);
         logs.clear();
         Vo_SaveInfo info;
