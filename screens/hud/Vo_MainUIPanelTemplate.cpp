@@ -92,9 +92,10 @@ UIRect* PageButton(UIRect* parent, const std::string& name, glm::vec2 anchor, gl
     UIRect* node = Theme::Node(name, parent, anchor, pos, {side, side});
     button = Ref<Button>(Theme::MakeButton(node, Theme::kButton, Theme::kButtonRim,
                                            Theme::Rounded(Theme::kButtonRadius)));
+    // The icon sits high enough that the label below stays clear of it.
     if (emoji)
-        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, side * 0.1f}, {side, side * 0.6f}),
-                    emoji, side * 0.46f);
+        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, side * 0.14f}, {side, side * 0.6f}),
+                    emoji, side * 0.40f);
     Text* t = Theme::Label(Theme::Node("Label", node, kBottom, {0.f, side * 0.16f}, {side, 34.f}),
                            "", Theme::kHeading, Theme::kLabelSize, Theme::kText);
     Keyed(t, key, 16.f)->SetWrap(false);
@@ -261,7 +262,8 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     Theme::Paint(first, Theme::kDim, nullptr, true);
     UIRect* card = Theme::Node("Card", first, kCentre, {0.f, 40.f}, {860.f, 720.f});
     Theme::Panel(card, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(48.f), true);
-    Theme::GlowIcon(card, "Art", kTop, {0.f, -40.f}, 260.f, kCoin,
+    // A medallion over the card's top edge, clear of the title.
+    Theme::GlowIcon(card, "Art", kTop, {0.f, 30.f}, 260.f, kCoin,
                     glm::vec4(1.f, 0.8f, 0.3f, 0.45f));
     Text* welcome = Theme::Label(Theme::Node("Title", card, kCentre, {0.f, 90.f}, {800.f, 120.f}),
                                  "", Theme::kHeading, 96.f, Theme::kGold);

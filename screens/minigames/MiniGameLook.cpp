@@ -20,7 +20,8 @@ Text* Counter(UIRect* page, const std::string& name, float x, const std::string&
               glm::vec4 color, const std::string& shopName, Button** shop, UIRect** icon) {
     UIRect* pill = Theme::Node(name, page, kTop, {x, MiniGameLook::kBarY}, {420.f, 96.f});
     Theme::Panel(pill, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    *icon = Theme::Node("Icon", pill, kLeft, {52.f, 0.f}, {84.f, 84.f});
+    // Centred in the capsule's round end, clear of the digits.
+    *icon = Theme::Node("Icon", pill, kLeft, kCentre, {52.f, 0.f}, {84.f, 84.f});
     Theme::Icon(*icon, emoji, 56.f);
     Text* t = Theme::Number(Theme::Node("Amount", pill, kLeft, kLeft, {112.f, 0.f}, {220.f, 80.f}),
                             "0", 50.f, color);
