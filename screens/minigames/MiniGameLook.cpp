@@ -42,8 +42,10 @@ Text* MiniGameLook::Backdrop(UIRect* page, const std::string& title, glm::vec4 g
                  Theme::Glow());
     UIRect* ribbon = Theme::Node("Ribbon", page, kTop, {0.f, kTitleY}, {620.f, kRibbonHeight});
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
-    Text* t =
-        Theme::Label(Theme::Fill("Title", ribbon), title, Theme::kHeading, 74.f, Theme::kText);
+    // Clear of the ribbon's round ends.
+    UIRect* area = Theme::Fill("Title", ribbon);
+    area->SetSizeDelta({-80.f, 0.f});
+    Text* t = Theme::Label(area, title, Theme::kHeading, 74.f, Theme::kText);
     t->SetWrap(false);
     t->SetBestFit(true, 44.f);
     t->SetOutline(Theme::kNumberOutline, 5.f);
