@@ -44,10 +44,10 @@ Text* MiniGameLook::Backdrop(UIRect* page, const std::string& title, glm::vec4 g
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
     // Clear of the ribbon's round ends.
     UIRect* area = Theme::Fill("Title", ribbon);
-    area->SetSizeDelta({-80.f, 0.f});
+    area->SetSizeDelta({-60.f, 0.f});
     Text* t = Theme::Label(area, title, Theme::kHeading, 74.f, Theme::kText);
     t->SetWrap(false);
-    t->SetBestFit(true, 44.f);
+    t->SetBestFit(true, 36.f);
     t->SetOutline(Theme::kNumberOutline, 5.f);
     return t;
 }
