@@ -25,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
+#include "engine/device/SafeArea.h"
 #include "engine/net/NetLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldSettings.h"
@@ -235,6 +236,8 @@ int CoinPusherApp::Run() {
     if (!options_.headless)
         engine::SdlMixerBackend::InstallOrFallBack();
 
+    if (options_.safeArea)
+        engine::SafeArea::SetInsets(*options_.safeArea);
     if (!options_.headless && !OpenWindow())
         return 1;
     // Driven presses take a finger's way in: through the window's event queue

@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/device/SafeArea.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -93,9 +94,10 @@ Window::~Window() = default;
 GameViewport Window::FitPortrait(int w, int h) {
     if (w <= 0 || h <= 0)
         return {0, 0, std::max(w, 0), std::max(h, 0)};
-    // Wider than 9:16: pillar-box; taller phones use the whole height.
-    if (w * 16 > h * 9) {
-        const int gw = std::max(1, h * 9 / 16);
+    // Wider than a 3:4 tablet: pillar-box; every narrower shape, up to the
+    // tallest phones, uses the whole drawable.
+    if (w * 4 > h * 3) {
+        const int gw = std::max(1, h * 3 / 4);
         return {(w - gw) / 2, 0, gw, h};
     }
     return {0, 0, w, h};
@@ -210,6 +212,17 @@ void Window::ApplyViewport() {
     const glm::vec2 size(static_cast<float>(v.width), static_cast<float>(v.height));
     Input::SetScreenSize(size);
     ui::Canvas::SetScreenSize(size);
+    // The safe area is reported in window units; the viewport is in drawable
+    // pixels, y up.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const glm::ivec2 d = DrawableSize();
+    if (ww > 0 && wh > 0 && d.x > 0) {
+        const float perUnit = static_cast<float>(d.x) / static_cast<float>(ww);
+        const float top = static_cast<float>(d.y - v.y - v.height);
+        SafeArea::SetViewport(glm::vec2(static_cast<float>(v.x), top) / perUnit, size / perUnit,
+                              glm::vec2(static_cast<float>(ww), static_cast<float>(wh)), perUnit);
+    }
 }
 
 glm::ivec2 Window::DrawableSize() const {

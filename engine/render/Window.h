@@ -23,9 +23,10 @@ struct WindowOptions {
     int samples = 4;
 };
 
-// The part of the drawable the game fills: the largest 9:16 portrait area,
-// centred, or the whole drawable when that is already at least as tall as
-// 9:16. In drawable pixels, y up from the bottom (as glViewport takes it).
+// The part of the drawable the game fills: the whole drawable when it is no
+// wider than 3:4 (a tablet) and any taller shape (phones up to 9:21 and
+// beyond), else the largest 3:4 area, centred (pillar-boxed). In drawable pixels, y up from the
+// bottom (as glViewport takes it).
 struct GameViewport {
     int x = 0;
     int y = 0;
