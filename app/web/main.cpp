@@ -9,6 +9,8 @@
 #include "app/AppOptions.h"
 #include "app/CoinPusherApp.h"
 #include "app/UiDump.h"
+#include "engine/core/Log.h"
+#include "engine/device/detail/PageSafeArea.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", game->app.StatsJson().c_str());
         return *refused;
     }
+    // Until the layout takes insets, they are only told.
+    const engine::detail::PageInsets safe = engine::detail::PageSafeArea();
+    engine::Log::Info("safe area insets (pixels): top " + std::to_string(safe.top) + ", right " +
+                      std::to_string(safe.right) + ", bottom " + std::to_string(safe.bottom) +
+                      ", left " + std::to_string(safe.left));
     emscripten_set_main_loop_arg(&OneFrame, nullptr, 0, false);
     return 0;
 }

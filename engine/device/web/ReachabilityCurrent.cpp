@@ -7,12 +7,14 @@
 namespace {
 
 // 0 offline, 1 on a mobile data network, 2 on another network.
+// clang-format off
 EM_JS(int, coin_browser_network, (), {
-    if (typeof navigator == = "undefined" || navigator.onLine == = false)
+    if (typeof navigator === "undefined" || navigator.onLine === false)
         return 0;
     var c = navigator.connection;
-    return c && c.type == = "cellular" ? 1 : 2;
+    return c && c.type === "cellular" ? 1 : 2;
 });
+// clang-format on
 
 }  // namespace
 

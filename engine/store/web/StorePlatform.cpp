@@ -8,10 +8,12 @@
 
 // The page (web/shell/coinpusher.js) keeps the save folder on an IndexedDB
 // mount and copies it there soon after a change.
+// clang-format off
 EM_JS(void, coin_save_folder_changed, (), {
     if (Module["coinSaveFolderChanged"])
         Module["coinSaveFolderChanged"]();
 });
+// clang-format on
 
 // What the page calls when it is hidden (and may never be shown again): the
 // deferred values are committed before the folder is copied.
