@@ -163,6 +163,14 @@ void CoinPusherApp::ApplyFill() {
 }
 
 int CoinPusherApp::Run() {
+    if (std::optional<int> refused = Start())
+        return *refused;
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+std::optional<int> CoinPusherApp::Start() {
     // A bad script fails before anything opens, so a typo costs no run.
     if (!options_.script.empty()) {
         auto script = ScriptDriver::Load(options_.script, !options_.headless);
@@ -189,8 +197,8 @@ int CoinPusherApp::Run() {
     }
     // The player's day runs on game time, so that its gifts and timers come
     // as often as in play and a run does not depend on the machine's speed.
-    const bool playerClock = options_.player && options_.fixedDt > 0.f;
-    if (playerClock) {
+    playerClock_ = options_.player && options_.fixedDt > 0.f;
+    if (playerClock_) {
         const engine::DateTime start = engine::DateTime::Now();
         engine::DateTime::SetNowOverride(
             [start] { return start.AddSeconds(engine::Time::GameTime()); });
@@ -290,37 +298,42 @@ int CoinPusherApp::Run() {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const int64_t startFrames = loop_->FramesRun();
-    const double startTime = engine::Time::GameTime();
-    startTime_ = startTime;
-    int code = 0;
-    while (!engine::Application::QuitRequested()) {
-        if (script_ && script_->Failed()) {
-            std::fprintf(stderr, "coinpusher: %s\n", script_->Failure().c_str());
-            code = 2;
-            break;
-        }
-        if (options_.frames > 0 && loop_->FramesRun() - startFrames >= options_.frames)
-            break;
-        if (options_.seconds > 0.0 &&
-            engine::Time::GameTime() - startTime >= options_.seconds - 1e-6)
-            break;
-        const auto t0 = std::chrono::steady_clock::now();
-        const double cpu0 = engine::ThreadCpuMs();
-        loop_->RunFrame();
-        frameCpuMs_.Add(engine::ThreadCpuMs() - cpu0);
-        frameMs_.Add(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
-        for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
-            stepMs_.Add(ms);
-        if (options_.traceHash > 0 && loop_->FramesRun() % options_.traceHash == 0)
-            std::fprintf(
-                stderr, "trace frame %lld physics %016llx random %016llx\n",
-                static_cast<long long>(loop_->FramesRun()),
-                static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
-                static_cast<unsigned long long>(engine::Random::Fingerprint()));
+    startFrames_ = loop_->FramesRun();
+    startTime_ = engine::Time::GameTime();
+    code_ = 0;
+    return std::nullopt;
+}
+
+bool CoinPusherApp::Frame() {
+    if (engine::Application::QuitRequested())
+        return false;
+    if (script_ && script_->Failed()) {
+        std::fprintf(stderr, "coinpusher: %s\n", script_->Failure().c_str());
+        code_ = 2;
+        return false;
     }
+    if (options_.frames > 0 && loop_->FramesRun() - startFrames_ >= options_.frames)
+        return false;
+    if (options_.seconds > 0.0 && engine::Time::GameTime() - startTime_ >= options_.seconds - 1e-6)
+        return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = engine::ThreadCpuMs();
+    loop_->RunFrame();
+    frameCpuMs_.Add(engine::ThreadCpuMs() - cpu0);
+    frameMs_.Add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    for (double ms : engine::PhysicsScene::Main().TakeStepTimes())
+        stepMs_.Add(ms);
+    if (options_.traceHash > 0 && loop_->FramesRun() % options_.traceHash == 0)
+        std::fprintf(
+            stderr, "trace frame %lld physics %016llx random %016llx\n",
+            static_cast<long long>(loop_->FramesRun()),
+            static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
+            static_cast<unsigned long long>(engine::Random::Fingerprint()));
+    return true;
+}
+
+int CoinPusherApp::Finish() {
     // A normal exit keeps what changed since the last save too: a slot's rain counted
     // on the meter, pieces laid on the tray since.
     if (Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(); mgr && mgr->Info)
@@ -328,19 +341,19 @@ int CoinPusherApp::Run() {
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
             std::fprintf(stderr, "coinpusher: %s\n", shot.error().message.c_str());
-            code = 1;
+            code_ = 1;
         }
     }
     if (timeline_)
-        timeline_->Finish(engine::Time::GameTime() - startTime,
+        timeline_->Finish(engine::Time::GameTime() - startTime_,
                           options_.player ? &player_ : nullptr);
     PointerPress::SetSink({});
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
-    if (options_.clockOffsetHours != 0.0 || playerClock)
+    if (options_.clockOffsetHours != 0.0 || playerClock_)
         engine::DateTime::SetNowOverride({});
-    return code;
+    return code_;
 }
 
 bool CoinPusherApp::OpenWindow() {

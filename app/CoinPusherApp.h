@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,14 @@ public:
     // --timeline names a file that cannot be written, before anything starts;
     // AppOptions::kExitDataFolderInUse when another game holds the data folder).
     int Run();
+    // Run in three parts, for a host that calls each frame itself (the
+    // browser): Start is everything before the first frame and gives Run's
+    // exit code when the game must not start; Frame plays one frame, or
+    // returns false when the game is over (closed, a limit reached, a script
+    // failed); Finish, after the last frame, gives the exit code.
+    std::optional<int> Start();
+    bool Frame();
+    int Finish();
 
     // The --stats object (valid after Run).
     std::string StatsJson() const;
@@ -61,6 +70,9 @@ private:
     PlayerModel player_;
     std::unique_ptr<Timeline> timeline_;
     double startTime_ = 0.0;
+    int64_t startFrames_ = 0;
+    bool playerClock_ = false;
+    int code_ = 0;
     std::optional<ScriptDriver> script_;
     // Milliseconds of each frame and physics step, for --stats; the frame also by the main
     // thread's CPU clock, which other jobs on a shared machine do not stretch.

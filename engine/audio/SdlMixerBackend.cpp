@@ -1,7 +1,5 @@
 #include "engine/audio/SdlMixerBackend.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -21,9 +19,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/audio/WavFile.h"
+#include "engine/audio/detail/AlsaMessages.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+using detail::LogAlsaLines;
+using detail::RouteAlsaMessages;
+using detail::TakeAlsaLines;
+
 namespace {
 
 constexpr int kRequestedRate = 44100;
@@ -36,66 +39,6 @@ constexpr int kMaxChannels = 512;
 bool& DeviceOpen() {
     static bool open = false;
     return open;
-}
-
-// ALSA's library prints its diagnostics straight to stderr, a screenful for
-// a machine without a sound card. Its messages are taken into the game's log
-// instead: those of a failed open become part of the one line that says so,
-// later ones (from any thread) are logged as warnings on the main thread.
-std::mutex& AlsaMutex() {
-    static std::mutex m;
-    return m;
-}
-std::vector<std::string>& AlsaLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-extern "C" void TakeAlsaMessage(const char*, int, const char*, int err, const char* fmt, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    std::string message = text;
-    if (err != 0)
-        message += std::string(": ") + std::strerror(err < 0 ? -err : err);
-    std::lock_guard<std::mutex> lock(AlsaMutex());
-    // Bounded, a device failing on every period must not grow memory; the
-    // newest line is always kept.
-    std::vector<std::string>& lines = AlsaLines();
-    if (lines.size() < 64)
-        lines.push_back(std::move(message));
-    else
-        lines.back() = std::move(message);
-}
-
-// Installs the handler in the ALSA library SDL will load; the library is
-// kept loaded so the handler stays set. Without libasound nothing is done.
-void RouteAlsaMessages() {
-    static bool tried = false;
-    if (tried)
-        return;
-    tried = true;
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-    if (!lib)
-        return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
-        set(&TakeAlsaMessage);
-}
-
-std::vector<std::string> TakeAlsaLines() {
-    std::lock_guard<std::mutex> lock(AlsaMutex());
-    std::vector<std::string> lines;
-    lines.swap(AlsaLines());
-    return lines;
-}
-
-void LogAlsaLines() {
-    for (const std::string& line : TakeAlsaLines())
-        Log::Warning("audio: ALSA: " + line);
 }
 
 }  // namespace

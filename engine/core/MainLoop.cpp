@@ -1,7 +1,6 @@
 #include "engine/core/MainLoop.h"
 
 #include <chrono>
-#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -52,17 +51,6 @@ void MainLoop::RunFrame() {
     ++framesRun_;
     if (!clock_->IsManual())
         Pace(start);
-}
-
-void MainLoop::Pace(double frameStartSeconds) {
-    const int fps = Application::TargetFrameRate();
-    if (fps <= 0)
-        return;
-    const double budget = 1.0 / fps;
-    const double spent = SteadySeconds() - frameStartSeconds;
-    if (spent < budget) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
-    }
 }
 
 void MainLoop::Run(int64_t maxFrames, double maxSeconds) {

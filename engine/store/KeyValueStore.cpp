@@ -24,6 +24,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreSnapshot.h"
+#include "engine/store/detail/StorePlatform.h"
 
 namespace engine {
 namespace {
@@ -43,11 +44,28 @@ constexpr const char* kUpsertSql =
 // connection's own automatic checkpoint is raised to the second figure, so
 // that it only steps in when the writer cannot keep up.
 constexpr int kWriterCheckpointFrames = 1000;
+// An inline writer's folder is copied whole to the page's lasting storage
+// after commits, so its log is kept short.
+constexpr int kInlineCheckpointFrames = 64;
 constexpr int kMainCheckpointFramesWithWriter = 10000;
 // After a failed deferred commit the writer waits this long before retrying.
 constexpr auto kRetryDelay = std::chrono::seconds(1);
 
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::optional<bool>& InlineCommitsForced() {
+    static std::optional<bool> forced;
+    return forced;
+}
+
+bool CommitsInline() {
+    return InlineCommitsForced() ? *InlineCommitsForced() : detail::PlatformCommitsInline();
+}
+
+int OnTransactionCommit(void*) {
+    detail::SaveFolderChanged();
+    return 0;  // let it commit
+}
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -366,6 +384,7 @@ OpenAttempt OpenFile(const std::string& path) {
     sqlite3* db = impl->db.get();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    sqlite3_commit_hook(db, &OnTransactionCommit, nullptr);
 
     const Scalar mode = QueryScalar(db, "PRAGMA journal_mode=WAL");
     if (mode.rc != SQLITE_OK) {
@@ -397,23 +416,34 @@ OpenAttempt OpenFile(const std::string& path) {
 // that commits them on a connection of its own. The main thread reads pending
 // values through Lookup; a pending entry is dropped only once its value (or a
 // newer direct write) is on disk, so a read never sees an older value.
+// Where there are no threads the caller commits (inline): every deferred write
+// commits at once, a failed commit is reported by the next call and retried by
+// the first deferred write after kRetryDelay, or by Flush.
 class WriteBehind {
 public:
-    WriteBehind(DbPtr db, StmtPtr upsert) : db_(std::move(db)), upsert_(std::move(upsert)) {
+    WriteBehind(DbPtr db, StmtPtr upsert, bool inlineCommits)
+        : db_(std::move(db)), upsert_(std::move(upsert)), inline_(inlineCommits) {
         sqlite3_wal_hook(db_.get(), &WriteBehind::OnCommit, this);
-        thread_ = std::thread([this] { Run(); });
+        sqlite3_commit_hook(db_.get(), &OnTransactionCommit, nullptr);
+        if (!inline_)
+            thread_ = std::thread([this] { Run(); });
         Register(this, true);
     }
 
     // Commits what is pending, then stops the thread.
     ~WriteBehind() {
         Register(this, false);
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            stop_ = true;
+        if (inline_) {
+            if (!pending_.empty())
+                CommitPending();
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(mu_);
+                stop_ = true;
+            }
+            wake_.notify_all();
+            thread_.join();
         }
-        wake_.notify_all();
-        thread_.join();
         if (unreported_) {
             Log::Warning("key-value store: deferred values were not written before closing: " +
                          unreported_->message);
@@ -435,7 +465,7 @@ public:
             Prepare(db.get(), kUpsertSql, &upsert) != SQLITE_OK) {
             return nullptr;
         }
-        return std::make_unique<WriteBehind>(std::move(db), std::move(upsert));
+        return std::make_unique<WriteBehind>(std::move(db), std::move(upsert), CommitsInline());
     }
 
     // All of `values` under one lock, so the writer's next batch takes all
@@ -450,6 +480,12 @@ public:
             it->second.version = ++nextVersion_;
         }
         std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
+        if (inline_) {
+            lock.unlock();
+            if (std::chrono::steady_clock::now() >= nextCommit_)
+                CommitInline();
+            return failure ? Status(std::move(*failure)) : Status::Ok();
+        }
         const bool idle = idle_;
         lock.unlock();
         if (idle)
@@ -458,6 +494,12 @@ public:
     }
 
     Status Flush() {
+        if (inline_) {
+            if (!pending_.empty())
+                CommitInline();
+            std::optional<Error> failure = std::exchange(unreported_, std::nullopt);
+            return failure ? Status(std::move(*failure)) : Status::Ok();
+        }
         std::unique_lock<std::mutex> lock(mu_);
         const uint64_t since = attemptsStarted_;
         ++flushWaiters_;
@@ -560,6 +602,20 @@ private:
         return SQLITE_OK;
     }
 
+    // One commit on the caller's thread, with the checkpoint and the retry
+    // delay the writer thread keeps.
+    void CommitInline() {
+        const bool ok = CommitPending();
+        if (ok && walFrames_ >= kInlineCheckpointFrames) {
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+            walFrames_ = 0;
+        }
+        nextCommit_ = ok ? std::chrono::steady_clock::time_point{}
+                         : std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::milliseconds>(kRetryDelay);
+    }
+
     void Run() {
         std::unique_lock<std::mutex> lock(mu_);
         for (;;) {
@@ -649,6 +705,7 @@ private:
 
     DbPtr db_;
     StmtPtr upsert_;
+    const bool inline_;
     std::thread thread_;
 
     // Guards everything below it.
@@ -1283,5 +1340,13 @@ Status KeyValueStore::SetStringsDeferred(std::span<const KeyText> values) {
 Status KeyValueStore::Flush() {
     return impl_->behind ? impl_->behind->Flush() : Status::Ok();
 }
+
+namespace detail {
+
+void SetInlineCommitsForTesting(std::optional<bool> inlineCommits) {
+    InlineCommitsForced() = inlineCommits;
+}
+
+}  // namespace detail
 
 }  // namespace engine

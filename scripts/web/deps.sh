@@ -148,9 +148,13 @@ build_fribidi() {
 }
 
 # Only the library itself: its build adds -Werror, which clang's warnings trip.
+# Without its configure the HarfBuzz features it checks for are named here
+# (HarfBuzz 6 has them all): without them it casts FT_Done_Face to a destroy
+# callback of another type, which WebAssembly refuses at the call, and drops
+# the FreeType load flags.
 build_raqm() {
   compile_lib "$P/lib/libraqm.a" \
-    "-w -Isrc -I$(dep freetype)/include/freetype2 -I$(dep harfbuzz)/include/harfbuzz -I$(dep fribidi)/include/fribidi" \
+    "-w -Isrc -I$(dep freetype)/include/freetype2 -I$(dep harfbuzz)/include/harfbuzz -I$(dep fribidi)/include/fribidi -DHAVE_HB_FT_FONT_CREATE_REFERENCED=1 -DHAVE_HB_FT_FONT_SET_LOAD_FLAGS=1 -DHAVE_HB_BUFFER_SET_INVISIBLE_GLYPH=1 -DHAVE_DECL_HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES=1" \
     src/raqm.c
   mkdir -p "$P/include"; cp src/raqm.h src/raqm-version.h "$P/include/"
 }

@@ -1,0 +1,9 @@
+#include "engine/device/detail/PageSafeArea.h"
+
+namespace engine::detail {
+
+PageInsets PageSafeArea() {
+    return {};
+}
+
+}  // namespace engine::detail
