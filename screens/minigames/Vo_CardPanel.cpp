@@ -132,6 +132,11 @@ void Vo_CardPanel::RemoveRarePrizes(std::vector<int>& perm, int stage, int level
         drop(7);
 }
 
+std::string Vo_CardPanel::CoinRangeText(int grade) {
+    const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
+    return std::to_string(rewardCoinsMin[g]) + "-" + std::to_string(rewardCoinsMax[g] - 1);
+}
+
 Vo_CardPanel::ChestContents Vo_CardPanel::DrawChest(int grade, int stage, int questPieces) {
     const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
     ChestContents chest;
@@ -394,8 +399,7 @@ void Vo_CardPanel::RefreshUI() {
         auto texts = [](size_t grade, engine::ui::Text* coin, engine::ui::Text* prop,
                         engine::ui::Text* rare) {
             if (coin)
-                coin->SetText(std::to_string(rewardCoinsMin[grade]) + "--" +
-                              std::to_string(rewardCoinsMax[grade]));
+                coin->SetText(CoinRangeText(static_cast<int>(grade)));
             if (prop)
                 prop->SetText(std::to_string(rewardItem[grade]));
             if (rare)

@@ -72,6 +72,11 @@ public:
     // roll of 0 ... 99 say for a chest of `level`.
     static void RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll);
 
+    // The coin piles a chest of `grade` can hold, as the play-on offer shows
+    // them ("2-4"): the draw's upper bound is exclusive, so its last pile is
+    // one below it.
+    static std::string CoinRangeText(int grade);
+
     // What a claimed chest holds.
     struct ChestContents {
         int coins = 0;

@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_ChipFlipCards.h"
@@ -92,9 +93,9 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
         const char *coins1, *rare1, *coins2, *rare2, *cash;
         int stars1;
     };
-    for (const Case& c : {Case{{50, 40, 30}, 1, 45, 100, "4--7", "Good", "6--11", "Great", "3", 2},
-                          Case{{5, 10, 20}, 0, 35, 75, "2--5", "Low", "4--7", "Good", "2", 1},
-                          Case{{50, 20, 5}, 1, 0, 100, "4--7", "Good", "6--11", "Great", "3", 2}}) {
+    for (const Case& c : {Case{{50, 40, 30}, 1, 45, 100, "4-6", "Good", "6-10", "Great", "3", 2},
+                          Case{{5, 10, 20}, 0, 35, 75, "2-4", "Low", "4-6", "Good", "2", 1},
+                          Case{{50, 20, 5}, 1, 0, 100, "4-6", "Good", "6-10", "Great", "3", 2}}) {
         SCOPED_TRACE(c.picks[0]);
         Vo_CardPanel* page = Open();
         ASSERT_NE(page, nullptr);
@@ -119,6 +120,22 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
         Seconds(0.6);
         TearDown();
         SetUp();
+    }
+}
+
+// The offer's coin range is what a claimed chest of that grade can hold: its
+// ends are the smallest and the largest piles the draw gives.
+TEST_F(CardPanelTest, TheOffersCoinRangeIsThePilesAChestCanHold) {
+    engine::Random::Seed(3);
+    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+        int low = 1 << 20, high = -1;
+        for (int i = 0; i < 2000; ++i) {
+            const int coins = Vo_CardPanel::DrawChest(g, 1, 24).coins;
+            low = std::min(low, coins);
+            high = std::max(high, coins);
+        }
+        EXPECT_EQ(Vo_CardPanel::CoinRangeText(g), std::to_string(low) + "-" + std::to_string(high))
+            << "grade " << g + 1;
     }
 }
 
