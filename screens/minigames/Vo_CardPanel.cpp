@@ -17,10 +17,12 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
+#include "screens/hud/HudFrame.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/minigames/Vo_FlipCard.h"
 #include "screens/shop/Vo_ShopPanel.h"
@@ -332,7 +334,21 @@ void Vo_CardPanel::OnCardPressed(int index) {
     if (Card[static_cast<size_t>(index)])
         Card[static_cast<size_t>(index)]->SetInteractable(false);
     OnClickCard(index);
+    ShowCardClick(index);
     Sound("flip_chest_bar_up");
+}
+
+Zorl::PoolBase* Vo_CardPanel::ShowCardClick(int index) {
+    const engine::ui::Button* card = Card[static_cast<size_t>(index)].Get();
+    if (!card)
+        return nullptr;
+    // A child of the page, after everything on it, so it draws over the card.
+    Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre("Vo_ef_card_click", transform(), true);
+    if (!effect)
+        return nullptr;
+    effect->transform()->SetAsLastSibling();
+    effect->transform()->SetPosition(HudFrame::WorldOf(card->rectTransform()));
+    return effect;
 }
 
 void Vo_CardPanel::OnClickCard(int index) {

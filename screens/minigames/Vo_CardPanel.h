@@ -157,6 +157,8 @@ public:
 
 private:
     void OnCardPressed(int index);
+    // The press effect at card `index`, over the page.
+    Zorl::PoolBase* ShowCardClick(int index);
     void PlayOn();
     void OpenChest();
     void Deliver();
