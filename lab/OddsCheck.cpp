@@ -38,15 +38,17 @@ OddsCheck::Table OddsCheck::Run(const OddsTable& table, int64_t draws, double z)
             }
         }
     }
+    t.picks = std::max(table.picks, 1);
+    // Each draw gives `picks` outcomes; the shares are per outcome given.
+    const int64_t given = t.draws * t.picks;
     t.ok = table.draw && t.draws > 0 && t.unlisted == 0;
     for (size_t i = 0; i < table.outcomes.size(); ++i) {
         Outcome o;
         o.label = table.outcomes[i].label;
         o.promised = table.outcomes[i].promised;
         o.count = counts[i];
-        o.observed =
-            t.draws > 0 ? static_cast<double>(o.count) / static_cast<double>(t.draws) : 0.0;
-        std::tie(o.ciLow, o.ciHigh) = Wilson(o.count, t.draws, z);
+        o.observed = given > 0 ? static_cast<double>(o.count) / static_cast<double>(given) : 0.0;
+        std::tie(o.ciLow, o.ciHigh) = Wilson(o.count, given, z);
         o.ok = t.draws > 0 && o.promised >= o.ciLow && o.promised <= o.ciHigh;
         t.ok = t.ok && o.ok;
         t.outcomes.push_back(std::move(o));

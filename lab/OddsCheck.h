@@ -28,6 +28,9 @@ public:
         std::string name;
         std::string title;
         int64_t draws = 0;
+        // Outcomes each draw gives (the table's picks); observed shares are
+        // of draws x picks.
+        int picks = 1;
         // Draws that gave an outcome the table does not list.
         int64_t unlisted = 0;
         bool ok = false;

@@ -114,6 +114,7 @@ std::string OddsCommand::Json(const Report& r) {
         tj["name"] = t.name;
         tj["title"] = t.title;
         tj["draws"] = t.draws;
+        tj["picks"] = t.picks;
         tj["ok"] = t.ok;
         tj["unlisted"] = t.unlisted;
         tj["outcomes"] = nlohmann::ordered_json::array();

@@ -209,12 +209,33 @@ OddsTable OddsTables::SlotReels() {
     return t;
 }
 
+OddsTable OddsTables::FlipCardPile(int grade) {
+    const int g = std::clamp(grade, 0, Vo_CardPanel::kGrades - 1);
+    const size_t gi = static_cast<size_t>(g);
+    OddsTable t;
+    t.name = "flip_cards_grade" + std::to_string(g + 1) + "_pile";
+    t.title = "Flip-card chest, grade " + std::to_string(g + 1) + ", coin pile";
+    t.heading = OddsTable::Key("odds_sec_chest_pile", {Arg{std::to_string(g + 1)}});
+    t.note = OddsTable::Key("odds_chest_note");
+    const int low = Vo_CardPanel::rewardCoinsMin[gi];
+    const int high = Vo_CardPanel::rewardCoinsMax[gi];
+    for (int v = low; v < high; ++v)
+        t.Add("Coin pile of " + std::to_string(v),
+              OddsTable::Key("odds_pile", {Arg{std::to_string(v)}}), 1.0 / (high - low));
+    const int pieces = QuestCollection::PieceCount();
+    t.draw = [g, low, pieces](std::vector<int>& hits) {
+        hits.push_back(Vo_CardPanel::DrawChest(g, 1, pieces).coins - low);
+    };
+    return t;
+}
+
 OddsTable OddsTables::FlipCardChest(int grade, int stage) {
     const int g = std::clamp(grade, 0, Vo_CardPanel::kGrades - 1);
     const size_t gi = static_cast<size_t>(g);
     const int prizeCount = static_cast<int>(Vo_CardPanel::RewardSpr().size());
     const int slots = std::min(Vo_CardPanel::rewardItem[gi] - 1, Vo_CardPanel::kSlots);
-    // The share of chests holding each prize, over the removal roll.
+    // The share of the prizes drawn that are each prize, over the removal
+    // roll: a chest holds `slots` of the prizes left, all different.
     auto prizeShares = [&](int atStage) {
         std::vector<double> share(static_cast<size_t>(prizeCount), 0.0);
         for (int roll = 0; roll < 100; ++roll) {
@@ -223,11 +244,8 @@ OddsTable OddsTables::FlipCardChest(int grade, int stage) {
             Vo_CardPanel::RemoveRarePrizes(left, atStage, g, roll);
             if (left.empty())
                 continue;
-            const double kept = std::min(static_cast<double>(std::max(slots, 0)),
-                                         static_cast<double>(left.size())) /
-                                static_cast<double>(left.size());
             for (int p : left)
-                share[static_cast<size_t>(p)] += kept / 100.0;
+                share[static_cast<size_t>(p)] += 1.0 / static_cast<double>(left.size()) / 100.0;
         }
         return share;
     };
@@ -235,19 +253,16 @@ OddsTable OddsTables::FlipCardChest(int grade, int stage) {
     const bool byStage = prizeShares(1) != prizeShares(PuzzleStage::kFinished);
 
     OddsTable t;
-    t.several = true;
+    t.picks = std::max(slots, 1);
     t.name = "flip_cards_grade" + std::to_string(g + 1) + (byStage ? "_" + StageName(stage) : "");
     t.title =
-        "Flip-card chest, grade " + std::to_string(g + 1) +
+        "Flip-card chest, grade " + std::to_string(g + 1) + ", each prize" +
         (byStage ? stage >= PuzzleStage::kFinished ? " (every quest stage done)"
                                                    : " (quest stage " + std::to_string(stage) + ")"
                  : "");
-    t.heading = OddsTable::Key("odds_sec_chest", {Arg{std::to_string(g + 1)}});
-    const int low = Vo_CardPanel::rewardCoinsMin[gi];
-    const int high = Vo_CardPanel::rewardCoinsMax[gi];
-    for (int v = low; v < high; ++v)
-        t.Add("Coin pile of " + std::to_string(v),
-              OddsTable::Key("odds_pile", {Arg{std::to_string(v)}}), 1.0 / (high - low));
+    t.heading = OddsTable::Key("odds_sec_chest_prizes",
+                               {Arg{std::to_string(g + 1)}, Arg{std::to_string(t.picks)}});
+    t.note = OddsTable::Key("odds_chest_note");
     std::vector<int> prizeIndex(static_cast<size_t>(prizeCount), -1);
     for (int p = 0; p < prizeCount; ++p) {
         const std::string pool = p == 0 ? "Vo_Item" : Vo_CardPanel::PrizePiece(p);
@@ -255,9 +270,8 @@ OddsTable OddsTables::FlipCardChest(int grade, int stage) {
             t.Add(PieceName(pool), Piece(pool), shares[static_cast<size_t>(p)]);
     }
     const int pieces = QuestCollection::PieceCount();
-    t.draw = [g, stage, low, pieces, prizeIndex](std::vector<int>& hits) {
+    t.draw = [g, stage, pieces, prizeIndex](std::vector<int>& hits) {
         const Vo_CardPanel::ChestContents chest = Vo_CardPanel::DrawChest(g, stage, pieces);
-        hits.push_back(chest.coins - low);
         for (int p : chest.prizes)
             hits.push_back(prizeIndex[static_cast<size_t>(p)]);
     };
@@ -389,8 +403,10 @@ std::vector<OddsTable> OddsTables::For(const Player& player) {
     all.push_back(TapSpecial(player));
     all.push_back(SlotReels());
     all.push_back(OfferBubble(player));
-    for (int g = 0; g < Vo_CardPanel::kGrades; ++g)
+    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+        all.push_back(FlipCardPile(g));
         all.push_back(FlipCardChest(g, player.stage));
+    }
     all.push_back(ScratchCard());
     all.push_back(SpinWheelType());
     all.push_back(SpinWheel(true));
@@ -413,7 +429,8 @@ std::vector<OddsTable> OddsTables::All() {
     all.push_back(SlotReels());
     for (const Player& p : players)
         all.push_back(OfferBubble(p));
-    for (int g = 0; g < Vo_CardPanel::kGrades; ++g)
+    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+        all.push_back(FlipCardPile(g));
         for (int stage : {1, 2, 3, 4, PuzzleStage::kFinished}) {
             OddsTable t = FlipCardChest(g, stage);
             const bool seen = std::any_of(all.begin(), all.end(),
@@ -421,6 +438,7 @@ std::vector<OddsTable> OddsTables::All() {
             if (!seen)
                 all.push_back(std::move(t));
         }
+    }
     all.push_back(ScratchCard());
     all.push_back(SpinWheelType());
     all.push_back(SpinWheel(true));

@@ -7,7 +7,7 @@
 
 // Every random reward table of the game, built from the data the game draws
 // from and drawing through the game's own functions: the tray's special tap,
-// the slot machine, the flip-card chest by grade, the scratch card, the spin
+// the slot machine, the flip-card chest's pile and prizes by grade, the scratch card, the spin
 // wheel (its cash-or-coins toss and each wheel), the offer bubble and the
 // daily quest. Nothing here keeps shares of its own.
 class OddsTables {
@@ -28,7 +28,9 @@ public:
 
     static OddsTable TapSpecial(const Player& player);
     static OddsTable SlotReels();
-    // `grade` 0 ... Vo_CardPanel::kGrades - 1.
+    // A flip-card chest of `grade` (0 ... Vo_CardPanel::kGrades - 1): its
+    // one coin pile, and each of its prizes (shares per prize drawn).
+    static OddsTable FlipCardPile(int grade);
     static OddsTable FlipCardChest(int grade, int stage);
     static OddsTable ScratchCard();
     static OddsTable SpinWheelType();

@@ -103,6 +103,10 @@ struct EffectLook {
     glm::vec4 glow{1.f, 0.8f, 0.3f, 0.6f};
     float size = 220.f;
     void (*world)(engine::GameObject&) = nullptr;
+    // Seconds its pop shows, 0 for the effect's whole time.
+    float popSeconds = 0.f;
+    // Off for an effect shown on a page rather than where a piece fell.
+    bool keepClear = true;
 };
 
 template <typename T>
@@ -113,7 +117,8 @@ void Effect(EffectLook look = {}) {
         effect->IsSole = false;
         if (look.emoji)
             HudEffectLook::Dress(root, look.emoji, look.word, look.glow, look.size,
-                                 effect->Lifetime());
+                                 look.popSeconds > 0.f ? look.popSeconds : effect->Lifetime(),
+                                 look.keepClear);
         if (engine::Transform* word = root.transform()->Find("Word"))
             if (auto* text = word->gameObject()->GetComponent<engine::ui::Text>()) {
                 // A longer translation shrinks rather than wrapping out of its box.
@@ -165,7 +170,9 @@ void BoardTemplates::RegisterFeatures() {
     Effect<PushAttack>({"\U0001F3B0", "SPIN!", "effect_spin", {0.7f, 0.45f, 1.f, 0.6f}});
     Effect<Vo_ef_common_reward>({.world = &EffectVisuals::Reward});
     Effect<Vo_ef_wuti_appear>({.world = &EffectVisuals::ItemAppear});
-    Effect<Vo_ef_card_click>();
+    // A short sparkle where the card was pressed.
+    Effect<Vo_ef_card_click>(
+        {"\u2728", "", "", {1.f, 0.85f, 0.4f, 0.75f}, 240.f, nullptr, 0.6f, false});
 }
 
 void BoardTemplates::RegisterProps() {

@@ -9,6 +9,7 @@
 #include "game/state/Vo_GameMgr.h"
 #include "screens/ViewTemplates.h"
 #include "screens/menu/Vo_Looper.h"
+#include "screens/popups/Vo_PreloadPanel.h"
 #include "services/analytics/VrennAdjust.h"
 #include "services/analytics/VrennCheckUpdate.h"
 #include "services/analytics/VrennFirebase.h"
@@ -18,6 +19,9 @@
 void GameScenes::RegisterAll() {
     engine::SceneManager::Register(kBoot, "Init", [] {
         engine::GameObject::Create("InitScenes")->AddComponent<InitScenes>();
+        // The loading page's look from the first frame, not a black screen
+        // for the second the boot scene waits.
+        Vo_PreloadPanel::CreateBootSplash();
     });
     engine::SceneManager::Register(kGame, "Game", [] {
         // The services components start with the first game scene and survive

@@ -31,9 +31,11 @@ public:
     std::string name;
     std::string title;
     Text heading;
-    // Set when one draw may give several outcomes (the prizes of a chest);
-    // the shares then add up to more than 1.
-    bool several = false;
+    // How many outcomes one draw gives, all different (the prizes of a
+    // chest). The shares are per outcome given, so they still add up to 1.
+    int picks = 1;
+    // How to read the table, for the page to say before it; no key for none.
+    Text note;
     std::vector<Outcome> outcomes;
     // One draw through the game's own function on the shared generator;
     // appends the index of every outcome it gave.

@@ -15,7 +15,9 @@ public:
 
     struct Piece {
         const char* emoji;
+        // The English name, and the table key of the name the player reads.
         const char* name;
+        const char* key;
         // How often the tray's random item draw picks this piece, relative
         // to the others; the third piece of each item is the rare one.
         int weight;

@@ -7,7 +7,8 @@
 #include "screens/hud/Theme.h"
 
 void HudEffectLook::Dress(engine::GameObject& root, const std::string& emoji,
-                          const std::string& word, glm::vec4 glow, float size, float seconds) {
+                          const std::string& word, glm::vec4 glow, float size, float seconds,
+                          bool keepClear) {
     using engine::ui::UIRect;
     UIRect* r = UIRect::Of(root);
     r->SetSize({size, size});
@@ -25,5 +26,5 @@ void HudEffectLook::Dress(engine::GameObject& root, const std::string& emoji,
     auto* pop = root.AddComponent<HudPop>();
     pop->lifetime = seconds;
     pop->hideAtEnd = false;
-    pop->keepClear = true;
+    pop->keepClear = keepClear;
 }

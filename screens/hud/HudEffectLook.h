@@ -12,7 +12,8 @@ class GameObject;
 // and an optional word, popping in and fading out over the effect's time.
 class HudEffectLook {
 public:
-    // Dresses an effect template's root. `seconds` is how long it stays out.
+    // Dresses an effect template's root. `seconds` is how long it stays out;
+    // `keepClear` as HudPop's (for effects where a piece fell).
     static void Dress(engine::GameObject& root, const std::string& emoji, const std::string& word,
-                      glm::vec4 glow, float size, float seconds);
+                      glm::vec4 glow, float size, float seconds, bool keepClear = true);
 };

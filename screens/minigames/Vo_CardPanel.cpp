@@ -21,10 +21,12 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/state/PoolMgr.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
+#include "screens/hud/HudFrame.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/minigames/Vo_FlipCard.h"
 #include "screens/shop/Vo_ShopPanel.h"
@@ -139,6 +141,11 @@ void Vo_CardPanel::RemoveRarePrizes(std::vector<int>& perm, int stage, int level
         drop(0);
     if (roll >= a && level <= 2)
         drop(7);
+}
+
+std::string Vo_CardPanel::CoinRangeText(int grade) {
+    const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
+    return std::to_string(rewardCoinsMin[g]) + "-" + std::to_string(rewardCoinsMax[g] - 1);
 }
 
 Vo_CardPanel::ChestContents Vo_CardPanel::DrawChest(int grade, int stage, int questPieces) {
@@ -350,7 +357,21 @@ void Vo_CardPanel::OnCardPressed(int index) {
     if (Card[static_cast<size_t>(index)])
         Card[static_cast<size_t>(index)]->SetInteractable(false);
     OnClickCard(index);
+    ShowCardClick(index);
     Sound("flip_chest_bar_up");
+}
+
+Zorl::PoolBase* Vo_CardPanel::ShowCardClick(int index) {
+    const engine::ui::Button* card = Card[static_cast<size_t>(index)].Get();
+    if (!card)
+        return nullptr;
+    // A child of the page, after everything on it, so it draws over the card.
+    Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre("Vo_ef_card_click", transform(), true);
+    if (!effect)
+        return nullptr;
+    effect->transform()->SetAsLastSibling();
+    effect->transform()->SetPosition(HudFrame::WorldOf(card->rectTransform()));
+    return effect;
 }
 
 void Vo_CardPanel::OnClickCard(int index) {
@@ -425,8 +446,7 @@ void Vo_CardPanel::RefreshUI() {
         auto texts = [](size_t grade, engine::ui::Text* coin, engine::ui::Text* prop,
                         engine::ui::Text* rare) {
             if (coin)
-                coin->SetText(std::to_string(rewardCoinsMin[grade]) + "--" +
-                              std::to_string(rewardCoinsMax[grade]));
+                coin->SetText(CoinRangeText(static_cast<int>(grade)));
             if (prop)
                 prop->SetText(std::to_string(rewardItem[grade]));
             if (rare)

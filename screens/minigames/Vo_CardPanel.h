@@ -73,6 +73,11 @@ public:
     // roll of 0 ... 99 say for a chest of `level`.
     static void RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll);
 
+    // The coin piles a chest of `grade` can hold, as the play-on offer shows
+    // them ("2-4"): the draw's upper bound is exclusive, so its last pile is
+    // one below it.
+    static std::string CoinRangeText(int grade);
+
     // What a claimed chest holds.
     struct ChestContents {
         int coins = 0;
@@ -174,6 +179,8 @@ private:
     // the debt as it reaches the tray.
     static void DropOwedCoins(int coins);
     void OnCardPressed(int index);
+    // The press effect at card `index`, over the page.
+    Zorl::PoolBase* ShowCardClick(int index);
     void PlayOn();
     void OpenChest();
     void Deliver();

@@ -3,13 +3,17 @@
 #include <functional>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/Theme.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 
 using engine::ui::Text;
 using engine::ui::TextAnchor;
@@ -17,31 +21,57 @@ using engine::ui::UIRect;
 
 namespace {
 
-// Table keys of each promotion's line and subline.
+void OpenSlotOdds() {
+    // The slot is the board itself: what explains it is what a spin gives.
+    Vo_OddsPanel::Open("slot_reels");
+}
+void OpenSpinWheel() {
+    Zorl::ViewPage::PlayClick();
+    Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+}
+void OpenCalendar() {
+    Zorl::ViewPage::PlayClick();
+    Zorl::ViewMgr::ShowViewPage<Vo_DailyAttendancePanel>();
+}
+
+// Table keys of each promotion's line and subline, and what its PLAY opens.
 struct Promo {
     const char* icon;
     const char* line;
     const char* subline;
+    // Null for a promotion nothing can open: the flip cards need a chip won
+    // on the tray, so the banner shows the next promotion instead.
+    void (*open)();
 };
 constexpr Promo kPromos[] = {
-    {"\U0001F3B0", "banner_slot", "banner_slot_line"},
-    {"\U0001F3A1", "banner_wheel", "banner_wheel_line"},
-    {"\U0001F0CF", "banner_cards", "banner_cards_line"},
-    {"\U0001F4C5", "banner_daily", "banner_daily_line"},
+    {"\U0001F3B0", "banner_slot", "banner_slot_line", &OpenSlotOdds},
+    {"\U0001F3A1", "banner_wheel", "banner_wheel_line", &OpenSpinWheel},
+    {"\U0001F0CF", "banner_cards", "banner_cards_line", nullptr},
+    {"\U0001F4C5", "banner_daily", "banner_daily_line", &OpenCalendar},
 };
+constexpr size_t kPromoCount = sizeof kPromos / sizeof kPromos[0];
+
+const Promo& PromoFor(const std::string& adId) {
+    size_t i = std::hash<std::string>{}(adId) % kPromoCount;
+    while (!kPromos[i].open)
+        i = (i + 1) % kPromoCount;
+    return kPromos[i];
+}
 constexpr glm::vec4 kStripBody{0.180f, 0.110f, 0.400f, 1.f};
 
 }  // namespace
 
-void Vo_AdBanner::ShowBanner(const std::string& adId) {
+void Vo_AdBanner::ShowBanner(const std::string& adId, std::function<void()> clicked) {
     showing_ = true;
     adId_ = adId;
+    clicked_ = std::move(clicked);
     if (Vo_AdBanner* banner = Instance.Get())
         banner->Apply();
 }
 
 void Vo_AdBanner::HideBanner() {
     showing_ = false;
+    clicked_ = nullptr;
     if (Vo_AdBanner* banner = Instance.Get())
         banner->Apply();
 }
@@ -49,6 +79,20 @@ void Vo_AdBanner::HideBanner() {
 void Vo_AdBanner::Reset() {
     showing_ = false;
     adId_.clear();
+    clicked_ = nullptr;
+}
+
+const char* Vo_AdBanner::PromoLine() {
+    return PromoFor(adId_).line;
+}
+
+void Vo_AdBanner::Play() {
+    if (!showing_)
+        return;
+    // The network hears of the press first, as it would of a real banner's.
+    if (auto clicked = clicked_)
+        clicked();
+    PromoFor(adId_).open();
 }
 
 void Vo_AdBanner::Awake() {
@@ -65,8 +109,7 @@ void Vo_AdBanner::OnDestroy() {
 
 void Vo_AdBanner::Apply() {
     if (showing_) {
-        const Promo& p =
-            kPromos[std::hash<std::string>{}(adId_) % (sizeof kPromos / sizeof kPromos[0])];
+        const Promo& p = PromoFor(adId_);
         if (Art)
             Art->SetText(p.icon);
         LanguageManager* texts = LanguageManager::Instance();
@@ -136,7 +179,9 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
 
     UIRect* play =
         Theme::Node("Play", strip, {1.f, 0.5f}, {1.f, 0.5f}, {-40.f, -4.f}, {196.f, 88.f});
-    Theme::Panel(play, Theme::kGo, Theme::kGoRim, Theme::Capsule(), false);
+    engine::ui::Button* playButton =
+        Theme::MakeButton(play, Theme::kGo, Theme::kGoRim, Theme::Capsule());
+    playButton->onClick.AddListener([] { Play(); });
     Text* playLabel =
         Theme::Label(Theme::Fill("Label", play), "", Theme::kHeading, 44.f, Theme::kText);
     KeyedText::Key(playLabel, "banner_play")->SetWrap(false);
@@ -156,6 +201,7 @@ Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
     banner->Art = engine::Ref<Text>(art);
     banner->Line = engine::Ref<Text>(line);
     banner->Subline = engine::Ref<Text>(sub);
+    banner->btn_Play = engine::Ref<engine::ui::Button>(playButton);
     strip->gameObject()->SetActive(false);
     return banner;
 }

@@ -50,7 +50,9 @@ public:
         }
         page->Present(ad, std::move(callbacks));
     }
-    void ShowBanner(const engine::AdInfo& info) override { Vo_AdBanner::ShowBanner(info.adId); }
+    void ShowBanner(const engine::AdInfo& info, engine::BannerCallbacks callbacks) override {
+        Vo_AdBanner::ShowBanner(info.adId, std::move(callbacks.clicked));
+    }
     void HideBanner() override { Vo_AdBanner::HideBanner(); }
 };
 

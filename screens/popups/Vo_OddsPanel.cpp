@@ -27,7 +27,7 @@ constexpr float kIntroHeight = 120.f;
 constexpr float kListTop = kIntroTop + kIntroHeight + 20.f;
 constexpr float kListBottom = 40.f;
 constexpr float kSectionHeight = 96.f;
-constexpr float kNoteHeight = 96.f;
+constexpr float kNoteHeight = 120.f;
 constexpr float kRowHeight = 64.f;
 constexpr float kPad = 28.f;
 
@@ -161,7 +161,8 @@ void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
         y += height;
         return r;
     };
-    bool chestNoted = false;
+    // A note is said once, before the first of the tables it is about.
+    std::string noted;
     for (const OddsTable& table : OddsTables::For(player)) {
         sectionTops_.emplace_back(table.name, y);
         y += 14.f;
@@ -177,14 +178,13 @@ void Vo_OddsPanel::Rebuild(const OddsTables::Player& player) {
         title->SetOutline(Theme::kNumberOutline, 3.f);
         // Clear of the band's drop shadow.
         y += 10.f;
-        if (table.several && !chestNoted) {
-            chestNoted = true;
+        if (!table.note.key.empty() && table.note.key != noted) {
+            noted = table.note.key;
             UIRect* note = node("ChestNote", kNoteHeight);
-            Text* t =
-                Localised(Theme::Label(Theme::Node("Text", note, {0.5f, 0.5f}, {0.f, 0.f},
-                                                   {width - 2 * kPad, kNoteHeight}),
-                                       TextOf(OddsTable::Key("odds_chest_note")), Theme::kBody,
-                                       30.f, Theme::kTextDim, TextAnchor::MiddleLeft));
+            Text* t = Localised(Theme::Label(Theme::Node("Text", note, {0.5f, 0.5f}, {0.f, 0.f},
+                                                         {width - 2 * kPad, kNoteHeight}),
+                                             TextOf(table.note), Theme::kBody, 30.f,
+                                             Theme::kTextDim, TextAnchor::MiddleLeft));
             t->SetBestFit(true, 20.f);
         }
         for (size_t i = 0; i < table.outcomes.size(); ++i) {

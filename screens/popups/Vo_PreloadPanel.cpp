@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "engine/scene/Resources.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_PreloadPanel::Start() {
-    if (engine::ui::Text* t = versionTxt.Get())
-        t->SetText(std::string("v ") + COIN_VERSION);
     engine::Ref<Vo_PreloadPanel> self(this);
     engine::ui::Slider* slider = GameSlider.Get();
     auto done = [self] {
@@ -52,7 +53,12 @@ constexpr const char* kCoin = "\U0001FA99";
 
 void Vo_PreloadPanel::BuildTemplate(GameObject& root) {
     auto* page = Theme::PageRoot<Vo_PreloadPanel>(root, ViewTemplates::kLayerTop);
-    UIRect* r = UIRect::Of(root);
+    const Look look = BuildLook(UIRect::Of(root));
+    page->GameSlider = Ref<engine::ui::Slider>(look.bar);
+    page->versionTxt = Ref<Text>(look.version);
+}
+
+Vo_PreloadPanel::Look Vo_PreloadPanel::BuildLook(UIRect* r) {
     Theme::Paint(r, Theme::kNight, nullptr, true);
     UIRect* glow = Theme::Node("Glow", r, kCentre, {0.f, 200.f}, {1100.f, 1100.f});
     Theme::Paint(glow, glm::vec4(0.45f, 0.3f, 0.9f, 0.35f), Theme::Glow());
@@ -64,11 +70,37 @@ void Vo_PreloadPanel::BuildTemplate(GameObject& root) {
     title->SetOutline(Theme::kNumberOutline, 7.f);
     title->SetLineSpacing(0.9f);
     UIRect* bar = Theme::Node("GameSlider", r, kCentre, {0.f, -330.f}, {720.f, 60.f});
-    page->GameSlider = Ref<engine::ui::Slider>(Theme::Bar(bar, Theme::kGold, 8.f));
+    Look look;
+    look.bar = Theme::Bar(bar, Theme::kGold, 8.f);
     KeyedText::Key(Theme::Label(Theme::Node("Loading", r, kCentre, {0.f, -410.f}, {720.f, 60.f}),
                                 "", Theme::kHeading, 36.f, Theme::kTextDim),
                    "preload_loading");
-    page->versionTxt =
-        Ref<Text>(Theme::Label(Theme::Node("versionTxt", r, kBottom, {0.f, 80.f}, {600.f, 50.f}),
-                               "", Theme::kBody, 30.f, Theme::kTextDim));
+    look.version =
+        Theme::Label(Theme::Node("versionTxt", r, kBottom, {0.f, 80.f}, {600.f, 50.f}),
+                     std::string("v ") + COIN_VERSION, Theme::kBody, 30.f, Theme::kTextDim);
+    return look;
+}
+
+void Vo_PreloadPanel::Show() {
+    ViewPage::Show();
+    // It takes over from the boot splash, which looks the same: a fade-in
+    // would let the black behind show between the two.
+    if (engine::ui::CanvasGroup* group = canvasGroup()) {
+        engine::Tweens().KillByTarget(group);
+        group->SetAlpha(1.f);
+    }
+}
+
+engine::GameObject* Vo_PreloadPanel::CreateBootSplash() {
+    // A template, so that its keyed texts find their keys when they wake.
+    constexpr const char* kPath = "Prefabs/UI/BootSplash";
+    if (!engine::Resources::Load(kPath))
+        engine::Resources::Register(kPath, [](GameObject& root) {
+            auto* canvas = root.AddComponent<engine::ui::Canvas>();
+            canvas->SetReferenceResolution({1080.f, 1920.f});
+            canvas->SetMatchWidthOrHeight(0.5f);
+            UIRect* page = Theme::Fill("Vo_PreloadPanel", UIRect::Of(root));
+            BuildLook(page).bar->SetValueWithoutNotify(0.f);
+        });
+    return engine::Resources::Load(kPath)->Instantiate(nullptr);
 }

@@ -8,7 +8,8 @@
 
 // The page shown while the game loads: a bar that fills over 1.5 s and the
 // application's version. When the bar is full the page hides and the game
-// starts.
+// starts. The boot scene shows the same look (its bar empty) from the first
+// frame, and the page takes over from it without a fade.
 class Vo_PreloadPanel : public Zorl::ViewPage {
 public:
     // Builds the page's template under `root` (registered by ViewTemplates).
@@ -17,8 +18,19 @@ public:
     engine::Ref<engine::ui::Text> versionTxt;
 
     void Start() override;
+    void Show() override;
+    // The page's look as a scene object of its own, under a canvas of its
+    // own: what the boot scene shows until the game scene's page is up.
+    static engine::GameObject* CreateBootSplash();
     // The game is loading: the back key is taken and the page stays.
     bool OnBack() override { return true; }
 
     static constexpr float kFillSeconds = 1.5f;
+
+private:
+    struct Look {
+        engine::ui::Slider* bar = nullptr;
+        engine::ui::Text* version = nullptr;
+    };
+    static Look BuildLook(engine::ui::UIRect* r);
 };

@@ -81,13 +81,16 @@ void Vo_QuestItem::Init(int index, const std::vector<std::string>& spr, const Qu
             }
         }
     }
-    if (Text* t = Title.Get()) {
-        const auto& items = QuestCollection::Items();
-        t->SetText(
-            index >= 0 && index < static_cast<int>(items.size())
-                ? LanguageManager::Instance()->GetTextByKey(items[static_cast<size_t>(index)].key)
-                : "");
-    }
+    const auto& items = QuestCollection::Items();
+    const QuestCollection::Item* item = index >= 0 && index < static_cast<int>(items.size())
+                                            ? &items[static_cast<size_t>(index)]
+                                            : nullptr;
+    LanguageManager* texts = LanguageManager::Instance();
+    if (Text* t = Title.Get())
+        t->SetText(item ? texts->GetTextByKey(item->key) : "");
+    for (int k = 0; k < QuestType::kPieces; ++k)
+        if (Text* t = names[static_cast<size_t>(k)].Get())
+            t->SetText(item ? texts->GetTextByKey(item->pieces[static_cast<size_t>(k)].key) : "");
     RefreshUI();
 }
 
@@ -284,12 +287,6 @@ void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
     card->Title->SetBestFit(true, 30.f);
     KeyedText::Patterned(card->Title.Get());
 
-    UIRect* tag = Theme::Node("Tag", r, kTopRight, kTopRight, {-30.f, -28.f}, {150.f, 48.f});
-    Theme::Paint(tag, Theme::kWell, Theme::Capsule());
-    card->Name =
-        Ref<Text>(Theme::Label(Theme::Fill("Name", tag), "", Theme::kBody, 28.f, Theme::kTextDim));
-    KeyedText::Patterned(card->Name.Get(), 18.f)->SetWrap(false);
-
     for (int s = 0; s < kMaxLevel; ++s) {
         UIRect* star = Theme::Node("Star" + std::to_string(s), r, kTopLeft, kTopLeft,
                                    {kLeft + 48.f * static_cast<float>(s), -98.f}, {42.f, 42.f});
@@ -301,8 +298,15 @@ void Vo_QuestItem::BuildTemplate(engine::GameObject& root) {
         UIRect* well = Theme::Node("Piece" + std::to_string(k), r, kTopLeft, kTopLeft, {x, -152.f},
                                    {kSlot, kSlot});
         Theme::Paint(well, Theme::kWell, Theme::Rounded(30.f));
-        UIRect* pic = Theme::Node("Picture", well, kCentre, {0.f, 0.f}, {104.f, 104.f});
+        UIRect* pic = Theme::Node("Picture", well, kCentre, {0.f, 20.f}, {104.f, 104.f});
         card->img_quests[static_cast<size_t>(k)] = Ref<Image>(Theme::Paint(pic, glm::vec4(1.f)));
+        // As wide as a slot and its gap, and two lines for a long name.
+        Text* name = Theme::Label(Theme::Node("Name", well, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 2.f},
+                                              {kSlot + kSlotGap, 46.f}),
+                                  "", Theme::kBody, 26.f, Theme::kText);
+        KeyedText::Patterned(name, 15.f);
+        name->SetLineSpacing(0.85f);
+        card->names[static_cast<size_t>(k)] = Ref<Text>(name);
         card->amounts[static_cast<size_t>(k)] = Ref<Text>(
             Theme::Number(Theme::Node("Amount", r, kTopLeft, kTopLeft, {x, -306.f}, {kSlot, 52.f}),
                           "0/1", 40.f, kShort, TextAnchor::MiddleCenter));

@@ -26,8 +26,9 @@ public:
     std::vector<engine::Ref<engine::ui::Image>> Star;
     std::array<engine::Ref<engine::ui::Image>, QuestType::kPieces> img_quests;
     std::array<engine::Ref<engine::ui::Text>, QuestType::kPieces> amounts;
+    // Each piece's name, under its picture.
+    std::array<engine::Ref<engine::ui::Text>, QuestType::kPieces> names;
     engine::Ref<engine::ui::Text> des;
-    engine::Ref<engine::ui::Text> Name;
     // The item's theme, above its pieces.
     engine::Ref<engine::ui::Text> Title;
     engine::Ref<engine::ui::Button> btn_Upgrade, btn_Drop, btn_Free, btn_Collect;

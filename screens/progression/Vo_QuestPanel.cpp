@@ -97,11 +97,7 @@ void Vo_QuestPanel::EnsureCards() {
             engine::Log::Error("quest page: no card template");
             return;
         }
-        const std::string name = "Item" + std::to_string(i + 1);
-        card->gameObject()->SetName(name);
-        if (card->Name)
-            card->Name->SetText(
-                LanguageManager::Instance()->Format("quest_item_tag", {std::to_string(i + 1)}));
+        card->gameObject()->SetName("Item" + std::to_string(i + 1));
         UIRect* r = UIRect::Of(*card->gameObject());
         r->SetAnchoredPosition({0.f, y});
         y -= kCardHeight + kCardGap;

@@ -78,4 +78,32 @@ TEST(LanguageTableCheckTest, TheShippedTablePassesAndFillsEveryLanguage) {
                 << row.Items[0] << " has no " << LanguageTypes::Name(static_cast<LanguageType>(c));
 }
 
+// A Japanese text never ends on the object particle: a cell that does was
+// cut off mid-sentence, however well the rest of it fits its box.
+TEST(LanguageTableCheckTest, NoJapaneseTextStopsOnAnObjectParticle) {
+    std::ifstream in(COIN_SOURCE_DIR "/data/languages.tsv", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    auto table = ExcelManager::Parse(buffer.str());
+    ASSERT_TRUE(table.ok());
+    const size_t japanese = static_cast<size_t>(LanguageType::Japanese);
+    const std::string particle = "\u3092";  // を
+    for (const ExcelItem& row : table.value()._dataArray) {
+        std::string text = row.Items[japanese];
+        // Markup and trailing spaces are not what a player reads last.
+        for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<')) {
+            const size_t close = text.find('>', open);
+            if (close == std::string::npos)
+                break;
+            text.erase(open, close - open + 1);
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        EXPECT_FALSE(text.size() >= particle.size() &&
+                     text.compare(text.size() - particle.size(), particle.size(), particle) == 0)
+            << row.Items[0] << " ends mid-sentence: " << row.Items[japanese];
+    }
+}
+
 }  // namespace

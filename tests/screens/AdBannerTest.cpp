@@ -1,12 +1,18 @@
 #include "screens/popups/Vo_AdBanner.h"
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/UiLocator.h"
 #include "engine/sdk/ad/AdPresenter.h"
 #include "screens/ScreenFixture.h"
+#include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/minigames/Vo_SpinWheelPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/Vo_OddsPanel.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
 namespace {
@@ -65,7 +71,7 @@ TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
     auto presenter = Vo_AdShowPanel::MakePresenter();
     engine::AdInfo info;
     info.adId = "banner-1";
-    presenter->ShowBanner(info);
+    presenter->ShowBanner(info, {});
     Frames(1);
     ASSERT_TRUE(UiLocator::Visible(banner->Strip.Get()));
     EXPECT_EQ(banner->Strip->ScreenRect(), kStrip);
@@ -95,6 +101,47 @@ TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
                   ->ScreenRect(),
               collectBefore);
     EXPECT_EQ(Zorl::ViewMgr::BottomInset(), 0.f);
+}
+
+// PLAY does what the banner offers: it opens the promoted game or page, and
+// the network hears of the click. The flip cards, which need a chip won on
+// the tray, are never the promotion shown.
+TEST_F(AdBannerTest, PlayOpensWhatTheBannerPromotesAndReportsTheClick) {
+    BootAndStart();
+    Hud()->FirstEnterTip->SetActive(false);
+    mgr->Info->SpinWheelCount = 1;
+    struct Opens {
+        const char* line;
+        std::function<Zorl::ViewPage*()> page;
+    };
+    const std::vector<Opens> opens = {
+        {"banner_slot", [] { return Zorl::ViewMgr::GetViewPage<Vo_OddsPanel>(); }},
+        {"banner_wheel", [] { return Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>(); }},
+        {"banner_daily", [] { return Zorl::ViewMgr::GetViewPage<Vo_DailyAttendancePanel>(); }},
+    };
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        int clicks = 0;
+        Vo_AdBanner::ShowBanner("banner-" + std::to_string(i), [&clicks] { ++clicks; });
+        Frames(1);
+        const std::string line = Vo_AdBanner::PromoLine();
+        ASSERT_NE(line, "banner_cards") << "a promotion PLAY cannot open";
+        auto it = std::find_if(opens.begin(), opens.end(),
+                               [&](const Opens& o) { return line == o.line; });
+        ASSERT_NE(it, opens.end()) << line;
+        seen.insert(line);
+        Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+        ASSERT_TRUE(banner && banner->btn_Play);
+        PressButton(banner->btn_Play);
+        Seconds(0.6);
+        EXPECT_EQ(clicks, 1) << line;
+        Zorl::ViewPage* page = it->page();
+        ASSERT_NE(page, nullptr) << line;
+        EXPECT_TRUE(page->IsOnScreen()) << line << " opened nothing";
+        page->Hide();
+        Seconds(0.6);
+    }
+    EXPECT_EQ(seen.size(), opens.size());
 }
 
 TEST_F(AdBannerTest, ABannerThatLoadsBeforeTheInterfaceIsBuiltShowsWhenItIs) {

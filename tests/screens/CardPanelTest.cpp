@@ -7,9 +7,12 @@
 
 #include "app/Autoplay.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/ui/UIDrawList.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_ChipFlipCards.h"
+#include "game/board/Vo_ef_card_click.h"
 #include "game/state/PuzzleStage.h"
 #include "screens/PageFixture.h"
 #include "screens/minigames/Vo_CardPanel.h"
@@ -93,9 +96,9 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
         const char *coins1, *rare1, *coins2, *rare2, *cash;
         int stars1;
     };
-    for (const Case& c : {Case{{50, 40, 30}, 1, 45, 100, "4--7", "Good", "6--11", "Great", "3", 2},
-                          Case{{5, 10, 20}, 0, 35, 75, "2--5", "Low", "4--7", "Good", "2", 1},
-                          Case{{50, 20, 5}, 1, 0, 100, "4--7", "Good", "6--11", "Great", "3", 2}}) {
+    for (const Case& c : {Case{{50, 40, 30}, 1, 45, 100, "4-6", "Good", "6-10", "Great", "3", 2},
+                          Case{{5, 10, 20}, 0, 35, 75, "2-4", "Low", "4-6", "Good", "2", 1},
+                          Case{{50, 20, 5}, 1, 0, 100, "4-6", "Good", "6-10", "Great", "3", 2}}) {
         SCOPED_TRACE(c.picks[0]);
         Vo_CardPanel* page = Open();
         ASSERT_NE(page, nullptr);
@@ -120,6 +123,62 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
         Seconds(0.6);
         TearDown();
         SetUp();
+    }
+}
+
+// A pressed card sparkles where it is, drawn over the page's cards.
+TEST_F(CardPanelTest, APressedCardShowsItsPressEffectAtTheCardOverThePage) {
+    Vo_CardPanel* page = Open();
+    ASSERT_NE(page, nullptr);
+    const engine::ui::Button* card = page->Card[2].Get();
+    PressButton(page->Card[2]);
+    Frames(2);
+    engine::ui::UIDrawList& list = engine::ui::UIDrawList::Main();
+    list.Update();
+    auto under = [](const engine::GameObject* go, const engine::GameObject* root) {
+        for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == root)
+                return true;
+        return false;
+    };
+    const engine::GameObject* effect = nullptr;
+    for (engine::Transform* child : page->transform()->children())
+        if (child->gameObject()->activeInHierarchy() &&
+            child->gameObject()->GetComponent<Vo_ef_card_click>())
+            effect = child->gameObject();
+    ASSERT_NE(effect, nullptr) << "no press effect on the page";
+    int lastCard = -1, firstEffect = -1;
+    engine::ui::Rect drawn;
+    const auto& commands = list.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (under(commands[i].source, card->gameObject()))
+            lastCard = static_cast<int>(i);
+        if (under(commands[i].source, effect) && commands[i].color.a > 0.f) {
+            if (firstEffect < 0)
+                firstEffect = static_cast<int>(i);
+            drawn = commands[i].bounds;
+        }
+    }
+    ASSERT_GE(firstEffect, 0) << "the effect draws nothing";
+    EXPECT_GT(firstEffect, lastCard) << "drawn under the card";
+    const glm::vec2 at = card->rectTransform()->ScreenRect().center();
+    EXPECT_NEAR(drawn.center().x, at.x, 30.f);
+    EXPECT_NEAR(drawn.center().y, at.y, 30.f);
+}
+
+// The offer's coin range is what a claimed chest of that grade can hold: its
+// ends are the smallest and the largest piles the draw gives.
+TEST_F(CardPanelTest, TheOffersCoinRangeIsThePilesAChestCanHold) {
+    engine::Random::Seed(3);
+    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+        int low = 1 << 20, high = -1;
+        for (int i = 0; i < 2000; ++i) {
+            const int coins = Vo_CardPanel::DrawChest(g, 1, 24).coins;
+            low = std::min(low, coins);
+            high = std::max(high, coins);
+        }
+        EXPECT_EQ(Vo_CardPanel::CoinRangeText(g), std::to_string(low) + "-" + std::to_string(high))
+            << "grade " << g + 1;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <cstdlib>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
+#include "game/state/GameScenes.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/Theme.h"
 #include "screens/popups/Vo_PreloadPanel.h"
@@ -139,4 +141,51 @@ TEST_F(ScreenFixture, HudDrawsItsCountersAndLeavesTheBoardVisible) {
     EXPECT_GT(topBar.b, topBar.r);
     const auto bottomBar = at({540.f, 1910.f});
     EXPECT_GT(bottomBar.b, bottomBar.r);
+}
+
+// From the first frame the process draws until the game starts, every frame
+// shows the loading page whole: the boot scene's second of waiting and the
+// switch to the game scene included.
+TEST_F(ScreenFixture, TheLoadingPageShowsFromTheFirstFrame) {
+    using engine::ui::UIDrawList;
+    // Whether the frame as drawn now shows the loading page at full
+    // strength: its backdrop over the whole screen, and its title.
+    auto loadingShown = [] {
+        UIDrawList& list = UIDrawList::Main();
+        list.Update();
+        auto onPage = [](const engine::GameObject* go) {
+            for (const engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+                if (t->gameObject()->name().rfind("Vo_PreloadPanel", 0) == 0)
+                    return true;
+            return false;
+        };
+        bool backdrop = false, title = false;
+        for (const engine::ui::UIDrawCommand& c : list.commands()) {
+            if (!onPage(c.source) || c.color.a < 0.999f)
+                continue;
+            backdrop = backdrop || (c.kind == engine::ui::UIDrawKind::Quad && c.bounds.x <= 0.f &&
+                                    c.bounds.y <= 0.f && c.bounds.xMax() >= 1080.f &&
+                                    c.bounds.yMax() >= 1920.f);
+            title = title || (c.kind == engine::ui::UIDrawKind::Glyphs && c.glyphCount > 0 &&
+                              c.source->name() == "Title");
+        }
+        return backdrop && title;
+    };
+    int frames = 0, missing = 0;
+    double firstMissing = -1.0;
+    loop->AddStep(engine::FramePhase::Render, [&] {
+        if (Vo_CreateGold::Instance.Get())
+            return;
+        ++frames;
+        if (!loadingShown() && missing++ == 0)
+            firstMissing = engine::Time::GameTime();
+    });
+    GameScenes::RegisterAll();
+    engine::SceneManager::LoadSceneNow(GameScenes::kBoot);
+    while (!Vo_CreateGold::Instance.Get() && engine::Time::GameTime() < 5.0)
+        Frames(1);
+    ASSERT_NE(Vo_CreateGold::Instance.Get(), nullptr) << "the game started";
+    EXPECT_GT(frames, 20) << "the boot scene's second and the bar's 1.5 s";
+    EXPECT_EQ(missing, 0) << missing << " of " << frames
+                          << " frames show no loading page, the first at " << firstMissing << " s";
 }

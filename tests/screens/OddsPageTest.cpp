@@ -78,6 +78,16 @@ TEST_F(OddsPageTest, ListsEveryTableWithTheSharesItPromises) {
     EXPECT_EQ(TextAt(page, big, "Chance"), "1 %");
     const OddsTable quest = OddsTables::DailyQuest();
     EXPECT_EQ(TextAt(page, Vo_OddsPanel::RowName(quest, 4), "Prize"), "Collect 3 × Wall chip");
+
+    // The chests say, once and before their first section, that a chest
+    // holds several prizes and how their lines are to be read.
+    int notes = 0;
+    for (engine::Transform* child : page->Content->transform()->children())
+        notes += child->gameObject()->name() == "ChestNote";
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(TextAt(page, "ChestNote", "Text"),
+              Vo_OddsPanel::TextOf(OddsTable::Key("odds_chest_note")));
+    EXPECT_NE(TextAt(page, "ChestNote", "Text").find("100 %"), std::string::npos);
 }
 
 TEST_F(OddsPageTest, APlayersProgressChangesTheSharesShown) {

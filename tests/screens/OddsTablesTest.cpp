@@ -63,16 +63,22 @@ TEST(OddsTablesTest, PromisesTheSharesTheRulesState) {
 
     // Grade 1 at stage 1: one prize; the quest item is out 30 % of the time.
     const OddsTable chest = OddsTables::FlipCardChest(0, 1);
+    EXPECT_EQ(chest.picks, 1);
     EXPECT_NEAR(Share(chest, "Quest item"), 0.7 / 15, 1e-12);
-    EXPECT_NEAR(Share(chest, "Coin pile of 2"), 1.0 / 3, 1e-12);
-    EXPECT_NEAR(Sum(chest), 2.0, 1e-9);
-    EXPECT_NEAR(Sum(OddsTables::FlipCardChest(4, 1)), 6.0, 1e-9);
+    EXPECT_NEAR(Share(OddsTables::FlipCardPile(0), "Coin pile of 2"), 1.0 / 3, 1e-12);
+    EXPECT_EQ(OddsTables::FlipCardPile(0).Find("Coin pile of 5"), -1) << "never drawn";
+    // Grade 5: five prizes, each share per prize drawn. Every stage done,
+    // nothing is taken out: each of the 15 prizes is a fifteenth of them.
+    const OddsTable top = OddsTables::FlipCardChest(4, PuzzleStage::kFinished);
+    EXPECT_EQ(top.picks, 5);
+    EXPECT_NEAR(Share(top, "Quest item"), 1.0 / 15, 1e-12);
 
-    for (const OddsTable& t : OddsTables::All()) {
-        if (t.several)
-            continue;
+    // However many prizes a chest holds, every table's shares, and so every
+    // section of the page, add up to 100 %.
+    for (const OddsTable& t : OddsTables::All())
         EXPECT_NEAR(Sum(t), 1.0, 1e-9) << t.name;
-    }
+    for (const OddsTable& t : OddsTables::For({3, 7}))
+        EXPECT_NEAR(Sum(t), 1.0, 1e-9) << t.name;
 }
 
 TEST(OddsTablesTest, EachConditionIsItsOwnTable) {
@@ -84,7 +90,7 @@ TEST(OddsTablesTest, EachConditionIsItsOwnTable) {
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     for (const char* name :
          {"slot_reels", "scratch_card", "spin_wheel_type", "spin_wheel_cash", "spin_wheel_coins",
-          "daily_quest", "flip_cards_grade5", "flip_cards_grade1_stage1",
+          "daily_quest", "flip_cards_grade5", "flip_cards_grade1_stage1", "flip_cards_grade3_pile",
           "tap_special_stage1_level1", "offer_bubble_finished_level1"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

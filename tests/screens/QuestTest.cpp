@@ -119,10 +119,20 @@ TEST_F(QuestTest, ANewGameHasACardPerItemOfThreePieces) {
     ASSERT_TRUE(mgr->Info->QuestInfos.has_value());
     ASSERT_EQ(mgr->Info->QuestInfos->size(), items);
     for (size_t i = 0; i < items; ++i) {
-        const std::string name = "Item" + std::to_string(i + 1);
-        EXPECT_EQ(Card(static_cast<int>(i))->Name->text(), name);
-        EXPECT_EQ(Card(static_cast<int>(i))->gameObject()->name(), name);
-        EXPECT_EQ(Card(static_cast<int>(i))->Title->text(), QuestCollection::Items()[i].title);
+        Vo_QuestItem* card = Card(static_cast<int>(i));
+        EXPECT_EQ(card->gameObject()->name(), "Item" + std::to_string(i + 1));
+        EXPECT_EQ(card->Title->text(), QuestCollection::Items()[i].title);
+        // Each piece is named under its picture; no card carries a numbered
+        // placeholder.
+        for (int k = 0; k < 3; ++k) {
+            const engine::ui::Text* name = card->names[static_cast<size_t>(k)].Get();
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->gameObject()->activeSelf());
+            EXPECT_EQ(name->text(),
+                      QuestCollection::Items()[i].pieces[static_cast<size_t>(k)].name);
+        }
+        for (engine::ui::Text* t : card->gameObject()->GetComponentsInChildren<engine::ui::Text>())
+            EXPECT_EQ(t->text().find("Item"), std::string::npos) << t->text();
     }
     // The board's item pieces are the collection's, in the same numbering.
     EXPECT_EQ(static_cast<int>(spawner->Items.size()), QuestCollection::PieceCount());

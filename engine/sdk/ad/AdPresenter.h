@@ -35,6 +35,12 @@ struct AdPresenterCallbacks {
     std::function<void(const std::string& why)> failed;
 };
 
+// How the banner strip reports back: a press on what the banner offers.
+// Counted only while that banner is on screen.
+struct BannerCallbacks {
+    std::function<void()> clicked;
+};
+
 // What puts ads on screen: a full-screen page of the game, or the headless
 // presenter. The network owns its presenter.
 class AdPresenter {
@@ -45,7 +51,7 @@ public:
     // Must end with `closed` or `failed`.
     virtual void PresentFullScreen(const AdPresentation& ad, AdPresenterCallbacks callbacks) = 0;
     // The banner strip; by default nothing is drawn.
-    virtual void ShowBanner(const AdInfo&) {}
+    virtual void ShowBanner(const AdInfo&, BannerCallbacks) {}
     virtual void HideBanner() {}
 };
 

@@ -66,12 +66,22 @@ void HeadlessAdPresenter::CloseNow() {
     Close();
 }
 
-void HeadlessAdPresenter::ShowBanner(const AdInfo&) {
+void HeadlessAdPresenter::ShowBanner(const AdInfo&, BannerCallbacks callbacks) {
     bannerVisible_ = true;
+    banner_ = std::move(callbacks);
 }
 
 void HeadlessAdPresenter::HideBanner() {
     bannerVisible_ = false;
+    banner_ = {};
+}
+
+bool HeadlessAdPresenter::ClickBanner() {
+    if (!bannerVisible_)
+        return false;
+    if (auto clicked = banner_.clicked)
+        clicked();
+    return true;
 }
 
 void HeadlessAdPresenter::SkipNext(float afterSeconds) {

@@ -19,7 +19,7 @@ public:
     ~HeadlessAdPresenter() override;
 
     void PresentFullScreen(const AdPresentation& ad, AdPresenterCallbacks callbacks) override;
-    void ShowBanner(const AdInfo& info) override;
+    void ShowBanner(const AdInfo& info, BannerCallbacks callbacks) override;
     void HideBanner() override;
 
     // The next full-screen ad is closed `afterSeconds` after it appeared; a
@@ -31,6 +31,8 @@ public:
     void ClickNext();
     // Closes the ad on screen now (a skip when its countdown is still running).
     void CloseNow();
+    // Presses the banner on screen, as a player would; false when none is.
+    bool ClickBanner();
 
     bool IsShowing() const { return showing_; }
     bool BannerVisible() const { return bannerVisible_; }
@@ -44,6 +46,7 @@ private:
     AdPresentation last_;
     bool showing_ = false;
     bool bannerVisible_ = false;
+    BannerCallbacks banner_;
     int presented_ = 0;
     float skipAfter_ = -1.f;
     bool failNext_ = false;

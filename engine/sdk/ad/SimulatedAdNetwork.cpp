@@ -324,13 +324,24 @@ public:
             return;
         }
         core_->showing = true;
+        ++core_->showings;
         const AdInfo info = *core_->loaded;
         Later(0.f, [weak, info] {
             auto c = weak.lock();
             auto n = c ? c->net.lock() : nullptr;
             if (!c || !n || !c->showing)
                 return;
-            n->presenter->ShowBanner(info);
+            BannerCallbacks callbacks;
+            // A press counts only while this showing lasts.
+            callbacks.clicked = [weak, info, showing = c->showings] {
+                auto core = weak.lock();
+                if (!core || !core->showing || core->showings != showing)
+                    return;
+                auto clicked = core->events.clicked;
+                if (clicked)
+                    clicked(info);
+            };
+            n->presenter->ShowBanner(info, std::move(callbacks));
             auto h = c->events.displayed;
             if (h)
                 h(info);
@@ -352,6 +363,8 @@ private:
     struct Core : UnitCore {
         BannerAdEvents events;
         bool showing = false;
+        // Counts the showings, so a press on an earlier one counts for none.
+        int showings = 0;
     };
     std::shared_ptr<Core> core_;
     BannerSize size_;

@@ -116,6 +116,15 @@ TEST_F(VideoFlowTest, InterstitialClosesOnceAndLoadedBannerIsShown) {
     EXPECT_EQ(Count("ads_inter_close"), 1);
 }
 
+// A press on the shown banner is reported as that banner's click.
+TEST_F(VideoFlowTest, APressOnTheBannerIsReportedAsItsClick) {
+    Start(1.0);
+    ASSERT_TRUE(presenter->BannerVisible());
+    EXPECT_EQ(Count("ads_banner_click"), 0);
+    EXPECT_TRUE(presenter->ClickBanner());
+    EXPECT_EQ(Count("ads_banner_click"), 1);
+}
+
 // Without a real ad network a player gets only the videos they ask for: no banner
 // under the board and no interstitial after closing a page, unless the settings
 // turn the house ads on.

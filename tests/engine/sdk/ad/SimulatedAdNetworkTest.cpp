@@ -237,6 +237,48 @@ TEST_F(SimulatedAdNetworkTest, BannerShowsHidesAndReportsImpressions) {
     EXPECT_TRUE(banner->IsLoaded());
 }
 
+// A press on the banner strip reaches the unit's clicked event, as a real
+// banner's would, only while that showing is on screen.
+TEST_F(SimulatedAdNetworkTest, APressOnTheShownBannerIsItsClick) {
+    // Keeps every showing's callbacks, as a page slow to forget them might.
+    struct Keeping : engine::AdPresenter {
+        void PresentFullScreen(const engine::AdPresentation&,
+                               engine::AdPresenterCallbacks) override {}
+        void ShowBanner(const engine::AdInfo&, engine::BannerCallbacks c) override {
+            shown.push_back(std::move(c));
+        }
+        std::vector<engine::BannerCallbacks> shown;
+    };
+    auto keeping = std::make_shared<Keeping>();
+    auto net = Started({});
+    net->SetPresenter(keeping);
+    auto banner =
+        net->CreateBannerAd("b", engine::BannerSize::Banner, engine::BannerPosition::BottomCenter);
+    std::vector<std::string> clicks;
+    engine::BannerAdEvents e;
+    e.clicked = [&](const engine::AdInfo& info) { clicks.push_back(info.adUnitId); };
+    banner->SetEvents(e);
+    banner->LoadAd();
+    Seconds(1.5);
+    banner->ShowAd();
+    Frames(1);
+    ASSERT_EQ(keeping->shown.size(), 1u);
+    ASSERT_TRUE(keeping->shown[0].clicked);
+    keeping->shown[0].clicked();
+    EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+
+    banner->HideAd();
+    keeping->shown[0].clicked();
+    EXPECT_EQ(clicks.size(), 1u) << "a hidden banner takes no click";
+    banner->ShowAd();
+    Frames(1);
+    ASSERT_EQ(keeping->shown.size(), 2u);
+    keeping->shown[0].clicked();
+    EXPECT_EQ(clicks.size(), 1u) << "nor does an earlier showing";
+    keeping->shown[1].clicked();
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(SimulatedAdNetworkTest, UnitsOutlivingTheirNetworkFindNothing) {
     auto net = Started({});
     Recorder r;
