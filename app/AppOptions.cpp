@@ -24,6 +24,10 @@ std::string AppOptions::Usage() {
            "  --headless         run without a window, sound or GL\n"
            "  --screenshot FILE  write a PNG of the last frame at exit (checked at start)\n"
            "  --window-size WxH  window size in points (default 540x960)\n"
+           "  --safe-area L,T,R,B  the screen's safe-area insets in window points (left,\n"
+           "                     top, right, bottom), as a phone's notch and rounded\n"
+           "                     corners would report them; pages keep clear of them\n"
+           "                     (default: what the platform reports, none on a desktop)\n"
            "  --seconds S        run S seconds of game time, then exit; with --fixed-dt\n"
            "                     that takes as long as the machine needs to step it\n"
            "  --frames N         run N frames, then exit\n"
@@ -118,6 +122,15 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                                      v + "'"};
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--safe-area") {
+            const bool given = value(v);
+            auto insets = engine::SafeArea::Parse(v);
+            if (!given || !insets.ok())
+                return engine::Error{
+                    "--safe-area needs L,T,R,B, four numbers of 0 or more "
+                    "(window points), got '" +
+                    v + "'"};
+            o.safeArea = insets.value();
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !engine::ParseNumber(v, s) || !std::isfinite(s) || s <= 0)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/device/SafeArea.h"
 
 // The executable's command line.
 struct AppOptions {
@@ -21,6 +22,9 @@ struct AppOptions {
     // Window size in screen points.
     int windowWidth = 540;
     int windowHeight = 960;
+    // The screen's safe-area insets, in window points, for runs that show
+    // how the pages keep clear of notches; none given: the platform's.
+    std::optional<engine::SafeAreaInsets> safeArea;
     double seconds = 0.0;
     int64_t frames = 0;
     float fixedDt = 0.f;

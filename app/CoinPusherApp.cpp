@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "app/PointerPress.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLoop.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceLoop.h"
+#include "engine/device/SafeArea.h"
 #include "engine/net/NetLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldSettings.h"
@@ -234,8 +236,18 @@ int CoinPusherApp::Run() {
     if (!options_.headless)
         engine::SdlMixerBackend::InstallOrFallBack();
 
+    if (options_.safeArea)
+        engine::SafeArea::SetInsets(*options_.safeArea);
     if (!options_.headless && !OpenWindow())
         return 1;
+    // Driven presses take a finger's way in: through the window's event queue
+    // when there is one.
+    if (window_)
+        PointerPress::SetSink([window = window_.get()](const engine::Input::PointerEvent& e) {
+            window->PushPointer(e);
+        });
+    else
+        PointerPress::SetSink({});
     std::unique_ptr<engine::FrameClock> clock;
     if (options_.fixedDt > 0.f)
         clock = std::make_unique<engine::ManualFrameClock>(options_.fixedDt);
@@ -309,6 +321,10 @@ int CoinPusherApp::Run() {
                 static_cast<unsigned long long>(engine::PhysicsScene::Main().World().StateHash()),
                 static_cast<unsigned long long>(engine::Random::Fingerprint()));
     }
+    // A normal exit keeps what changed since the last save too: a slot's rain counted
+    // on the meter, pieces laid on the tray since.
+    if (Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(); mgr && mgr->Info)
+        mgr->Info->Save();
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
             std::fprintf(stderr, "coinpusher: %s\n", shot.error().message.c_str());
@@ -318,6 +334,7 @@ int CoinPusherApp::Run() {
     if (timeline_)
         timeline_->Finish(engine::Time::GameTime() - startTime,
                           options_.player ? &player_ : nullptr);
+    PointerPress::SetSink({});
     VrennSdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();

@@ -1,8 +1,16 @@
 #include "app/PointerPress.h"
 
-#include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "framework/UIInputRouter.h"
+
+using Kind = engine::Input::PointerEvent::Kind;
+
+void PointerPress::Send(Kind kind, glm::vec2 at) {
+    const engine::Input::PointerEvent e{kind, at, glm::vec2(0.f)};
+    if (sink_)
+        sink_(e);
+    else
+        engine::Input::Queue(e);
+}
 
 void PointerPress::BeginDrag(glm::vec2 from, glm::vec2 to, int frames) {
     Begin(from);
@@ -15,27 +23,32 @@ void PointerPress::BeginDrag(glm::vec2 from, glm::vec2 to, int frames) {
 void PointerPress::Begin(glm::vec2 screen) {
     point_ = screen;
     frames_ = 0;
-    engine::Input::PointerDown(screen);
-    // Routed at once so the press reaches the interface this frame, whatever
-    // order the loop's input steps run in.
-    Zorl::UIInputRouter::Route();
+    Send(Kind::Down, screen);
     active_ = true;
+    released_ = false;
     frame_ = engine::Time::FrameCount();
 }
 
 bool PointerPress::Step() {
     if (!active_ || engine::Time::FrameCount() == frame_)
         return false;
+    if (released_) {
+        // The window reads its queue before any driver runs, so by now the
+        // release has been handed over unless the queue still holds it.
+        if (engine::Input::QueuedCount() > 0)
+            return false;
+        active_ = false;
+        return true;
+    }
     if (moved_ < frames_) {
         ++moved_;
         const float t = static_cast<float>(moved_) / static_cast<float>(frames_);
-        engine::Input::PointerMove(from_ + (point_ - from_) * t);
-        Zorl::UIInputRouter::Route();
+        Send(Kind::Move, from_ + (point_ - from_) * t);
         frame_ = engine::Time::FrameCount();
         return false;
     }
-    engine::Input::PointerUp(point_);
-    Zorl::UIInputRouter::Route();
-    active_ = false;
-    return true;
+    Send(Kind::Up, point_);
+    released_ = true;
+    frame_ = engine::Time::FrameCount();
+    return false;
 }

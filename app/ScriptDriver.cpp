@@ -1,8 +1,11 @@
 #include "app/ScriptDriver.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "app/UiDump.h"
 #include "app/UiLocator.h"
@@ -42,6 +45,28 @@ bool Number(std::string_view text, double& out) {
     return engine::ParseNumber(text, out) && std::isfinite(out);
 }
 
+// A text for a message, cut short: a line may be as long as a file.
+std::string Shown(std::string_view text) {
+    constexpr size_t kMost = 40;
+    if (text.size() <= kMost)
+        return std::string(text);
+    return std::string(text.substr(0, kMost)) + "... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+// The first of `words` that reads as a number too large (or too small) for
+// a double, so that the message can say so rather than that no number was
+// given.
+std::string_view OutOfRange(const std::vector<std::string_view>& words) {
+    for (std::string_view w : words) {
+        double v = 0.0;
+        const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec == std::errc::result_out_of_range && ptr == w.data() + w.size())
+            return w;
+    }
+    return {};
+}
+
 // The text after the command word.
 std::string_view Rest(std::string_view line, std::string_view command) {
     return Trim(line.substr(command.size()));
@@ -53,6 +78,9 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
                                                  bool windowed) {
     ScriptDriver driver;
     driver.source_ = std::move(source);
+    // Editors may start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -69,13 +97,19 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
         };
         const std::vector<std::string_view> words = Words(line);
         const std::string_view verb = words.front();
+        const std::vector<std::string_view> args(words.begin() + 1, words.end());
+        // A one-word press names an element, whatever it looks like.
+        if (verb == "wait" || verb == "drag" || (verb == "press" && args.size() == 2))
+            if (const std::string_view huge = OutOfRange(args); !huge.empty())
+                return fail(std::string(verb) + ": the number '" + Shown(huge) +
+                            "' is out of range");
         Command c;
         c.line = lineNo;
         if (verb == "wait") {
             c.kind = Command::Kind::Wait;
             if (words.size() != 2 || !Number(words[1], c.seconds) || c.seconds < 0.0)
                 return fail("wait needs one number of seconds, 0 or more, got '" +
-                            std::string(Rest(line, verb)) + "'");
+                            Shown(Rest(line, verb)) + "'");
         } else if (verb == "press") {
             double x = 0.0, y = 0.0;
             if (words.size() == 3 && Number(words[1], x) && Number(words[2], y)) {
@@ -90,7 +124,7 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
                 c.text = std::string(words[1]);
             } else {
                 return fail("press needs an element's name or path, or X Y, got '" +
-                            std::string(Rest(line, verb)) + "'");
+                            Shown(Rest(line, verb)) + "'");
             }
         } else if (verb == "drag") {
             double v[4] = {};
@@ -100,7 +134,7 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
                      v[i] <= (i % 2 ? UiLocator::kReferenceHeight : UiLocator::kReferenceWidth);
             if (!ok)
                 return fail("drag needs X1 Y1 X2 Y2 within the 1080 x 1920 frame, got '" +
-                            std::string(Rest(line, verb)) + "'");
+                            Shown(Rest(line, verb)) + "'");
             c.kind = Command::Kind::Drag;
             c.point = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             c.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
@@ -116,7 +150,7 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
             if (words.size() != 1)
                 return fail("quit takes nothing after it");
         } else {
-            return fail("unknown command '" + std::string(verb) +
+            return fail("unknown command '" + Shown(verb) +
                         "' (wait, press, drag, screenshot, dump, quit)");
         }
         driver.commands_.push_back(std::move(c));
@@ -125,6 +159,10 @@ engine::Result<ScriptDriver> ScriptDriver::Parse(std::string_view text, std::str
 }
 
 engine::Result<ScriptDriver> ScriptDriver::Load(const std::string& path, bool windowed) {
+    // A folder opens and reads as nothing: it would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return engine::Error{"the script " + path + " is a folder, not a file"};
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return engine::Error{"cannot read the script " + path};

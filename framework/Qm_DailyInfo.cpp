@@ -1,6 +1,7 @@
 #include "framework/Qm_DailyInfo.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -27,7 +28,7 @@ Qm_DailyInfo::Qm_DailyInfo(std::string tag) : Tag(std::move(tag)) {
     if (date) {
         _nowTime = date.value();
     } else {
-        SetAside(NowKey(), stored, date.error().message + "; a sign is allowed today");
+        SetAside(NowKey(), date.error().message + "; a sign is allowed today");
         _nowTime = engine::DateTime::MinValue();
     }
 }
@@ -46,6 +47,17 @@ void Qm_DailyInfo::SetTestHours(int hours) {
 bool Qm_DailyInfo::IsDaily() {
     const engine::DateTime today = engine::DateTime::Now().Date() + _testDay;
     _nowTime = _nowTime.Date();
+    // As the shop's gift and the daily quest do with theirs: a time the clock
+    // was ahead for is pulled back to now, or the calendar would stay shut
+    // until the clock caught up.
+    if (_nowTime > today.Date()) {
+        engine::Log::Warning(NowKey() + " holds " + FormatDate(_nowTime) + ", after today (" +
+                             FormatDate(today) +
+                             "): signed with the clock ahead, it counts as signed today");
+        _nowTime = today.Date();
+        if (auto s = Store().SetString(NowKey(), FormatDate(_nowTime)); !s)
+            engine::Log::Error("daily sign date not stored: " + s.error().message);
+    }
     _valueTime = today - _nowTime;
     if (_valueTime < engine::DateTime::TimeSpan(engine::DateTime::kTicksPerDay))
         return false;
@@ -57,13 +69,18 @@ bool Qm_DailyInfo::IsDaily() {
 }
 
 int Qm_DailyInfo::GetDay() {
-    const int day = Store().GetInt(DayKey(), 0);
+    if (!Store().HasKey(DayKey()))
+        return 0;
+    int day = 0;
+    if (!ReadInt(DayKey(), &day)) {
+        SetAside(DayKey(), "not a count of signed slots; read as 0");
+        return 0;
+    }
     if (day >= 0 && day <= kSlots)
         return day;
     const int clamped = day < 0 ? 0 : kSlots;
-    SetAside(
-        DayKey(), std::to_string(day),
-        "a count outside 0.." + std::to_string(kSlots) + "; read as " + std::to_string(clamped));
+    SetAside(DayKey(), "a count outside 0.." + std::to_string(kSlots) + "; read as " +
+                           std::to_string(clamped));
     return clamped;
 }
 
@@ -76,14 +93,22 @@ void Qm_DailyInfo::Daily() {
 int Qm_DailyInfo::OwedDay() {
     if (!Store().HasKey(OwedKey()))
         return 0;
-    const int owed = Store().GetInt(OwedKey(), 0);
-    if (owed >= 1 && owed <= kSlots && owed == GetDay())
+    int owed = 0;
+    if (!ReadInt(OwedKey(), &owed)) {
+        SetAside(OwedKey(), "not a slot number; nothing is owed");
+        return 0;
+    }
+    const int day = GetDay();
+    // The new cycle that follows slot 14 starts the count at 0 before slot 1
+    // is signed; until then slot 14 is still the latest sign.
+    const int last = day == 0 && owed == kSlots ? kSlots : day;
+    if (owed >= 1 && owed <= kSlots && owed == last)
         return owed;
     // A sign cut off before it was stored leaves the next slot recorded; that
     // slot is simply signable again.
-    if (owed != GetDay() + 1)
+    if (owed != day + 1)
         engine::Log::Warning(OwedKey() + " holds slot " + std::to_string(owed) +
-                             ", not the slot last signed (" + std::to_string(GetDay()) +
+                             ", not the slot last signed (" + std::to_string(last) +
                              "); nothing is owed");
     return 0;
 }
@@ -98,13 +123,34 @@ void Qm_DailyInfo::ClearOwed() {
         Store().DeleteKey(OwedKey());
 }
 
-void Qm_DailyInfo::SetAside(const std::string& key, const std::string& value,
-                            const std::string& why) {
-    const std::string aside = key + ".unreadable";
-    if (Store().HasKey(aside) && Store().GetString(aside) == value)
+void Qm_DailyInfo::SetAside(const std::string& key, const std::string& why) {
+    engine::KeyValueStore& store = Store();
+    std::string aside = key + ".unreadable";
+    for (int n = 2; store.HasKey(aside) && !store.SameValue(aside, key); ++n)
+        aside = key + ".unreadable." + std::to_string(n);
+    // Already kept: it was logged then.
+    if (store.HasKey(aside))
         return;
-    Store().SetString(aside, value);
-    engine::Log::Warning(key + " holds \"" + value + "\": " + why + " (copied to " + aside + ")");
+    const std::string shown = store.ShownValue(key);
+    if (auto s = store.CopyKey(key, aside); !s) {
+        // Logged once per value, not at every read.
+        if (_asideFailed == key + shown)
+            return;
+        _asideFailed = key + shown;
+        engine::Log::Error(key + " holds " + shown + ": " + why +
+                           "; it could not be kept aside: " + s.error().message);
+        return;
+    }
+    engine::Log::Warning(key + " holds " + shown + ": " + why + " (kept under " + aside + ")");
+}
+
+bool Qm_DailyInfo::ReadInt(const std::string& key, int* out) const {
+    // A value of another type reads as the fallback, so two fallbacks tell.
+    const int32_t low = Store().GetInt(key, INT32_MIN);
+    if (low == INT32_MIN && Store().GetInt(key, INT32_MAX) == INT32_MAX)
+        return false;
+    *out = low;
+    return true;
 }
 
 engine::Result<engine::DateTime> Qm_DailyInfo::ParseDate(const std::string& text) {

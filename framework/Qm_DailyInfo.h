@@ -18,8 +18,8 @@ public:
     static constexpr int kSlots = 14;
 
     // Reads the stored date, or stores today's when there is none. A stored
-    // text that is not a date is copied to its key + ".unreadable", logged,
-    // and counts as long ago (a sign is allowed today).
+    // value that is not a date is kept aside (see SetAside), logged, and
+    // counts as long ago (a sign is allowed today).
     explicit Qm_DailyInfo(std::string tag = kTag);
 
     // The sign date becomes today.
@@ -27,16 +27,21 @@ public:
     // Shifts "today" by whole hours, for trying the calendar across days.
     void SetTestHours(int hours);
     // Whether a calendar day has begun since the last sign; on such a day a
-    // finished cycle (14 slots) starts again at 0.
+    // finished cycle (14 slots) starts again at 0. A sign dated after today
+    // was made with the clock ahead: it is logged and counts as today's.
     bool IsDaily();
     // Slots signed in this cycle, 0 to 14. A stored count outside that range
-    // is copied aside, logged, and read as the nearest end of it.
+    // is kept aside, logged, and read as the nearest end of it; one that is
+    // no 32-bit int (text, a fraction, NULL, a wider number) likewise, read
+    // as 0.
     int GetDay();
     // Signs the next slot today.
     void Daily();
 
     // The slot (1 to 14) signed but not yet paid, or 0. Only the slot of the
-    // latest sign counts: a record of any other slot is stale.
+    // latest sign counts: a record of any other slot is stale. After slot 14
+    // the latest sign stays slot 14 until slot 1 is signed, though the count
+    // is back at 0. A record that is no slot number is kept aside.
     int OwedDay();
     // Records slot `day` (1 to 14) as owed; call before Daily(), so that a
     // sign never lands without it.
@@ -57,8 +62,15 @@ private:
     std::string NowKey() const { return Tag + "DateTime_Now"; }
     std::string DayKey() const { return Tag + "DateTime_Day"; }
     std::string OwedKey() const { return Tag + "Unpaid_Day"; }
-    // Copies a bad stored value aside once and logs why.
-    void SetAside(const std::string& key, const std::string& value, const std::string& why);
+    // Copies the value of `key`, with its stored type, to key + ".unreadable"
+    // (then ".unreadable.2", ...; never over an earlier copy, and only once
+    // per value) and logs it as stored with `why`.
+    void SetAside(const std::string& key, const std::string& why);
+    // The stored int of `key`; false when the key holds something else.
+    bool ReadInt(const std::string& key, int* out) const;
+
+    // The key and value whose copy last failed, so that it is logged once.
+    std::string _asideFailed;
 };
 
 }  // namespace Zorl

@@ -30,9 +30,16 @@ void LanguageManager::Awake() {
             languageKey = *parsed;
             return;
         }
-        // Not a name SetLanguage writes: chosen again as on a first start.
-        engine::Log::Warning("LanguageManager: stored \"CurrentLanguage\" \"" + stored +
-                             "\" is not a language; the device's language replaces it");
+        // Not a name SetLanguage writes: chosen again as on a first start,
+        // with what was stored kept aside as it was.
+        const std::string aside = std::string(kStoreKey) + ".unreadable";
+        std::string kept = "kept under " + aside;
+        if (!prefs.SameValue(aside, kStoreKey))
+            if (engine::Status s = prefs.CopyKey(kStoreKey, aside); !s)
+                kept = "not kept aside: " + s.error().message;
+        engine::Log::Warning("LanguageManager: stored \"CurrentLanguage\" " +
+                             prefs.ShownValue(kStoreKey) + " is not a language (" + kept +
+                             "); the device's language replaces it");
     }
     const std::string system =
         systemLanguage_ ? systemLanguage_() : engine::SystemLanguage::Current();

@@ -172,7 +172,8 @@ Text* PopupFrame::CashTag(UIRect* parent, const std::string& name, glm::vec2 anc
                           glm::vec2 size, const std::string& amount) {
     UIRect* tag = Theme::Node(name, parent, anchor, pos, size);
     Theme::Panel(tag, Theme::kWell, Theme::kCash, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Icon", tag, {0.f, 0.5f}, {size.y * 0.55f, 0.f},
+    // Centred on the capsule's round end, clear of the amount.
+    Theme::Icon(Theme::Node("Icon", tag, {0.f, 0.5f}, {0.5f, 0.5f}, {size.y * 0.55f, 0.f},
                             {size.y * 0.8f, size.y * 0.8f}),
                 "\U0001F4B5", size.y * 0.5f);
     UIRect* text = Theme::Node("Text", tag, {0.f, 0.5f}, {0.f, 0.5f}, {size.y * 1.0f, 0.f},

@@ -161,7 +161,9 @@ void BuildPausePanel(GameObject& root) {
 void BuildUIRoot(GameObject& root) {
     auto* canvas = root.AddComponent<engine::ui::Canvas>();
     canvas->SetReferenceResolution({1080.f, 1920.f});
-    canvas->SetMatchWidthOrHeight(0.5f);
+    // Taller phones and wider tablets get a taller or wider canvas, never a
+    // cut one: every page is laid out for at least 1080 x 1920 of safe area.
+    canvas->SetScaleMode(engine::ui::Canvas::ScaleMode::Expand);
     root.AddComponent<engine::ui::GraphicRaycaster>();
     root.AddComponent<Zorl::UIObjectMask>();
     HudFrame::Apply(root.transform());
@@ -178,6 +180,7 @@ void BuildUIRoot(GameObject& root) {
 void BuildOverlay(GameObject& root) {
     auto* canvas = root.AddComponent<engine::ui::Canvas>();
     canvas->SetReferenceResolution({1080.f, 1920.f});
+    canvas->SetScaleMode(engine::ui::Canvas::ScaleMode::Expand);
     canvas->SetSortOrder(ViewTemplates::kOverlaySortOrder);
     root.AddComponent<engine::ui::GraphicRaycaster>();
     root.AddComponent<Zorl::UIObjectMask>();

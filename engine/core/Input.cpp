@@ -27,11 +27,36 @@ void Input::PointerUp(glm::vec2 p) {
     held_ = false;
 }
 
+void Input::DeliverQueued() {
+    while (!queue_.empty() && !edgeDelivered_) {
+        const PointerEvent e = queue_.front();
+        queue_.pop_front();
+        switch (e.kind) {
+            case PointerEvent::Kind::Move:
+                PointerMove(e.point);
+                break;
+            case PointerEvent::Kind::Down:
+                PointerDown(e.point);
+                edgeDelivered_ = true;
+                break;
+            case PointerEvent::Kind::Up:
+                PointerUp(e.point);
+                edgeDelivered_ = true;
+                break;
+            case PointerEvent::Kind::Scroll:
+                Scroll(e.notches);
+                break;
+        }
+    }
+}
+
 void Input::Reset() {
     position_ = glm::vec2(0.f);
     screen_ = glm::vec2(1080.f, 1920.f);
     scroll_ = glm::vec2(0.f);
     down_ = up_ = held_ = back_ = false;
+    queue_.clear();
+    edgeDelivered_ = false;
     for (bool& k : keys_)
         k = false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -26,7 +29,30 @@ public:
     static glm::vec2 screenSize() { return screen_; }
     static void SetScreenSize(glm::vec2 size) { screen_ = size; }
 
-    // Feeding, from the platform layer or a test.
+    // A pointer event as the window or a driver saw it.
+    struct PointerEvent {
+        enum class Kind { Move, Down, Up, Scroll };
+        Kind kind = Kind::Move;
+        // Screen point (Move, Down, Up).
+        glm::vec2 point{0.f};
+        // Wheel notches (Scroll).
+        glm::vec2 notches{0.f};
+    };
+    // The one way in for pointer events, real or driven: queued in the order
+    // they came and handed over by DeliverQueued.
+    static void Queue(const PointerEvent& e) { queue_.push_back(e); }
+    // Hands queued events to the pointer state in order, at most one press
+    // or release a frame: what comes after it waits for the next frame. So a
+    // press and its release that come within one frame are polled in two,
+    // the press where it went down and with the interface as it was then,
+    // before its release (which may close the page under it) is seen. The
+    // main loop calls it as a frame starts, the window after reading its
+    // events; calling it again in a frame is harmless.
+    static void DeliverQueued();
+    // Events queued and not yet handed over.
+    static size_t QueuedCount() { return queue_.size(); }
+
+    // Direct feeding, from the platform layer or a test.
     static void PointerMove(glm::vec2 p) { position_ = p; }
     static void PointerDown(glm::vec2 p);
     static void PointerUp(glm::vec2 p);
@@ -41,6 +67,7 @@ public:
         up_ = false;
         scroll_ = glm::vec2(0.f);
         back_ = false;
+        edgeDelivered_ = false;
     }
     static void Reset();
 
@@ -53,6 +80,9 @@ private:
     static inline bool held_ = false;
     static inline bool back_ = false;
     static inline bool keys_[26] = {};
+    static inline std::deque<PointerEvent> queue_;
+    // A queued press or release was handed over this frame.
+    static inline bool edgeDelivered_ = false;
 };
 
 }  // namespace engine

@@ -41,6 +41,8 @@ void MainLoop::RunFrame() {
     // Calls and routines started during this frame count from this frame's time.
     Scheduler::Main().SetNow(Time::GameTime(), Time::RealTime());
     RoutineRunner::Main().SetNow(Time::GameTime(), Time::RealTime(), Time::FrameCount());
+    // What waited from the last frame (a press's release, a driver's press).
+    Input::DeliverQueued();
     for (auto& steps : phases_) {
         // A step may add steps; index-based so that growth is safe.
         for (size_t i = 0; i < steps.size(); ++i)

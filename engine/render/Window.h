@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Input.h"
 #include "engine/core/Result.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/text/Image.h"
@@ -22,9 +23,10 @@ struct WindowOptions {
     int samples = 4;
 };
 
-// The part of the drawable the game fills: the largest 9:16 portrait area,
-// centred, or the whole drawable when that is already at least as tall as
-// 9:16. In drawable pixels, y up from the bottom (as glViewport takes it).
+// The part of the drawable the game fills: the whole drawable when it is no
+// wider than 3:4 (a tablet) and any taller shape (phones up to 9:21 and
+// beyond), else the largest 3:4 area, centred (pillar-boxed). In drawable pixels, y up from the
+// bottom (as glViewport takes it).
 struct GameViewport {
     int x = 0;
     int y = 0;
@@ -32,11 +34,17 @@ struct GameViewport {
     int height = 0;
 };
 
+// How a driven pointer event enters the window's event queue.
+enum class PointerDevice { Finger, Mouse };
+
 // The game's one window with its GL context (GL 3.3 core, or GLES 3.0 when
 // the driver has no 3.3 core). It turns window, mouse, touch and key events
-// into engine::Input (pointer points relative to the game viewport), keeps
-// the canvases and the input sized to the viewport, quits on close and
-// toggles full screen on F11. Main thread only; one window at a time.
+// into engine::Input (pointer points relative to the game viewport; pointer
+// events through Input::Queue, so one press a frame), keeps the canvases and
+// the input sized to the viewport, quits on close and toggles full screen on
+// F11. The mouse or the first finger down is the pointer until it lifts; a
+// touch's mouse echo (and a mouse's touch echo) is not a second press. Main
+// thread only; one window at a time.
 class Window {
 public:
     // Fails, saying why, when video cannot start, the window cannot be made
@@ -49,6 +57,10 @@ public:
     static GameViewport FitPortrait(int drawableWidth, int drawableHeight);
 
     void PollEvents();
+    // Puts a pointer event (game-viewport pixels) into the window's event
+    // queue as a finger or the left mouse button, for the next PollEvents to
+    // read, convert and deliver as it does a real one.
+    void PushPointer(const Input::PointerEvent& e, PointerDevice device = PointerDevice::Finger);
     // Shows the frame, following Application::VSyncCount.
     void Present();
 
@@ -67,7 +79,12 @@ public:
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
+    // Reads the drawable's and the window's size; true when either changed.
+    bool ReadSize();
     void ApplyViewport();
+    // Window points to game-viewport pixels and back.
+    glm::vec2 ToGame(glm::vec2 windowPoint) const;
+    glm::vec2 ToWindow(glm::vec2 game) const;
 
     std::unique_ptr<Impl> impl_;
 };

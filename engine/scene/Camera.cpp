@@ -1,5 +1,7 @@
 #include "engine/scene/Camera.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -51,8 +53,15 @@ glm::mat4 Camera::ViewMatrix() const {
     return v;
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    if (!(aspect > 0.f) || !(minWidthAspect > aspect))
+        return fieldOfView;
+    const float half = std::tan(glm::radians(fieldOfView) * 0.5f) * minWidthAspect / aspect;
+    return glm::degrees(2.f * std::atan(half));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspective(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClip, farClip);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen, glm::vec2 size) const {

@@ -18,6 +18,10 @@ struct Ray {
 class Camera : public Component {
 public:
     float fieldOfView = 60.f;  // vertical, degrees
+    // On a screen narrower than this aspect (width / height) the view keeps
+    // the width it shows at this aspect: the vertical field widens instead of
+    // the sides being cut. 0 keeps the vertical field whatever the shape.
+    float minWidthAspect = 0.f;
     float nearClip = 0.1f;
     float farClip = 500.f;
 
@@ -25,6 +29,8 @@ public:
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The vertical field of view used at `aspect`, in degrees.
+    float VerticalFieldOfView(float aspect) const;
     // The ray from the camera through a screen point.
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const;
     // The screen point of a world position; z is the distance along the view.

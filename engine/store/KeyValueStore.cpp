@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/QuotedValue.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1070,6 +1072,45 @@ bool KeyValueStore::SameValue(std::string_view a, std::string_view b) const {
     return sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_int(stmt.get(), 0) == 1;
 }
 
+namespace {
+
+std::string QuoteForLog(std::string_view text) {
+    return QuoteValue(text);
+}
+
+}  // namespace
+
+std::string KeyValueStore::ShownValue(std::string_view key) const {
+    if (impl_->behind) {
+        std::string pending;
+        if (impl_->behind->Lookup(key, &pending))
+            return QuoteForLog(pending);
+    }
+    sqlite3_stmt* s = impl_->c.get.get();
+    Connection::Use use{s};
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW)
+        return "(nothing)";
+    switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(s, 1));
+        case SQLITE_FLOAT: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.9g", sqlite3_column_double(s, 1));
+            return buf;
+        }
+        default: {
+            const void* bytes = sqlite3_column_blob(s, 1);
+            const int n = sqlite3_column_bytes(s, 1);
+            return QuoteForLog(bytes ? std::string_view(static_cast<const char*>(bytes), size_t(n))
+                                     : std::string_view());
+        }
+    }
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (impl_->behind && impl_->behind->Lookup(key, nullptr))
         return true;
@@ -1139,7 +1180,9 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t fallback) const {
     Connection::Use use{s};
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kInt) {
+    // A NULL or a blob under the int tag is no int either.
+    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kInt &&
+        sqlite3_column_type(s, 1) == SQLITE_INTEGER) {
         const int64_t v = sqlite3_column_int64(s, 1);
         if (v >= INT32_MIN && v <= INT32_MAX)
             return int32_t(v);
@@ -1157,7 +1200,8 @@ float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
     Connection::Use use{s};
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kFloat) {
+    if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == kFloat &&
+        sqlite3_column_type(s, 1) == SQLITE_FLOAT) {
         return float(sqlite3_column_double(s, 1));
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

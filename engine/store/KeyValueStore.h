@@ -28,8 +28,9 @@ struct StoreOpenOptions {
 // 32-bit float) under text keys, kept in an SQLite database in WAL mode.
 // Every Set is committed at once and survives an application crash.
 //
-// A Get of a missing key, or of a key stored with another type, returns the
-// fallback. Values may hold any bytes, NUL included.
+// A Get of a missing key, or of a key stored with another type (a NULL, or
+// an int wider than 32 bits, counts as one), returns the fallback. Values may hold any bytes, NUL
+// included.
 //
 // Opening never destroys what is on disk: a damaged file (an empty database
 // file beside a non-empty log or journal counts as damaged, before SQLite
@@ -102,6 +103,11 @@ public:
     Status CopyKey(std::string_view from, std::string_view to);
     // Whether both keys are stored with the same type and value.
     bool SameValue(std::string_view a, std::string_view b) const;
+    // What `key` holds, written for a log line by its stored type: a text as
+    // QuoteValue (engine/core/QuotedValue.h) quotes it, cut to a readable
+    // length; a number as stored, whatever its width; NULL; "(nothing)" when
+    // it is absent.
+    std::string ShownValue(std::string_view key) const;
 
     // Empty while changes reach the disk; otherwise, in a few words for the
     // player, why they do not ("the disk is full", "the data folder is

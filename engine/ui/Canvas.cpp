@@ -27,6 +27,42 @@ bool PositiveFinite(glm::vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && v.x > 0.f && v.y > 0.f;
 }
 
+// The safe area as last seen, stamped like the screen so that layouts notice
+// when the platform reports new insets.
+uint64_t seenSafeVersion = 0;
+uint64_t safeStamp = 1;
+SafeAreaInsets safePixels;
+
+// Each axis's two insets shrunk together to at most half of the screen: a
+// layout never has less than that to work in.
+SafeAreaInsets Bounded(SafeAreaInsets in) {
+    auto bound = [](float& a, float& b, float length) {
+        const float limit = length * 0.5f;
+        if (a + b > limit && a + b > 0.f) {
+            const float k = limit / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    bound(in.left, in.right, screen.x);
+    bound(in.top, in.bottom, screen.y);
+    return in;
+}
+
+const SafeAreaInsets& SafePixels() {
+    static glm::vec2 seenScreen{0.f};
+    if (SafeArea::Version() != seenSafeVersion || seenScreen != screen) {
+        const SafeAreaInsets now = Bounded(SafeArea::ViewportPixels());
+        seenSafeVersion = SafeArea::Version();
+        seenScreen = screen;
+        if (!(now == safePixels)) {
+            safePixels = now;
+            safeStamp = ++stamps;
+        }
+    }
+    return safePixels;
+}
+
 }  // namespace
 
 void Canvas::SetScreenSize(glm::vec2 pixels) {
@@ -92,6 +128,13 @@ void Canvas::SetReferenceResolution(glm::vec2 size) {
     settings_ = ++stamps;
 }
 
+void Canvas::SetScaleMode(ScaleMode mode) {
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    settings_ = ++stamps;
+}
+
 void Canvas::SetMatchWidthOrHeight(float match) {
     if (!std::isfinite(match))
         return;
@@ -103,6 +146,11 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::scaleFactor() const {
+    if (mode_ == ScaleMode::Expand) {
+        const SafeAreaInsets& in = SafePixels();
+        const glm::vec2 safe{screen.x - in.left - in.right, screen.y - in.top - in.bottom};
+        return std::min(safe.x / reference_.x, safe.y / reference_.y);
+    }
     const float logW = std::log2(screen.x / reference_.x);
     const float logH = std::log2(screen.y / reference_.y);
     return std::exp2(logW + (logH - logW) * match_);
@@ -110,6 +158,18 @@ float Canvas::scaleFactor() const {
 
 glm::vec2 Canvas::size() const {
     return screen / scaleFactor();
+}
+
+SafeAreaInsets Canvas::SafeInsets() const {
+    const SafeAreaInsets& px = SafePixels();
+    const float k = scaleFactor();
+    return {px.left / k, px.top / k, px.right / k, px.bottom / k};
+}
+
+Rect Canvas::SafeRect() const {
+    const SafeAreaInsets in = SafeInsets();
+    const glm::vec2 s = size();
+    return {in.left, in.bottom, s.x - in.left - in.right, s.y - in.top - in.bottom};
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
@@ -123,7 +183,8 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
 }
 
 uint64_t Canvas::LayoutStamp() const {
-    return std::max(screenStamp, settings_);
+    SafePixels();
+    return std::max({screenStamp, settings_, safeStamp});
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,9 @@
 #include "engine/ui/UIRect.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat2x2.hpp>
 
@@ -142,7 +144,7 @@ void UIRect::SetAnchoredPosition(glm::vec2 v) {
 void UIRect::SetSize(glm::vec2 size) {
     glm::vec2 parentSize{0.f};
     if (const UIRect* p = parentRect())
-        parentSize = p->size();
+        parentSize = ignoresPadding_ ? p->size() : p->contentRect().size();
     SetSizeDelta(size - parentSize * (anchorMax_ - anchorMin_));
 }
 
@@ -150,6 +152,25 @@ void UIRect::Stretch() {
     SetAnchors({0.f, 0.f}, {1.f, 1.f});
     SetSizeDelta({0.f, 0.f});
     SetAnchoredPosition({0.f, 0.f});
+}
+
+void UIRect::SetSafeAreaPadding(bool on) {
+    if (on == safeAreaPadding_)
+        return;
+    safeAreaPadding_ = on;
+    MarkDirty();
+}
+
+void UIRect::SetIgnoresParentPadding(bool on) {
+    if (on == ignoresPadding_)
+        return;
+    ignoresPadding_ = on;
+    MarkDirty();
+}
+
+Rect UIRect::contentRect() const {
+    EnsureLayout();
+    return content_;
 }
 
 void UIRect::SetPressScale(float scale) {
@@ -246,7 +267,7 @@ void UIRect::Recompute(const UIRect* parent) const {
         Rect pr;
         glm::mat3 parentToCanvas(1.f);
         if (parent) {
-            pr = parent->rect_;
+            pr = ignoresPadding_ ? parent->rect_ : parent->content_;
             parentToCanvas = parent->toCanvas_;
             canvas_ = parent->canvas_;
         } else {
@@ -267,6 +288,25 @@ void UIRect::Recompute(const UIRect* parent) const {
         const glm::vec3 ay = q * glm::vec3(0.f, s.y, 0.f);
         const glm::mat3 local(ax.x, ax.y, 0.f, ay.x, ay.y, 0.f, pos.x, pos.y, 1.f);
         toCanvas_ = parentToCanvas * local;
+    }
+    content_ = rect_;
+    if (safeAreaPadding_ && canvas_) {
+        // How far each unsafe edge reaches past this rect's edge, taken back
+        // into local units along the rect's axes.
+        const Rect b = Bounds(toCanvas_, rect_);
+        const glm::vec2 c = canvas_->size();
+        const SafeAreaInsets in = canvas_->SafeInsets();
+        const float sx = glm::length(glm::vec2(toCanvas_[0][0], toCanvas_[0][1]));
+        const float sy = glm::length(glm::vec2(toCanvas_[1][0], toCanvas_[1][1]));
+        if (sx > 1e-6f && sy > 1e-6f) {
+            const float left = std::max(0.f, in.left - b.xMin()) / sx;
+            const float right = std::max(0.f, in.right - (c.x - b.xMax())) / sx;
+            const float bottom = std::max(0.f, in.bottom - b.yMin()) / sy;
+            const float top = std::max(0.f, in.top - (c.y - b.yMax())) / sy;
+            const float w = std::max(0.f, rect_.width - left - right);
+            const float h = std::max(0.f, rect_.height - bottom - top);
+            content_ = {rect_.x + left, rect_.y + bottom, w, h};
+        }
     }
     if (canvas_) {
         const float k = canvas_->scaleFactor();

@@ -55,6 +55,19 @@ public:
     // Fills the parent: anchors (0,0)-(1,1), no offsets.
     void Stretch();
 
+    // Whether children lay out inside the part of this rect the canvas's
+    // safe area leaves (see Canvas::SafeInsets): a full-screen page keeps its
+    // own rect (and what is painted on it) over the whole screen while its
+    // content stays clear of notches and rounded corners.
+    bool safeAreaPadding() const { return safeAreaPadding_; }
+    void SetSafeAreaPadding(bool on);
+    // Whether this rect lays out against its parent's whole rect, not the
+    // padded part (a dim or backdrop that must cover everything).
+    bool ignoresParentPadding() const { return ignoresPadding_; }
+    void SetIgnoresParentPadding(bool on);
+    // The part of the rect where children lay out, in local space.
+    Rect contentRect() const;
+
     // Own rect in local space: origin at the pivot, canvas units, y up.
     Rect rect() const;
     glm::vec2 size() const { return rect().size(); }
@@ -120,6 +133,8 @@ private:
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.f};
     float pressScale_ = 1.f;
+    bool safeAreaPadding_ = false;
+    bool ignoresPadding_ = false;
 
     Graphic* graphic_ = nullptr;
     CanvasGroup* group_ = nullptr;
@@ -128,6 +143,7 @@ private:
 
     mutable bool dirty_ = true;
     mutable Rect rect_;
+    mutable Rect content_;
     mutable glm::mat3 toCanvas_{1.f};
     mutable glm::mat3 toScreen_{1.f};
     mutable Canvas* canvas_ = nullptr;

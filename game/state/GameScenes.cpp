@@ -42,7 +42,9 @@ void GameScenes::RegisterAll() {
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(kCameraPosition);
         cam->transform()->SetEulerAngles(kCameraEuler);
-        cam->AddComponent<engine::Camera>()->fieldOfView = kCameraFov;
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->fieldOfView = kCameraFov;
+        camera->minWidthAspect = kCameraMinWidthAspect;
         ViewTemplates::CreateSceneUI();
         Vo_Looper::CreateInScene();
         engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();

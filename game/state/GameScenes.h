@@ -11,5 +11,8 @@ public:
     static constexpr glm::vec3 kCameraPosition{-14.f, 10.f, 5.f};
     static constexpr glm::vec3 kCameraEuler{34.f, 180.f, 0.f};
     static constexpr float kCameraFov = 56.f;
+    // Phones taller than 9:16 see the whole width of the tray, with more room
+    // above and below it.
+    static constexpr float kCameraMinWidthAspect = 9.f / 16.f;
     static void RegisterAll();
 };

@@ -50,14 +50,18 @@ std::string ReadCount(const nlohmann::json& v, int64_t& out) {
 }
 
 // Reads the counts of `object`; unknown members are ignored, missing ones 0.
-// Empty text, or what is wrong.
-std::string ReadCounts(const nlohmann::json& object, MeterCounts& c) {
+// With `total`, `object` must hold at least one of them: the totals are
+// written with every count, so an object without any (empty, or the counts
+// nested one level down) is not the totals. Empty text, or what is wrong.
+std::string ReadCounts(const nlohmann::json& object, MeterCounts& c, bool total) {
     if (!object.is_object())
         return "not an object";
+    bool any = false;
     auto one = [&](const char* name, int64_t& out) -> std::string {
         auto it = object.find(name);
         if (it == object.end())
             return "";
+        any = true;
         if (std::string why = ReadCount(*it, out); !why.empty())
             return std::string(name) + ": " + why;
         return "";
@@ -71,6 +75,8 @@ std::string ReadCounts(const nlohmann::json& object, MeterCounts& c) {
             !why.empty())
             return why;
     }
+    if (total && !any)
+        return "none of the counts";
     return "";
 }
 
@@ -185,11 +191,27 @@ void PlayerMeter::WriteMembers(engine::JsonWriter& w) const {
 }
 
 void PlayerMeter::ReadMembers(Zorl::JsonFields& f) {
-    if (const nlohmann::json* all = f.Member("all")) {
-        if (std::string why = ReadCounts(*all, total_); !why.empty()) {
-            f.Fail("all: " + why);
+    // A newer game's meter may mean its members otherwise: it is not read
+    // (and so is kept aside as it was stored).
+    if (const nlohmann::json* version = f.Member("version")) {
+        if (!version->is_number_integer() || version->get<int64_t>() < 1) {
+            f.Fail("version " + Zorl::JsonFields::Shown(*version) + ": not a version");
             return;
         }
+        if (version->get<int64_t>() > kVersion) {
+            f.Fail("version " + version->dump() + " is newer than this game's " +
+                   std::to_string(kVersion));
+            return;
+        }
+    }
+    const nlohmann::json* all = f.Member("all");
+    if (!all) {
+        f.Fail("no all-time totals");
+        return;
+    }
+    if (std::string why = ReadCounts(*all, total_, true); !why.empty()) {
+        f.Fail("all: " + why);
+        return;
     }
     const nlohmann::json* days = f.Member("days");
     if (!days)
@@ -213,7 +235,7 @@ void PlayerMeter::ReadMembers(Zorl::JsonFields& f) {
             return;
         }
         Day read{DayNumber(engine::DateTime::FromLocal(y, m, d)), {}};
-        if (std::string why = ReadCounts(entry, read.counts); !why.empty()) {
+        if (std::string why = ReadCounts(entry, read.counts, false); !why.empty()) {
             f.Fail("days " + day->get<std::string>() + ": " + why);
             return;
         }

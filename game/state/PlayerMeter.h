@@ -14,8 +14,9 @@
 // local day (DateTime::Now, so the clock offset shifts it) and in all. Kept
 // as JSON under its own key ("Player_Meter") and written in the same commit
 // as the save record (Vo_SaveInfo::Save), so the two never drift apart in a
-// crash. A stored meter that cannot be read (not JSON, wrong shape, a
-// negative or fractional count, a bad or repeated day) is kept aside as
+// crash. A stored meter that cannot be read (not JSON, wrong shape, totals
+// holding none of the counts, a negative or fractional count, a bad or
+// repeated day, or a newer version) is kept aside as
 // "Player_Meter.unreadable" and a new meter starts.
 class PlayerMeter : public Zorl::SaveInfo {
 public:

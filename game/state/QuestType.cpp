@@ -62,9 +62,9 @@ void QuestType::Write(engine::JsonWriter& w) const {
 }
 
 void QuestType::Read(Zorl::JsonFields& f) {
-    f.Int("Level", Level);
-    f.IntArray("Count", Count);
-    f.BoolArray("IsCollect", IsCollect);
-    f.BoolArray("IsDrop", IsDrop);
-    f.Bool("IsFree", IsFree);
+    f.IntOr("Level", Level, 0);
+    f.IntArrayOr("Count", Count);
+    f.BoolArrayOr("IsCollect", IsCollect);
+    f.BoolArrayOr("IsDrop", IsDrop);
+    f.BoolOr("IsFree", IsFree, false);
 }

@@ -31,6 +31,7 @@ struct QuestType {
     bool EnsureShape();
 
     void Write(engine::JsonWriter& w) const;
-    // Reads members by name; errors are recorded on `fields`.
+    // Reads members by name, leniently: a member that does not read takes
+    // its nearest valid value or its zero, and is noted on `fields`.
     void Read(Zorl::JsonFields& fields);
 };

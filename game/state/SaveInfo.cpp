@@ -47,7 +47,7 @@ void SaveInfo::SaveWith(SaveInfo* companion) {
     }
 }
 
-engine::Status SaveInfo::ReadText(std::string_view text) {
+engine::Status SaveInfo::ReadText(std::string_view text, std::vector<std::string>* repairs) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded())
         return engine::Error{"not JSON"};
@@ -55,6 +55,8 @@ engine::Status SaveInfo::ReadText(std::string_view text) {
         return engine::Error{"not a JSON object"};
     JsonFields fields(doc);
     ReadMembers(fields);
+    if (repairs)
+        *repairs = fields.repairs();
     if (!fields.ok())
         return engine::Error{fields.error()};
     return engine::Status::Ok();
@@ -66,15 +68,33 @@ void SaveInfo::Load() {
         Init();
         return;
     }
-    // A value stored as a number reads as no text at all.
-    if (engine::Status read = ReadText(store.GetString(SaveInfo_key)); !read) {
-        KeepUnreadable(read.error().message);
+    // A value stored as a number reads as no text at all; the log names it.
+    const std::string text = store.GetString(SaveInfo_key);
+    std::vector<std::string> repairs;
+    if (engine::Status read = ReadText(text, &repairs); !read) {
+        const std::string shown = store.ShownValue(SaveInfo_key);
+        KeepUnreadable("could not be read (" +
+                           (text.empty() && shown != "\"\"" ? "the number " + shown + ", not a text"
+                                                            : read.error().message) +
+                           ")",
+                       "started from first-run values");
         ResetMembers();
         Init();
+        return;
     }
+    if (repairs.empty())
+        return;
+    // One line, however many members: a handful named, the rest counted.
+    constexpr size_t kNamed = 6;
+    std::string problem = "has members that do not read: ";
+    for (size_t i = 0; i < repairs.size() && i < kNamed; ++i)
+        problem += (i ? "; " : "") + repairs[i];
+    if (repairs.size() > kNamed)
+        problem += "; and " + std::to_string(repairs.size() - kNamed) + " more";
+    KeepUnreadable(problem, "loaded the rest");
 }
 
-void SaveInfo::KeepUnreadable(const std::string& why) {
+void SaveInfo::KeepUnreadable(const std::string& problem, const char* outcome) {
     auto& store = engine::Storage::Prefs();
     std::string aside = SaveInfo_key + ".unreadable";
     for (int n = 2; store.HasKey(aside) && !store.SameValue(aside, SaveInfo_key); ++n)
@@ -87,8 +107,8 @@ void SaveInfo::KeepUnreadable(const std::string& why) {
     } else {
         kept = "could not keep it aside: " + status.error().message;
     }
-    engine::Log::Warning("stored " + SaveInfo_key + " could not be read (" + why + "); " + kept +
-                         " and started from first-run values");
+    engine::Log::Warning("stored " + SaveInfo_key + " " + problem + "; " + kept + " and " +
+                         outcome);
 }
 
 }  // namespace Zorl

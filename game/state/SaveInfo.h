@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -33,8 +34,9 @@ public:
     const std::string& ToJson();
     // Reads a stored text onto this record, member by member. Error (the
     // record then holds a partial read) when the text is not a JSON object
-    // or a member has the wrong type.
-    engine::Status ReadText(std::string_view text);
+    // or a member read strictly has the wrong type. Members read leniently
+    // that did not read as stored are noted in `repairs` (may be null).
+    engine::Status ReadText(std::string_view text, std::vector<std::string>* repairs = nullptr);
 
 protected:
     SaveInfo() = default;
@@ -59,11 +61,15 @@ private:
     // A stored value that cannot be read is copied, with its stored type,
     // under "<key>.unreadable" (then ".unreadable.2", ...; never
     // overwriting an earlier copy, and not copied again when one of them
-    // already holds it) before first-run values are used.
+    // already holds it) before first-run values are used. One whose members
+    // were repaired as they were read is copied so too, and the repaired
+    // record is kept.
     void Load();
     // The record's text in writer_; valid until the next write.
     std::string_view Serialise();
-    void KeepUnreadable(const std::string& why);
+    // Keeps the stored value aside and logs one line: `problem`, where the
+    // copy went, and `outcome`.
+    void KeepUnreadable(const std::string& problem, const char* outcome);
 
     engine::JsonWriter writer_;
     // The last failure logged; the same one is not logged again.

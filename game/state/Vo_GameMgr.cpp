@@ -55,6 +55,16 @@ int Saturated(int64_t value) {
                                                 std::numeric_limits<int>::max()));
 }
 
+// Adds `value` to a stored count, saturating at the int's limits, so a
+// balance near the top stays there instead of wrapping to a debt (the
+// stored form keeps its 32-bit integers). Returns what was added.
+int Credit(int& count, int value) {
+    const int next = Saturated(static_cast<int64_t>(count) + value);
+    const int added = static_cast<int>(static_cast<int64_t>(next) - count);
+    count = next;
+    return added;
+}
+
 }  // namespace
 
 Vo_SaveInfo* Vo_GameMgr::ExistingInfo() {
@@ -143,7 +153,7 @@ void Vo_GameMgr::Update() {
 
 bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source) {
     if (value <= 0) {
-        if (Info->CoinAmount < -value)
+        if (Info->CoinAmount < -static_cast<int64_t>(value))
             return false;
         Info->CoinAmount += value;
         Info->Meter().Dropped(-value);
@@ -154,7 +164,7 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source)
     }
     Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
-    for (int i = 0; i < value * _multiple; ++i)
+    for (int64_t i = 0; i < static_cast<int64_t>(value) * _multiple; ++i)
         hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source] {
             if (self)
                 self->LandCoin(source);
@@ -163,8 +173,8 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source)
 }
 
 void Vo_GameMgr::LandCoin(MeterSource source) {
-    Info->CoinAmount += 1;
-    Info->Meter().Gained(source, 1);
+    // The meter counts what the balance took, so the two still agree.
+    Info->Meter().Gained(source, Credit(Info->CoinAmount, 1));
     Info->Save();
 }
 
@@ -243,8 +253,7 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
 void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
                            engine::Transform* parent, std::function<void()> done,
                            MeterSource source) {
-    Info->CoinAmount += value;
-    Info->Meter().Gained(source, value);
+    Info->Meter().Gained(source, Credit(Info->CoinAmount, value));
     CreditedOnPage("Vo_CoinChipAnimUI", origin, pos, parent, std::move(done),
                    &Vo_GameMgr::RefreshAllCoinUI);
 }
@@ -277,13 +286,13 @@ void Vo_GameMgr::AddCashUI(int value, const glm::vec3& origin, const glm::vec3& 
 void Vo_GameMgr::AddPropCount(int index, int count) {
     switch (index) {
         case 0:
-            Info->BombCount += count;
+            Credit(Info->BombCount, count);
             break;
         case 1:
-            Info->HammerCount += count;
+            Credit(Info->HammerCount, count);
             break;
         case 2:
-            Info->ShakeCount += count;
+            Credit(Info->ShakeCount, count);
             break;
         default:
             break;
@@ -295,7 +304,7 @@ void Vo_GameMgr::AddPropCount(int index, int count) {
 }
 
 void Vo_GameMgr::AddFlipCardCount(int value) {
-    Info->FlipCardCount += value;
+    Credit(Info->FlipCardCount, value);
     Info->Save();
 }
 

@@ -1,6 +1,7 @@
 #include "game/state/Vo_SaveInfo.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -33,31 +34,49 @@ void WriteList(engine::JsonWriter& w, const char* name, const std::optional<std:
     w.EndArray();
 }
 
+// A list member, read so that one bad entry costs at most that entry: null
+// or absent is no list (the zero value of a fresh record), a member that is
+// no array takes `fallback`. A quest entry keeps its place (the table is
+// indexed by item): one that is no object is a new item, and its members are
+// read leniently. A tray piece that does not read is left out of the
+// snapshot. Each repair is noted on `f`.
 template <typename T>
-void ReadList(Zorl::JsonFields& f, const char* name, std::optional<std::vector<T>>& out) {
+void ReadList(Zorl::JsonFields& f, const char* name, std::optional<std::vector<T>>& out,
+              const std::optional<std::vector<T>>& fallback) {
     const nlohmann::json* member = f.Member(name);
     if (!member) {
-        // Null or absent: no list, the zero value of a fresh record.
         out.reset();
         return;
     }
     if (!member->is_array()) {
-        f.Fail(std::string(name) + ": not an array");
+        out = fallback;
+        f.Repaired(name, *member, "not an array", fallback ? "an empty list" : "null");
         return;
     }
+    constexpr bool kKeepsPlace = std::is_same_v<T, QuestType>;
     std::vector<T> items;
     items.reserve(member->size());
+    size_t index = 0;
     for (const auto& element : *member) {
+        const std::string at = std::string(name) + "[" + std::to_string(index++) + "]";
         if (!element.is_object()) {
-            f.Fail(std::string(name) + ": entry is not an object");
-            return;
+            if constexpr (kKeepsPlace) {
+                f.Repaired(at, element, "not an object", "a new entry");
+                items.push_back(QuestType::New());
+            } else {
+                f.Repaired(at + " " + Zorl::JsonFields::Shown(element) +
+                           " (not an object) left out");
+            }
+            continue;
         }
         Zorl::JsonFields inner(element);
         T item;
         item.Read(inner);
+        for (const std::string& note : inner.repairs())
+            f.Repaired(at + "." + note);
         if (!inner.ok()) {
-            f.Fail(std::string(name) + "." + inner.error());
-            return;
+            f.Repaired(at + " (" + inner.error() + ") left out");
+            continue;
         }
         items.push_back(std::move(item));
     }
@@ -312,38 +331,44 @@ void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
 }
 
 void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
-    f.Int("GuideIndex", GuideIndex);
-    f.Bool("IsOutOfCoinTip", IsOutOfCoinTip);
-    f.Int("Level", Level);
-    f.Float("Xp", Xp);
-    f.Int("DropAmount", DropAmount);
-    f.Int("Timer", Timer);
-    f.Int("CoinAmount", CoinAmount);
-    f.Float("CashAmount", CashAmount);
-    f.Int("PropProgress", PropProgress);
-    f.Int("HammerCount", HammerCount);
-    f.Int("BombCount", BombCount);
-    f.Int("ShakeCount", ShakeCount);
-    f.Int("FlipCardCount", FlipCardCount);
-    f.Int("ScratchCardCount", ScratchCardCount);
-    f.Int("SpinWheelCount", SpinWheelCount);
-    f.Int("QuestIndex", QuestIndex);
-    f.Int("QuestTarget", QuestTarget);
-    f.Int("QuestProgress", QuestProgress);
-    f.Date("QuestTime", QuestTime);
-    f.Date("OnlineTime", OnlineTime);
-    f.Date("CollectTime", CollectTime);
-    ReadList(f, "QuestInfos", QuestInfos);
-    ReadList(f, "CoinInfos", CoinInfos);
-    f.Int("LevelUpCoinAmount", LevelUpCoinAmount);
-    f.Int("ScratchCardCoin", ScratchCardCoin);
-    f.Int("SpinWheelCoin", SpinWheelCoin);
-    f.Int("SpinWheelCash", SpinWheelCash);
+    // A member that does not read takes its first-run value (or the type's
+    // zero where there is none), or the nearest valid one; counts and the
+    // balance never read below zero.
+    Vo_SaveInfo first{Unloaded{}};
+    first.Init();
+    constexpr int kNoLess = 0;
+    f.IntOr("GuideIndex", GuideIndex, first.GuideIndex);
+    f.BoolOr("IsOutOfCoinTip", IsOutOfCoinTip, first.IsOutOfCoinTip);
+    f.IntOr("Level", Level, first.Level);
+    f.FloatOr("Xp", Xp, first.Xp);
+    f.IntOr("DropAmount", DropAmount, first.DropAmount);
+    f.IntOr("Timer", Timer, first.Timer);
+    f.IntOr("CoinAmount", CoinAmount, first.CoinAmount, kNoLess);
+    f.FloatOr("CashAmount", CashAmount, first.CashAmount);
+    f.IntOr("PropProgress", PropProgress, first.PropProgress);
+    f.IntOr("HammerCount", HammerCount, first.HammerCount, kNoLess);
+    f.IntOr("BombCount", BombCount, first.BombCount, kNoLess);
+    f.IntOr("ShakeCount", ShakeCount, first.ShakeCount, kNoLess);
+    f.IntOr("FlipCardCount", FlipCardCount, first.FlipCardCount, kNoLess);
+    f.IntOr("ScratchCardCount", ScratchCardCount, first.ScratchCardCount, kNoLess);
+    f.IntOr("SpinWheelCount", SpinWheelCount, first.SpinWheelCount, kNoLess);
+    f.IntOr("QuestIndex", QuestIndex, first.QuestIndex);
+    f.IntOr("QuestTarget", QuestTarget, first.QuestTarget);
+    f.IntOr("QuestProgress", QuestProgress, first.QuestProgress);
+    f.DateOr("QuestTime", QuestTime, first.QuestTime);
+    f.DateOr("OnlineTime", OnlineTime, first.OnlineTime);
+    f.DateOr("CollectTime", CollectTime, first.CollectTime);
+    ReadList(f, "QuestInfos", QuestInfos, first.QuestInfos);
+    ReadList(f, "CoinInfos", CoinInfos, first.CoinInfos);
+    f.IntOr("LevelUpCoinAmount", LevelUpCoinAmount, 0, kNoLess);
+    f.IntOr("ScratchCardCoin", ScratchCardCoin, 0, kNoLess);
+    f.IntOr("SpinWheelCoin", SpinWheelCoin, 0, kNoLess);
+    f.IntOr("SpinWheelCash", SpinWheelCash, 0, kNoLess);
     // Written by every save since the bonus games keep what they owe: its
     // absence marks an older record.
     constexpr int kAbsent = -1;
     FlipCardCoin = kAbsent;
-    f.Int("FlipCardCoin", FlipCardCoin);
+    f.IntOr("FlipCardCoin", FlipCardCoin, 0, kNoLess);
     if (FlipCardCoin == kAbsent) {
         FlipCardCoin = 0;
         // Its count tallied every chip ever won, nearly all of them played;

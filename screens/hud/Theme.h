@@ -123,10 +123,13 @@ public:
     // A capsule bar whose fill a non-interactive slider (0..1) moves.
     static engine::ui::Slider* Bar(engine::ui::UIRect* node, glm::vec4 fillColor, float inset);
 
-    // Makes a template's root a full-screen page of class T on `layer`.
+    // Makes a template's root a full-screen page of class T on `layer`. What
+    // is painted on the root covers the screen; its children lay out inside
+    // the screen's safe area.
     template <typename T>
     static T* PageRoot(engine::GameObject& root, int layer) {
         engine::ui::UIRect::Of(root)->Stretch();
+        engine::ui::UIRect::Of(root)->SetSafeAreaPadding(true);
         T* page = root.AddComponent<T>();
         page->Layout = layer;
         return page;

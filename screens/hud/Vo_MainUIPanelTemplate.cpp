@@ -34,6 +34,9 @@ constexpr float kPillX = 272.f;
 constexpr glm::vec2 kPillSize{492.f, 112.f};
 constexpr float kPillIconInset = 60.f;
 constexpr float kRowY = -232.f;
+// How far the bars reach past the safe area's edges, in canvas units: more
+// than any notch or home bar.
+constexpr float kBarBleed = 400.f;
 
 // Emoji icons.
 constexpr const char* kCoin = "\U0001FA99";
@@ -89,9 +92,10 @@ UIRect* PageButton(UIRect* parent, const std::string& name, glm::vec2 anchor, gl
     UIRect* node = Theme::Node(name, parent, anchor, pos, {side, side});
     button = Ref<Button>(Theme::MakeButton(node, Theme::kButton, Theme::kButtonRim,
                                            Theme::Rounded(Theme::kButtonRadius)));
+    // The icon sits high enough that the label below stays clear of it.
     if (emoji)
-        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, side * 0.1f}, {side, side * 0.6f}),
-                    emoji, side * 0.46f);
+        Theme::Icon(Theme::Node("Icon", node, kCentre, {0.f, side * 0.14f}, {side, side * 0.6f}),
+                    emoji, side * 0.40f);
     Text* t = Theme::Label(Theme::Node("Label", node, kBottom, {0.f, side * 0.16f}, {side, 34.f}),
                            "", Theme::kHeading, Theme::kLabelSize, Theme::kText);
     Keyed(t, key, 16.f)->SetWrap(false);
@@ -125,7 +129,12 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     auto* page = Theme::PageRoot<Vo_MainUIPanel>(root, ViewTemplates::kLayerMain);
     UIRect* r = UIRect::Of(root);
 
-    UIRect* topBar = Theme::Node("TopBar", r, kTop, kTop, {0.f, 52.f}, {1124.f, 368.f});
+    // The bars span the screen's width and reach far past its edge, behind a
+    // notch or a home bar the page's content keeps clear of.
+    UIRect* topBar =
+        Theme::Node("TopBar", r, kTop, kTop, {0.f, 52.f + kBarBleed}, {0.f, 368.f + kBarBleed});
+    topBar->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    topBar->SetSizeDelta({44.f, 368.f + kBarBleed});
     Theme::Panel(topBar, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(56.f), true);
 
     Pill(r, "btn_CoinOpen", -kPillX, kCoin, Theme::kGold, page->btn_CoinOpen, page->CoinAmountTxt,
@@ -174,8 +183,10 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     PageButton(r, "btn_BigCoin", {1.f, 1.f}, {-94.f, -398.f}, 132.f, kMoneyBag, "hud_coins",
                page->btn_BigCoin);
 
-    UIRect* bottomBar =
-        Theme::Node("BottomBar", r, kBottom, kBottom, {0.f, -60.f}, {1124.f, 320.f});
+    UIRect* bottomBar = Theme::Node("BottomBar", r, kBottom, kBottom, {0.f, -60.f - kBarBleed},
+                                    {0.f, 320.f + kBarBleed});
+    bottomBar->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    bottomBar->SetSizeDelta({44.f, 320.f + kBarBleed});
     Theme::Panel(bottomBar, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(56.f), true);
 
     UIRect* menu = PageButton(r, "btn_MenuBtn", kBottom, {-430.f, 132.f}, 160.f, nullptr,
@@ -247,10 +258,12 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
 
     // First-run tip: a welcome card over a dimmed board; its button goes on.
     UIRect* first = Theme::Fill("FirstEnterTip", r);
+    first->SetIgnoresParentPadding(true);
     Theme::Paint(first, Theme::kDim, nullptr, true);
     UIRect* card = Theme::Node("Card", first, kCentre, {0.f, 40.f}, {860.f, 720.f});
     Theme::Panel(card, Theme::kPanel, Theme::kPanelRim, Theme::Rounded(48.f), true);
-    Theme::GlowIcon(card, "Art", kTop, {0.f, -40.f}, 260.f, kCoin,
+    // A medallion over the card's top edge, clear of the title.
+    Theme::GlowIcon(card, "Art", kTop, {0.f, 30.f}, 260.f, kCoin,
                     glm::vec4(1.f, 0.8f, 0.3f, 0.45f));
     Text* welcome = Theme::Label(Theme::Node("Title", card, kCentre, {0.f, 90.f}, {800.f, 120.f}),
                                  "", Theme::kHeading, 96.f, Theme::kGold);
@@ -271,7 +284,8 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     page->FirstEnterTip = Ref<GameObject>(Go(first));
 
     // Guide hints that point and let the press through.
-    UIRect* tapHere = Theme::Node("TapHereTip", r, kTop, {0.f, -860.f}, {420.f, 320.f});
+    // Placed from the centre, as the tray is on every shape.
+    UIRect* tapHere = Theme::Node("TapHereTip", r, kCentre, {0.f, 100.f}, {420.f, 320.f});
     Theme::Icon(Theme::Node("Hand", tapHere, kTop, {0.f, -70.f}, {160.f, 160.f}), kPointUp, 130.f);
     Bubble(Theme::Node("Bubble", tapHere, kBottom, {0.f, 60.f}, {380.f, 100.f}), "hud_tap_here",
            54.f);

@@ -20,7 +20,8 @@ Text* Counter(UIRect* page, const std::string& name, float x, const std::string&
               glm::vec4 color, const std::string& shopName, Button** shop, UIRect** icon) {
     UIRect* pill = Theme::Node(name, page, kTop, {x, MiniGameLook::kBarY}, {420.f, 96.f});
     Theme::Panel(pill, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    *icon = Theme::Node("Icon", pill, kLeft, {52.f, 0.f}, {84.f, 84.f});
+    // Centred in the capsule's round end, clear of the digits.
+    *icon = Theme::Node("Icon", pill, kLeft, kCentre, {52.f, 0.f}, {84.f, 84.f});
     Theme::Icon(*icon, emoji, 56.f);
     Text* t = Theme::Number(Theme::Node("Amount", pill, kLeft, kLeft, {112.f, 0.f}, {220.f, 80.f}),
                             "0", 50.f, color);
@@ -41,10 +42,12 @@ Text* MiniGameLook::Backdrop(UIRect* page, const std::string& title, glm::vec4 g
                  Theme::Glow());
     UIRect* ribbon = Theme::Node("Ribbon", page, kTop, {0.f, kTitleY}, {620.f, kRibbonHeight});
     Theme::Panel(ribbon, Theme::kGoldDeep, Theme::kGold, Theme::Rounded(40.f), false);
-    Text* t =
-        Theme::Label(Theme::Fill("Title", ribbon), title, Theme::kHeading, 74.f, Theme::kText);
+    // Clear of the ribbon's round ends.
+    UIRect* area = Theme::Fill("Title", ribbon);
+    area->SetSizeDelta({-60.f, 0.f});
+    Text* t = Theme::Label(area, title, Theme::kHeading, 74.f, Theme::kText);
     t->SetWrap(false);
-    t->SetBestFit(true, 44.f);
+    t->SetBestFit(true, 36.f);
     t->SetOutline(Theme::kNumberOutline, 5.f);
     return t;
 }

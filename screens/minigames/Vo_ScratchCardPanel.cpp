@@ -579,7 +579,7 @@ void Vo_ScratchCardPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* count =
         Theme::Node("TicketCount", r, kTop, {-420.f, MiniGameLook::kTitleY - 20.f}, {170.f, 90.f});
     Theme::Panel(count, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
-    Theme::Icon(Theme::Node("Icon", count, {0.f, 0.5f}, {44.f, 0.f}, {70.f, 70.f}),
+    Theme::Icon(Theme::Node("Icon", count, {0.f, 0.5f}, {0.5f, 0.5f}, {44.f, 0.f}, {70.f, 70.f}),
                 "\U0001F39F\uFE0F", 50.f);
     page->ticketText = Ref<Text>(Theme::Number(
         Theme::Node("ticketText", count, {0.f, 0.5f}, {0.f, 0.5f}, {84.f, 0.f}, {80.f, 70.f}), "0",

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewMgr.h"
@@ -76,17 +77,42 @@ void Vo_AdBanner::Apply() {
     }
     if (Strip)
         Strip->gameObject()->SetActive(showing_);
-    Zorl::ViewMgr::SetBottomInset(showing_ ? kHeight : 0.f);
+    ApplyInset();
+}
+
+void Vo_AdBanner::ApplyInset() {
+    // The strip stands on the screen's safe bottom edge; the pages stop
+    // above it.
+    float safeBottom = 0.f;
+    if (Strip && Strip->canvas())
+        safeBottom = Strip->canvas()->SafeInsets().bottom;
+    inset_ = showing_ ? kHeight + safeBottom : 0.f;
+    Zorl::ViewMgr::SetBottomInset(inset_);
+}
+
+void Vo_AdBanner::LateUpdate() {
+    // The safe area can change at any time (a turn, a browser's bars).
+    float safeBottom = 0.f;
+    if (Strip && Strip->canvas())
+        safeBottom = Strip->canvas()->SafeInsets().bottom;
+    if (showing_ && inset_ != kHeight + safeBottom)
+        ApplyInset();
 }
 
 Vo_AdBanner* Vo_AdBanner::BuildUnder(UIRect* uiRoot) {
     UIRect* holder = Theme::Fill("AdBanner", uiRoot);
+    holder->SetSafeAreaPadding(true);
     UIRect* strip =
         Theme::Node("Strip", holder, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {0.f, kHeight});
     strip->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     strip->SetSizeDelta({0.f, kHeight});
-    // It takes the presses on it, so a tap on the banner drops no coin.
+    // It takes the presses on it, so a tap on the banner drops no coin; so
+    // does its body reaching down behind a home bar.
     Theme::Paint(strip, kStripBody, nullptr, true);
+    UIRect* below = Theme::Node("Below", strip, {0.5f, 0.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 400.f});
+    below->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    below->SetSizeDelta({0.f, 400.f});
+    Theme::Paint(below, kStripBody, nullptr, true);
     UIRect* rim = Theme::Node("Rim", strip, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 5.f});
     rim->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     rim->SetSizeDelta({0.f, 5.f});

@@ -38,10 +38,13 @@ public:
     static Vo_AdBanner* BuildUnder(engine::ui::UIRect* uiRoot);
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void Apply();
+    void ApplyInset();
+    float inset_ = 0.f;
 
     static inline bool showing_ = false;
     static inline std::string adId_;

@@ -92,7 +92,7 @@ void PlayerManager::Load() {
         } else {
             engine::Log::Warning("services player record unreadable (" + bean.error().message +
                                  "); starting a new one");
-            if (!KeepAside(stored)) {
+            if (!KeepAside()) {
                 engine::Log::Error(
                     "the unreadable services player record could not be kept aside; it stays "
                     "in place and the new record is not saved");
@@ -123,14 +123,15 @@ void PlayerManager::Load() {
     Save(_playerBean.ToJson());
 }
 
-bool PlayerManager::KeepAside(const std::string& stored) {
+bool PlayerManager::KeepAside() {
     engine::KeyValueStore& prefs = engine::Storage::Prefs();
     std::string key = KEY_UNREADABLE;
     for (int slot = 2; slot <= kAsideSlots && prefs.HasKey(key); ++slot)
         key = std::string(KEY_UNREADABLE) + "." + std::to_string(slot);
     if (prefs.HasKey(key))
         engine::Log::Warning("every aside slot is taken; " + key + " is replaced");
-    if (engine::Status s = prefs.SetString(key, stored); !s) {
+    // Copied with its stored type: a record stored as a number stays one.
+    if (engine::Status s = prefs.CopyKey(KEY, key); !s) {
         engine::Log::Error("cannot keep the unreadable player record aside: " + s.error().message);
         return false;
     }

@@ -55,7 +55,7 @@ private:
     PlayerManager();
     void Load();
     // Moves an unreadable stored record to a free aside key.
-    bool KeepAside(const std::string& stored);
+    bool KeepAside();
     void Save(const std::string& json);
 
     PlayerBean _playerBean;

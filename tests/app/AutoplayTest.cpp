@@ -92,7 +92,9 @@ TEST_F(AutoplayTest, APageIsAnsweredByItsCollectButtonAfterAPauseAndNowAndThenBy
         ++choices[key];
         EXPECT_GE(lastPress - opened, Autoplay::kThinkMin - 2 * dt) << "pressed without a pause";
         page->gameObject()->SetActive(false);
-        Frames(1);
+        // Long enough for a tray tap begun now to land (the frame after, as a
+        // finger's does) before the page is back.
+        Frames(2);
     }
     EXPECT_EQ(choices["Reward/BtnClose"], 0) << "the close control is for pages with nothing else";
     EXPECT_GT(choices["Reward/BtnVideo"], 3);

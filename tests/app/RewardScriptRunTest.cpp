@@ -78,8 +78,9 @@ TEST_F(RewardScriptRunTest, AwayForAnHourTheOfflinePagePaysOneCoinPerFiveMinutes
     ASSERT_EQ(Play("wait 3\n", "--coins 10"), 0) << err;
     ASSERT_EQ(Record()["CoinAmount"], 10);
 
-    // Back after an hour: 12 coins stored.
-    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 4\n", "--clock-offset 1"), 0)
+    // Back after an hour: 12 coins stored. Their flight to the counter takes
+    // about four seconds.
+    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 6\n", "--clock-offset 1"), 0)
         << err;
     EXPECT_EQ(Record()["CoinAmount"], 22);
 
@@ -106,6 +107,26 @@ TEST_F(RewardScriptRunTest, TheCalendarSignsOnceADayAcrossRestarts) {
     ASSERT_EQ(Play("wait 4\n" + sign, "--clock-offset 24"), 0) << err;
     EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 2);
     EXPECT_FLOAT_EQ(Record()["CashAmount"].get<float>(), 2.f);
+}
+
+TEST_F(RewardScriptRunTest, ASignMadeWithTheClockAheadCountsAsTodaysWhenTheClockIsBack) {
+    const std::string sign =
+        "press btn_Daily\nwait 1\npress Vo_DailyAttendancePanel/BtnCollect\nwait 2\n"
+        "press LuckyYouPanel/BtnCollect\nwait 4\n";
+    ASSERT_EQ(Play(std::string(kWelcome) + sign, "--clock-offset 240"), 0) << err;
+    ASSERT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+
+    // Back to the true date: signed "today", so not again until tomorrow.
+    EXPECT_EQ(Play("wait 4\n" + sign), 2);
+    EXPECT_NE(err.find("not interactable"), std::string::npos) << err;
+    EXPECT_NE(err.find("signed with the clock ahead"), std::string::npos) << err;
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+
+    for (int hours : {24, 48}) {
+        ASSERT_EQ(Play("wait 4\n" + sign, "--clock-offset " + std::to_string(hours)), 0)
+            << hours << ": " << err;
+        EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1 + hours / 24);
+    }
 }
 
 TEST_F(RewardScriptRunTest, AGameClosedWithTheRewardOpenPaysItAtTheNextOpening) {

@@ -75,6 +75,9 @@ TEST(ScriptDriverParseTest, ABadLineIsReportedWithItsNumberBeforeAnythingRuns) {
         {"quit now", true, "quit takes nothing"},
         {"drag 1 2 3", true, "drag needs X1 Y1 X2 Y2"},
         {"drag 0 0 1081 5", true, "drag needs X1 Y1 X2 Y2"},
+        {"wait 1e999", true, "'1e999' is out of range"},
+        {"press 1e400 5", true, "'1e400' is out of range"},
+        {"drag 1 2 3 -1e999", true, "'-1e999' is out of range"},
     };
     for (const Case& c : cases) {
         // The bad line comes late, after good ones.
@@ -91,6 +94,41 @@ TEST(ScriptDriverParseTest, AMissingFileIsAnError) {
     auto loaded = ScriptDriver::Load("/nonexistent/steps.txt", false);
     ASSERT_FALSE(loaded.ok());
     EXPECT_NE(loaded.error().message.find("/nonexistent/steps.txt"), std::string::npos);
+}
+
+TEST(ScriptDriverParseTest, AHugeNumberIsOutOfRangeAndTheMessageStaysShort) {
+    const std::string digits(1000000, '9');
+    auto parsed = ScriptDriver::Parse("wait " + digits + "\n", "s.txt", false);
+    ASSERT_FALSE(parsed.ok());
+    const std::string& why = parsed.error().message;
+    EXPECT_EQ(why.rfind("s.txt:1: ", 0), 0u) << why.substr(0, 200);
+    EXPECT_NE(why.find("out of range"), std::string::npos) << why.substr(0, 200);
+    EXPECT_LT(why.size(), 200u) << "the line is not echoed whole";
+    // As long, but an ordinary number, it reads.
+    auto one = ScriptDriver::Parse("wait 1." + std::string(1000000, '0') + "\n", "s.txt", false);
+    ASSERT_TRUE(one.ok()) << one.error().message.substr(0, 200);
+    EXPECT_DOUBLE_EQ(one.value().Commands()[0].seconds, 1.0);
+}
+
+TEST(ScriptDriverParseTest, AFolderIsRefusedAndAByteOrderMarkIsRead) {
+    TempFolder tmp;
+    auto folder = ScriptDriver::Load(tmp.Path(), false);
+    ASSERT_FALSE(folder.ok()) << "a folder is not an empty script";
+    EXPECT_NE(folder.error().message.find(tmp.Path() + " is a folder"), std::string::npos)
+        << folder.error().message;
+
+    // An editor's byte-order mark before the first word.
+    const std::string file = tmp.Path("s.txt");
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFwait 1\nquit\n";
+    auto marked = ScriptDriver::Load(file, false);
+    ASSERT_TRUE(marked.ok()) << marked.error().message;
+    ASSERT_EQ(marked.value().Commands().size(), 2u);
+    EXPECT_EQ(marked.value().Commands()[0].kind, Kind::Wait);
+    // Only at the very start: elsewhere it is part of a word.
+    auto inside = ScriptDriver::Parse("wait 1\n\xEF\xBB\xBFquit\n", "s.txt", false);
+    ASSERT_FALSE(inside.ok());
+    EXPECT_NE(inside.error().message.find("s.txt:2: unknown command"), std::string::npos)
+        << inside.error().message;
 }
 
 // A canvas on a half-size screen, so reference units and pixels differ.
@@ -256,7 +294,7 @@ TEST_F(ScriptDriverTest, APointIsInTheReferenceFrameAndWaitsCountGameTime) {
     ASSERT_EQ(boardPresses.size(), 1u);
     EXPECT_EQ(boardPresses[0], glm::vec2(270.f, 730.f)) << "half-size screen pixels";
     EXPECT_GE(engine::Time::GameTime() - start, 1.0 - 1e-6);
-    EXPECT_LT(engine::Time::GameTime() - start, 1.0 + 4 * dt);
+    EXPECT_LT(engine::Time::GameTime() - start, 1.0 + 5.5 * dt);
 }
 
 TEST_F(ScriptDriverTest, ADumpListsTheVisibleElementsInReferenceUnits) {

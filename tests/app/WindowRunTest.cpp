@@ -337,6 +337,107 @@ TEST_F(WindowRunTest, AScriptPressesInTheWindowAndItsScreenshotMatchesItsDump) {
     EXPECT_TRUE(found) << "the press opened no received-coins page";
 }
 
+// A press on a page's button closes the page and nothing else: the board
+// under it never takes the press as a tap (which would spend a coin and drop
+// it). A real mouse click, whose press and release come within one frame,
+// and a finger's tap that a script sends through the window's event queue.
+TEST_F(WindowRunTest, APressOnAPagesButtonNeverTapsTheTrayByMouseOrFinger) {
+    const fs::path opened = dir / "opened.json";
+    const fs::path clicked = dir / "clicked.json";
+    const fs::path tapped = dir / "tapped.json";
+    // A fresh save: the welcome tip and its gift, then the jackpot page
+    // twice, its GOT IT! button at (540, 1362) of the reference frame.
+    std::ofstream(dir / "s.txt") << "wait 4\npress btn_go\nwait 2\npress BtnCollect\nwait 3\n"
+                                    "press btn_Jackpot\nwait 2\ndump "
+                                 << opened.string() << "\nwait 5\ndump " << clicked.string()
+                                 << "\npress btn_Jackpot\nwait 2\npress 540 1362\nwait 3\ndump "
+                                 << tapped.string() << "\nquit\n";
+    Start({"--fixed-dt", "0.0166667", "--seconds", "200", "--seed", "3", "--stats", "--script",
+           (dir / "s.txt").string(), "--data-dir", dir.string()});
+    // A loaded machine may take minutes over the first seconds of the game.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(480);
+    while (!fs::exists(opened) && Running() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(opened)) << Stderr();
+    const std::string wid =
+        Run("xdotool search --onlyvisible --name 'Coin Pusher' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(wid.empty());
+    Run("xdotool mousemove --window " + wid.substr(0, wid.find('\n')) +
+        " 270 681 click 1 2>/dev/null");
+    ASSERT_EQ(Wait(480), 0) << Stderr();
+
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    auto jackpotShown = [](const nlohmann::json& dump) {
+        for (const auto& e : dump["elements"])
+            if (e["path"].get<std::string>().find("Vo_JackpotTipPanel") != std::string::npos)
+                return true;
+        return false;
+    };
+    const nlohmann::json before = read(opened), afterClick = read(clicked), afterTap = read(tapped);
+    ASSERT_TRUE(before.is_object() && afterClick.is_object() && afterTap.is_object());
+    ASSERT_TRUE(jackpotShown(before));
+    EXPECT_EQ(before["coins"], 100) << "the welcome gift";
+    EXPECT_FALSE(jackpotShown(afterClick)) << "the click closed the page";
+    EXPECT_FALSE(jackpotShown(afterTap)) << "the tap closed the page";
+    // Won coins may only add; a tap on the tray would take one.
+    EXPECT_GE(afterClick["coins"].get<int>(), 100) << "the click dropped a coin";
+    EXPECT_GE(afterTap["coins"].get<int>(), 100) << "the tap dropped a coin";
+    auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << Stdout();
+    EXPECT_EQ(stats["coins_dropped"], 0);
+    EXPECT_EQ(stats["meter"]["dropped"], 0);
+}
+
+// F11 with no window manager (as here): the window keeps its size, and the
+// game keeps drawing the whole picture into it.
+TEST_F(WindowRunTest, FullScreenWithoutAWindowManagerShowsTheWholePicture) {
+    const fs::path marker = dir / "marker.json";
+    const fs::path shot = dir / "shot.png";
+    SeedRecord(888, false);
+    std::ofstream(dir / "s.txt") << "wait 3\ndump " << marker.string() << "\nwait 2\nscreenshot "
+                                 << shot.string() << "\nquit\n";
+    Start({"--fixed-dt", "0.0166667", "--seconds", "100", "--seed", "2", "--stats", "--script",
+           (dir / "s.txt").string(), "--data-dir", dir.string()});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(480);
+    while (!fs::exists(marker) && Running() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(marker)) << Stderr();
+    const std::string wid =
+        Run("xdotool search --onlyvisible --name 'Coin Pusher' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(wid.empty());
+    Run("xdotool key --window " + wid.substr(0, wid.find('\n')) + " F11 2>/dev/null");
+    ASSERT_EQ(Wait(480), 0) << Stderr();
+
+    auto png = engine::PngFile::Read(shot.string());
+    ASSERT_TRUE(png.ok()) << png.error().message;
+    const engine::text::Image& img = png.value();
+    ASSERT_EQ(img.Width(), 540);
+    ASSERT_EQ(img.Height(), 960);
+    // The board's gold fills much of the lower half, and the coin counter's
+    // digits are where the layout of a 540 x 960 window puts them.
+    int gold = 0;
+    for (int y = 480; y < 960; y += 2)
+        for (int x = 0; x < 540; x += 2) {
+            const auto c = img.At(x, y);
+            gold += c.r > 170 && c.g > 100 && c.b < 110 && c.r > c.g;
+        }
+    EXPECT_GT(gold, 3000);
+    auto stats = nlohmann::json::parse(Stdout(), nullptr, false);
+    ASSERT_TRUE(stats.is_object()) << Stdout();
+    const auto& r = stats["hud"]["coins"];
+    ASSERT_TRUE(r.is_array()) << stats.dump();
+    int bright = 0;
+    for (int y = r[1].get<int>(); y < r[1].get<int>() + r[3].get<int>(); ++y)
+        for (int x = r[0].get<int>(); x < r[0].get<int>() + r[2].get<int>(); ++x) {
+            const auto c = img.At(x, y);
+            bright += (c.r + c.g + c.b) > 450;
+        }
+    EXPECT_GT(bright, r[2].get<int>() * r[3].get<int>() / 20);
+}
+
 TEST_F(WindowRunTest, WithoutADisplayTheGameSaysSoAndExits) {
     const std::string cmd = "SDL_VIDEODRIVER=x11 DISPLAY=:9999 " + std::string(COIN_BINARY_DIR) +
                             "/bin/coinpusher --frames 5 --data-dir " + dir.string() +

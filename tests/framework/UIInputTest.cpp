@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -166,6 +167,58 @@ TEST_F(UIInputTest, APassThroughClickReachesTheButtonBeneathOnce) {
     Click({540.f, 960.f});
     EXPECT_EQ(clicks, 2) << "two pass-throughs above each other still deliver once";
     EXPECT_EQ(own->clicks, 2);
+}
+
+// A page whose button closes it (it stops blocking at once, as a fading page
+// does): a press that starts on the page never reaches the board, whether its
+// release comes in the same frame, lands elsewhere, or ends a drag onto the
+// board. Presses enter as the window's and the drivers' do.
+TEST_F(UIInputTest, APressThatStartsOnAClosingPageNeverReachesTheBoard) {
+    using Kind = engine::Input::PointerEvent::Kind;
+    engine::GameObject* canvas = MakeCanvas("Popup", true);
+    auto* group = canvas->AddComponent<engine::ui::CanvasGroup>();
+    auto* button = Box(canvas, "BtnCollect")->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] {
+        ++clicks;
+        group->SetBlocksRaycasts(false);
+    });
+    std::vector<glm::vec2> boardTaps;
+    loop->AddStep(engine::FramePhase::Update, [&] {
+        if (engine::Input::GetMouseButtonDown() && !Zorl::CheckClickUIObj::CheckGuiRaycastObjects())
+            boardTaps.push_back(engine::Input::mousePosition());
+    });
+    const glm::vec2 onButton{540.f, 960.f}, onBoard{540.f, 1700.f};
+    const struct {
+        const char* name;
+        std::vector<engine::Input::PointerEvent> events;
+    } cases[] = {
+        {"a click within one frame", {{Kind::Down, onButton, {}}, {Kind::Up, onButton, {}}}},
+        {"released on the board",
+         {{Kind::Down, onButton, {}}, {Kind::Move, onBoard, {}}, {Kind::Up, onBoard, {}}}},
+        {"a drag onto the board",
+         {{Kind::Down, onButton, {}},
+          {Kind::Move, {540.f, 1200.f}, {}},
+          {Kind::Move, {540.f, 1500.f}, {}},
+          {Kind::Move, onBoard, {}},
+          {Kind::Up, onBoard, {}}}},
+    };
+    for (const auto& c : cases) {
+        group->SetBlocksRaycasts(true);
+        for (const auto& e : c.events)
+            engine::Input::Queue(e);
+        Frames(1);
+        EXPECT_TRUE(boardTaps.empty()) << c.name;
+        Frames(static_cast<int>(c.events.size()));
+        EXPECT_TRUE(boardTaps.empty()) << c.name;
+    }
+    EXPECT_EQ(clicks, 1) << "only the release on the button clicks it";
+    // With the page gone a press there is the board's.
+    group->SetBlocksRaycasts(false);
+    engine::Input::Queue({Kind::Down, onButton, {}});
+    engine::Input::Queue({Kind::Up, onButton, {}});
+    Frames(2);
+    EXPECT_EQ(boardTaps, std::vector<glm::vec2>{onButton});
 }
 
 }  // namespace

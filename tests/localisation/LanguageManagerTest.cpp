@@ -56,6 +56,21 @@ TEST_F(LanguageManagerTest, AStoredNameThatIsNoLanguageIsReplacedByTheSystemLang
     }
 }
 
+// A language stored as a number is logged as that number and kept aside
+// with its type before the device's language replaces it.
+TEST_F(LanguageManagerTest, ALanguageStoredAsANumberIsLoggedAndKeptAsStored) {
+    UseRows({});
+    Store().SetInt(LanguageManager::kStoreKey, 7);
+    systemLanguage = "Spanish";
+    EXPECT_EQ(Restart().languageKey, LanguageType::Spanish);
+    EXPECT_EQ(Store().GetInt("CurrentLanguage.unreadable"), 7);
+    EXPECT_TRUE(
+        Logged("stored \"CurrentLanguage\" 7 is not a language (kept under "
+               "CurrentLanguage.unreadable)",
+               engine::LogLevel::Warning));
+    EXPECT_EQ(Store().GetString(LanguageManager::kStoreKey), "Spanish");
+}
+
 TEST_F(LanguageManagerTest, TheLookupFallsBackToEnglishThenToTheKey) {
     UseRows(
         {{"hello", {{LanguageType::English, "Hello"}, {LanguageType::French, "Bonjour"}}},

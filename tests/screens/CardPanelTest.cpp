@@ -367,7 +367,8 @@ protected:
 
 TEST_F(CardPanelAutoplayTest, TheAutoplayPlaysTheGameThroughItsPageToTheEnd) {
     int playedOn = 0;
-    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    // Playing on is a coin toss at each offer: enough seeds for some heads.
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         autoplay.Seed(seed);
         Vo_CardPanel* page = Open(12.f, false);

@@ -211,6 +211,44 @@ TEST_F(DailyAttendanceTest, ARewardNotCollectedIsOfferedAgainAtTheNextOpening) {
     EXPECT_EQ(page->SignableSlot(), 2) << "today's sign is still there";
 }
 
+// Slot 14 ends a cycle: the first new day after it starts the count at 0
+// again, which must not make its unpaid reward look stale.
+TEST_F(DailyAttendanceTest, TheFourteenthRewardPutOffIntoANewCycleIsOfferedUntilPaid) {
+    StartPlaying();
+    SignedYesterday(13);
+    auto* page = Open();
+    ASSERT_EQ(page->SignableSlot(), 13);
+    PressButton(page->ClaimBtn);
+    ASSERT_TRUE(PopupUp(page));
+    // The game closed with the pop-up open (it has no close of its own).
+    page->Hide();
+    Seconds(0.6);
+    const int coins = mgr->Info->CoinAmount;
+    const float cash = mgr->Info->CashAmount;
+
+    for (int later = 1; later <= 2; ++later) {
+        now = now.AddDays(1);
+        page = Open();
+        ASSERT_TRUE(PopupUp(page)) << "day " << later;
+        EXPECT_EQ(page->ReceiveAmount->text(), "x" + std::to_string(Reward(14).coin));
+        EXPECT_EQ(page->ReceiveAmount2->text(), "x" + std::to_string(Reward(14).cash));
+        EXPECT_EQ(Store().GetInt(kDay), 0) << "the new cycle has begun";
+        if (later == 1) {
+            page->Hide();
+            Seconds(0.6);
+        }
+    }
+    Collect(page);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + Reward(14).coin);
+    EXPECT_FLOAT_EQ(mgr->Info->CashAmount, cash + static_cast<float>(Reward(14).cash));
+    EXPECT_FALSE(Store().HasKey(kOwed));
+    EXPECT_FALSE(Logged("not the slot last signed", engine::LogLevel::Warning));
+
+    page = Open();
+    EXPECT_FALSE(PopupUp(page));
+    EXPECT_EQ(page->SignableSlot(), 0) << "slot 1 of the new cycle";
+}
+
 TEST_F(DailyAttendanceTest, WithoutARewardTableTheCalendarShowsAndPaysNothingAndKeepsTheDebt) {
     StartPlaying();
     auto* page = Zorl::ViewMgr::GetViewPage<Vo_DailyAttendancePanel>();

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "ScreenInk.h"
 #include "app/SavingNotice.h"
+#include "app/UiLocator.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/sdk/ad/AdPresenter.h"
 #include "engine/ui/ScratchSurface.h"
@@ -107,11 +110,94 @@ void CheckText(const engine::ui::Text& text, const std::string& where, bool righ
     }
 }
 
+std::string NameOf(const engine::GameObject* go) {
+    const auto* r = go->GetComponent<engine::ui::UIRect>();
+    return r ? UiLocator::PathOf(r) : go->name();
+}
+
+// Overlaps that are meant to be, each with its reason: object names or path
+// ends of the two, either way round.
+const screenink::Allowed kAllowed[] = {
+    {"Badge/Count", "", "a count badge sits on its control's corner, over its icon"},
+    {"Tips(Clone)/Text", "", "a toast shows for a moment over whatever is on screen"},
+};
+
+bool Allowed(const std::string& a, const std::string& b) {
+    for (const screenink::Allowed& al : kAllowed) {
+        const bool aa = screenink::EndsWith(a, al.a) && (!*al.b || screenink::EndsWith(b, al.b));
+        const bool bb = screenink::EndsWith(b, al.a) && (!*al.b || screenink::EndsWith(a, al.b));
+        if (aa || bb)
+            return true;
+    }
+    return false;
+}
+
+// Texts, icons and controls of `root` cut by the screen's unsafe edges.
+void CheckSafeArea(const screenink::Frame& f, const engine::GameObject* root,
+                   const std::string& where) {
+    using screenink::Covers;
+    const engine::ui::Rect safe = screenink::SafeScreen();
+    const engine::ui::Rect slack{safe.x - 1.f, safe.y - 1.f, safe.width + 2.f, safe.height + 2.f};
+    for (const screenink::Ink& ink : f.inks) {
+        if (!screenink::Under(ink.source, root))
+            continue;
+        EXPECT_TRUE(Covers(slack, ink.box))
+            << where << " " << NameOf(ink.source) << " \"" << ink.text << "\" is drawn at x "
+            << ink.box.xMin() << ".." << ink.box.xMax() << ", y " << ink.box.yMin() << ".."
+            << ink.box.yMax() << ", outside the safe area x " << safe.xMin() << ".." << safe.xMax()
+            << ", y " << safe.yMin() << ".." << safe.yMax();
+    }
+    for (const auto& [go, box] : f.controls) {
+        if (!screenink::Under(go, root))
+            continue;
+        EXPECT_TRUE(Covers(slack, box))
+            << where << " control " << NameOf(go) << " at x " << box.xMin() << ".." << box.xMax()
+            << ", y " << box.yMin() << ".." << box.yMax() << " reaches outside the safe area x "
+            << safe.xMin() << ".." << safe.xMax() << ", y " << safe.yMin() << ".." << safe.yMax();
+    }
+}
+
+// Texts and icons drawn over each other where both show (nothing opaque
+// drawn later hides the place), on one page or across pages.
+void CheckOverlaps(const screenink::Frame& f, const engine::GameObject* root,
+                   const std::string& where) {
+    using screenink::Intersect;
+    auto overlapAt = [](const screenink::Ink& a,
+                        const screenink::Ink& b) -> std::optional<engine::ui::Rect> {
+        if (!a.box.Overlaps(b.box))
+            return std::nullopt;
+        for (const auto& ga : a.glyphs)
+            for (const auto& gb : b.glyphs)
+                if (screenink::Overlap(ga, gb))
+                    return Intersect(ga.box, gb.box);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < f.inks.size(); ++i) {
+        const screenink::Ink& a = f.inks[i];
+        const bool aMine = screenink::Under(a.source, root);
+        for (size_t j = i + 1; j < f.inks.size(); ++j) {
+            const screenink::Ink& b = f.inks[j];
+            if (!aMine && !screenink::Under(b.source, root))
+                continue;
+            const auto at = overlapAt(a, b);
+            if (!at || screenink::Hidden(f, *at, a.order))
+                continue;
+            const std::string na = NameOf(a.source), nb = NameOf(b.source);
+            EXPECT_TRUE(Allowed(na, nb))
+                << where << " \"" << b.text << "\" (" << nb << ") is drawn over \"" << a.text
+                << "\" (" << na << ") at x " << at->xMin() << ".." << at->xMax() << ", y "
+                << at->yMin() << ".." << at->yMax();
+        }
+    }
+}
+
 class LanguagePagesTest : public ScreenFixture,
-                          public ::testing::WithParamInterface<std::tuple<size_t, int>> {
+                          public ::testing::WithParamInterface<std::tuple<size_t, int, size_t>> {
 public:
     // Checks every text shown under `root` now; `state` names what is shown.
-    void Look(engine::GameObject* root, const std::string& state = "") {
+    // `overlaps` is false for a state that shows together parts a player
+    // never sees at once, only to check their texts.
+    void Look(engine::GameObject* root, const std::string& state = "", bool overlaps = true) {
         ASSERT_NE(root, nullptr) << where_ << " " << state;
         Frames(1);
         const std::string where = where_ + (state.empty() ? "" : " (" + state + ")");
@@ -126,6 +212,10 @@ public:
         }
         EXPECT_TRUE(any) << where << " shows no text";
         table_->ExpectShownFromTable(root, where);
+        const screenink::Frame frame = screenink::Capture();
+        CheckSafeArea(frame, root, where);
+        if (overlaps)
+            CheckOverlaps(frame, root, where);
     }
     void Wait(double seconds) { Seconds(seconds); }
     void Tap(const engine::Ref<engine::ui::Button>& b) { PressButton(b); }
@@ -136,14 +226,22 @@ protected:
         Vo_AdBanner::HideBanner();
         Vo_AdBanner::Reset();
         LanguageManager::ResetInstance();
+        engine::SafeArea::Reset();
         ScreenFixture::TearDown();
     }
-    void Start(LanguageType language, const std::string& page) {
+    void Start(LanguageType language, const std::string& page, const screenink::Shape& shape) {
+        engine::ui::Canvas::SetScreenSize(shape.screen);
+        engine::Input::SetScreenSize(shape.screen);
+        engine::SafeArea::SetInsets(shape.insets);
         LanguageManager::ResetInstance();
         Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(language));
         BootAndStart();
         ASSERT_EQ(LanguageManager::Instance()->languageKey, language);
-        where_ = page + " in " + std::string(LanguageTypes::Name(language)) + ":";
+        // Every page but the HUD opens after the first-run welcome is gone.
+        if (Hud())
+            Hud()->FirstEnterTip->SetActive(false);
+        where_ =
+            page + " in " + std::string(LanguageTypes::Name(language)) + " at " + shape.name + ":";
         table_.emplace(language);
     }
 
@@ -194,11 +292,22 @@ void ScratchCard(LanguagePagesTest& t, Vo_ScratchCardPanel* page, size_t matches
 const LanguagePage kPages[] = {
     {"Hud",
      [](LanguagePagesTest& t) {
+         // The preload page done fading out.
+         t.Wait(0.6);
          Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
-         for (auto* tip :
-              {&hud->FirstEnterTip, &hud->TapHereTip, &hud->CollectTip, &hud->OutOfCoinTip})
+         const engine::Ref<engine::GameObject>* tips[] = {&hud->FirstEnterTip, &hud->TapHereTip,
+                                                          &hud->CollectTip, &hud->OutOfCoinTip};
+         for (auto* tip : tips)
              (*tip)->SetActive(true);
-         t.Look(hud->gameObject());
+         t.Look(hud->gameObject(), "every tip", false);
+         // The guide shows one tip at a time.
+         for (auto* tip : tips)
+             (*tip)->SetActive(false);
+         for (auto* tip : tips) {
+             (*tip)->SetActive(true);
+             t.Look(hud->gameObject(), (*tip)->name());
+             (*tip)->SetActive(false);
+         }
          // The regeneration countdown shown below 30 coins.
          t.Mgr()->Info->CoinAmount = 5;
          t.Wait(1.0);
@@ -223,6 +332,10 @@ const LanguagePage kPages[] = {
          t.Look(page->gameObject());
          page->CollectTip->SetActive(true);
          t.Look(page->gameObject(), "collect tip");
+         page->CollectTip->SetActive(false);
+         Vo_AdBanner::ShowBanner("banner");
+         t.Wait(0.1);
+         t.Look(page->gameObject(), "banner up");
      }},
     {"Offers",
      [](LanguagePagesTest& t) {
@@ -234,6 +347,10 @@ const LanguagePage kPages[] = {
              t.Wait(Vo_Looper::kSlideSeconds + 0.1);
              t.Look(bubble->gameObject(), "offer " + std::to_string(i));
          }
+         // A pop-up over the bubble leaves none of its texts cut beside it.
+         auto* boost = ShowPage<Vo_BoostPanel>();
+         t.Wait(0.6);
+         t.Look(boost->gameObject(), "under the boosts");
      }},
     {"Meter",
      [](LanguagePagesTest& t) {
@@ -278,7 +395,7 @@ const LanguagePage kPages[] = {
          t.Look(page->gameObject());
          page->CollectTip->SetActive(true);
          page->VideoPanel->SetActive(true);
-         t.Look(page->gameObject(), "tip and video offer");
+         t.Look(page->gameObject(), "tip and video offer", false);
      }},
     {"DailyQuest",
      [](LanguagePagesTest& t) {
@@ -343,12 +460,13 @@ const LanguagePage kPages[] = {
          t.Look(page->gameObject());
          page->StartSpin(false, 0, 1);
          t.Wait(0.05);
+         t.Look(page->gameObject(), "spinning");
          // Every part at once: the spin and video areas, the spin's label
          // and the reward.
          for (engine::GameObject* go : {page->Spin.Get(), page->SpinAd.Get(),
                                         page->spinningLabel.Get(), page->Reward_root->gameObject()})
              go->SetActive(true);
-         t.Look(page->gameObject(), "every part");
+         t.Look(page->gameObject(), "every part", false);
      }},
     {"FlipCards",
      [](LanguagePagesTest& t) {
@@ -362,11 +480,17 @@ const LanguagePage kPages[] = {
          t.Wait(2.3);
          EXPECT_TRUE(page->OfferShown());
          t.Look(page->gameObject(), "offer");
+         t.Tap(page->btn_Claim);
+         t.Wait(1.0);
+         t.Look(page->gameObject(), "claimed");
+         t.Tap(page->btn_Open);
+         t.Wait(2.7);
+         t.Look(page->gameObject(), "chest opened");
          // The claimed chest's texts, shown together.
          SetActive(page->OpenReward.Get());
          SetActive(page->btn_Open ? page->btn_Open->transform()->parent() : nullptr);
          SetActive(page->btn_Back.Get());
-         t.Look(page->gameObject(), "claimed chest");
+         t.Look(page->gameObject(), "claimed chest", false);
      }},
     {"AdPage",
      [](LanguagePagesTest& t) {
@@ -395,19 +519,38 @@ const LanguagePage kPages[] = {
      }},
 };
 
-TEST_P(LanguagePagesTest, EveryVisibleTextIsDrawnWholeInsideItsBox) {
+TEST_P(LanguagePagesTest, EveryVisibleTextIsDrawnWholeInsideItsBoxAndClearOfTheOthers) {
     const LanguagePage& page = kPages[std::get<0>(GetParam())];
-    Start(static_cast<LanguageType>(std::get<1>(GetParam())), page.name);
+    Start(static_cast<LanguageType>(std::get<1>(GetParam())), page.name,
+          screenink::kShapes[std::get<2>(GetParam())]);
     page.show(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, LanguagePagesTest,
-                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kPages)),
-                                            ::testing::Range(1, LanguageTypes::kCount)),
-                         [](const ::testing::TestParamInfo<std::tuple<size_t, int>>& p) {
-                             return std::string(kPages[std::get<0>(p.param)].name) + "_" +
-                                    std::string(LanguageTypes::Name(
-                                        static_cast<LanguageType>(std::get<1>(p.param))));
-                         });
+// Every page in every language at 9:16; at the other shapes, languages of
+// each kind of script and length: the longest Latin lines (German), Arabic
+// right to left, Japanese, Thai and Cyrillic.
+std::vector<std::tuple<size_t, int, size_t>> Cases() {
+    const LanguageType kSubset[] = {LanguageType::English, LanguageType::Arabic,
+                                    LanguageType::German,  LanguageType::Japanese,
+                                    LanguageType::Thai,    LanguageType::Russian};
+    std::vector<std::tuple<size_t, int, size_t>> out;
+    for (size_t page = 0; page < std::size(kPages); ++page) {
+        for (int language = 1; language < LanguageTypes::kCount; ++language)
+            out.emplace_back(page, language, 0);
+        for (size_t shape = 1; shape < std::size(screenink::kShapes); ++shape)
+            for (LanguageType language : kSubset)
+                out.emplace_back(page, static_cast<int>(language), shape);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LanguagePagesTest, ::testing::ValuesIn(Cases()),
+    [](const ::testing::TestParamInfo<std::tuple<size_t, int, size_t>>& p) {
+        const size_t shape = std::get<2>(p.param);
+        return std::string(kPages[std::get<0>(p.param)].name) + "_" +
+               std::string(LanguageTypes::Name(static_cast<LanguageType>(std::get<1>(p.param)))) +
+               (shape == 0 ? "" : std::string("_") + screenink::kShapes[shape].name);
+    });
 
 }  // namespace

@@ -125,8 +125,10 @@ TEST(WindowLayoutTest, TheGameKeepsAPortraitViewport) {
     } cases[] = {
         {540, 960, {0, 0, 540, 960}},       // exactly 9:16
         {1080, 2400, {0, 0, 1080, 2400}},   // a taller phone: all of it
-        {1920, 1080, {656, 0, 607, 1080}},  // landscape: pillar-boxed
-        {1000, 1000, {219, 0, 562, 1000}}, {0, 0, {0, 0, 0, 0}},
+        {412, 960, {0, 0, 412, 960}},       // 9:21
+        {720, 960, {0, 0, 720, 960}},       // a 3:4 tablet: all of it
+        {1920, 1080, {555, 0, 810, 1080}},  // landscape: pillar-boxed to 3:4
+        {1000, 1000, {125, 0, 750, 1000}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const engine::GameViewport v = engine::Window::FitPortrait(c.w, c.h);

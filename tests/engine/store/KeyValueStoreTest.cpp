@@ -1,5 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "engine/core/QuotedValue.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -658,6 +660,59 @@ TEST_P(StoreSemanticsTest, CopyKeyKeepsTypeAndValueAndSameValueComparesBoth) {
 
     EXPECT_FALSE(store->CopyKey("missing", "x").ok());
     EXPECT_FALSE(store->HasKey("x"));
+}
+
+// Values written by other code or damaged on disk are shown as they are, so
+// that a log line says what was found, not what a typed Get made of it.
+TEST_F(StoreDirTest, ShownValueWritesWhatIsStoredForALog) {
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("int", -7).ok());
+    ASSERT_TRUE(store->SetFloat("float", 2.5f).ok());
+    ASSERT_TRUE(store->SetString("text", "1").ok());
+    ASSERT_TRUE(store->SetString("quote", "a\"b\\c\n").ok());
+    ASSERT_TRUE(store->SetString("empty", "").ok());
+    ASSERT_TRUE(store->SetString("long", std::string(1 << 20, 'x')).ok());
+    // A two-byte letter across the cut.
+    ASSERT_TRUE(
+        store->SetString("utf8", std::string(engine::kQuotedBytes - 1, 'x') + "\xC3\xA9yz").ok());
+    ASSERT_TRUE(store->SetInt("wide", 0).ok());
+    ASSERT_TRUE(store->SetInt("null", 0).ok());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE kv SET value = 4611686018427387904 WHERE key = 'wide';"
+                           "UPDATE kv SET value = NULL WHERE key = 'null'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const std::map<std::string, std::string> shown = {
+        {"int", "-7"},
+        {"float", "2.5"},
+        {"text", "\"1\""},
+        {"quote", "\"a\\\"b\\\\c\\x0A\""},
+        {"empty", "\"\""},
+        {"long", "\"" + std::string(engine::kQuotedBytes, 'x') + "\"... (cut from 1048576 bytes)"},
+        {"utf8", "\"" + std::string(engine::kQuotedBytes - 1, 'x') + "\"... (cut from " +
+                     std::to_string(engine::kQuotedBytes + 3) + " bytes)"},
+        {"wide", "4611686018427387904"},
+        {"null", "NULL"},
+        {"missing", "(nothing)"},
+    };
+    for (const auto& [key, expected] : shown)
+        EXPECT_EQ(store->ShownValue(key), expected) << key;
+    // Values no typed Get can take read as the fallback, never as 0.
+    EXPECT_EQ(store->GetInt("wide", 3), 3);
+    EXPECT_EQ(store->GetInt("null", 3), 3);
+    EXPECT_EQ(store->GetInt("float", 3), 3);
+    ASSERT_TRUE(store->SetFloat("nullFloat", 1.f).ok());
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = NULL WHERE key = 'nullFloat'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(store->GetFloat("nullFloat", 3.f), 3.f);
 }
 
 // A process that wrote `values` and died without closing the store, so that

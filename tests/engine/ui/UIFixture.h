@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/device/SafeArea.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -29,9 +30,11 @@ protected:
         engine::World::Main().Reset();
         EventSystem::Main().Reset();
         Canvas::SetScreenSize({1080.f, 1920.f});
+        engine::SafeArea::Reset();
         engine::ui::UIDrawList::Main().Clear();
     }
     void TearDown() override {
+        engine::SafeArea::Reset();
         EventSystem::Main().Reset();
         engine::World::Main().Reset();
         engine::ui::UIDrawList::Main().Clear();

@@ -128,6 +128,89 @@ TEST_F(UIRectLayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     }
 }
 
+struct ShapeCase {
+    const char* name;
+    glm::vec2 screen;               // pixels
+    engine::SafeAreaInsets insets;  // pixels
+    glm::vec2 canvasSize;           // canvas units
+};
+
+TEST_F(UIRectLayoutTest, AnExpandingCanvasKeepsTheWholeReferenceInsideTheSafeArea) {
+    const ShapeCase cases[] = {
+        {"9:16", {540, 960}, {}, {1080, 1920}},
+        {"9:19.5", {443, 960}, {}, {1080, 2340.3f}},
+        {"9:21", {412, 960}, {}, {1080, 2516.5f}},
+        {"3:4", {720, 960}, {}, {1440, 1920}},
+        // A notch and a home bar: the canvas grows so that the safe part is
+        // still 1080 wide.
+        {"9:19.5 notched", {443, 960}, {0, 47, 0, 34}, {1080, 2340.3f}},
+        // A 9:16 screen with insets: the safe part keeps 1920 units of height.
+        {"9:16 notched", {540, 960}, {0, 48, 0, 48}, {1200, 2133.3f}},
+        // Insets larger than half the screen are shrunk to half of it.
+        {"too much", {540, 960}, {0, 600, 0, 600}, {2160, 3840}},
+    };
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetScaleMode(Canvas::ScaleMode::Expand);
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SafeArea::SetInsets(c.insets);
+        Canvas::SetScreenSize(c.screen);
+        EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 0.2f);
+        EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 0.2f);
+        const Rect safe = canvas->SafeRect();
+        EXPECT_GE(safe.width, 1080.f - 1e-2f);
+        EXPECT_GE(safe.height, 1920.f - 1e-2f);
+        EXPECT_TRUE(std::fabs(safe.width - 1080.f) < 1e-2f ||
+                    std::fabs(safe.height - 1920.f) < 1e-2f);
+        ExpectRect(canvas->rect()->ScreenRect(), 0, 0, c.screen.x, c.screen.y);
+    }
+}
+
+TEST_F(UIRectLayoutTest, APaddedPageKeepsItsChildrenInsideTheSafeAreaAndFollowsItsChanges) {
+    Canvas::SetScreenSize({443, 960});
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetScaleMode(Canvas::ScaleMode::Expand);
+    UIRect* page = UIRect::Create("Page", canvas->rect());
+    page->Stretch();
+    page->SetSafeAreaPadding(true);
+    // A close control in the top-right corner and a bar along the bottom.
+    UIRect* close = UIRect::Create("Close", page);
+    close->SetAnchors({1, 1}, {1, 1});
+    close->SetPivot({1, 1});
+    close->SetSizeDelta({110, 110});
+    UIRect* bar = UIRect::Create("Bar", page);
+    bar->SetAnchors({0, 0}, {1, 0});
+    bar->SetPivot({0.5f, 0});
+    bar->SetSizeDelta({0, 100});
+    UIRect* dim = UIRect::Create("Dim", page);
+    dim->Stretch();
+    dim->SetIgnoresParentPadding(true);
+
+    const glm::vec2 screen{443, 960};
+    // Pixels: a notch and rounded corners, then a landscape-style side notch.
+    const engine::SafeAreaInsets insets[] = {{0, 0, 0, 0}, {0, 47, 0, 34}, {44, 20, 10, 21}};
+    for (const engine::SafeAreaInsets& in : insets) {
+        SCOPED_TRACE(testing::Message()
+                     << in.left << "," << in.top << "," << in.right << "," << in.bottom);
+        engine::SafeArea::SetInsets(in);
+        ExpectRect(page->ScreenRect(), 0, 0, screen.x, screen.y);
+        ExpectRect(dim->ScreenRect(), 0, 0, screen.x, screen.y);
+        const Rect c = close->ScreenRect();
+        EXPECT_NEAR(c.xMax(), screen.x - in.right, 1e-2f);
+        EXPECT_NEAR(c.yMin(), in.top, 1e-2f);
+        const Rect b = bar->ScreenRect();
+        EXPECT_NEAR(b.xMin(), in.left, 1e-2f);
+        EXPECT_NEAR(b.xMax(), screen.x - in.right, 1e-2f);
+        EXPECT_NEAR(b.yMax(), screen.y - in.bottom, 1e-2f);
+    }
+    // A rect that already stands clear of an edge is not padded there again.
+    engine::SafeArea::SetInsets({0, 0, 0, 34});
+    page->SetSizeDelta({0, -200});
+    page->SetAnchoredPosition({0, 100});
+    EXPECT_NEAR(bar->ScreenRect().yMax(), page->ScreenRect().yMax(), 1e-2f);
+    engine::SafeArea::Reset();
+}
+
 TEST_F(UIRectLayoutTest, ScreenAndLocalPointsConvertBothWaysThroughRotationAndScale) {
     Canvas::SetScreenSize({540, 960});
     Canvas* canvas = MakeCanvas("Canvas");

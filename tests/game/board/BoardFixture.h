@@ -42,7 +42,9 @@ protected:
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(GameScenes::kCameraPosition);
         cam->transform()->SetEulerAngles(GameScenes::kCameraEuler);
-        cam->AddComponent<engine::Camera>()->fieldOfView = GameScenes::kCameraFov;
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->fieldOfView = GameScenes::kCameraFov;
+        camera->minWidthAspect = GameScenes::kCameraMinWidthAspect;
     }
     void TearDown() override {
         engine::World::Main().Reset();

@@ -1,5 +1,7 @@
 #include "game/state/Vo_GameMgr.h"
 
+#include <climits>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/board/CoinChipAnim.h"
@@ -125,6 +127,56 @@ TEST_F(GameMgrTest, TicketDebitsClampAtZero) {
     EXPECT_TRUE(mgr->AddSpinWheelCount(2, {}, false));
     EXPECT_EQ(Info().SpinWheelCount, 3);
     EXPECT_EQ(Vo_SaveInfo().SpinWheelCount, 3);
+}
+
+// A balance at the top stays there: neither a page's credit nor a landing
+// coin wraps it to a debt, and the meter counts only what the balance took.
+TEST_F(GameMgrTest, CoinCreditsSaturateAtTheTopOfTheBalance) {
+    engine::Transform* hud = engine::GameObject::Create("hud")->transform();
+    Info().CoinAmount = INT_MAX - 60;
+    mgr->AddCoinUI(100, {}, {}, hud, nullptr, MeterSource::Shop);
+    EXPECT_EQ(Info().CoinAmount, INT_MAX);
+    EXPECT_EQ(Info().Meter().AllTime().Gained(MeterSource::Shop), 60);
+    EXPECT_EQ(Vo_SaveInfo().CoinAmount, INT_MAX);
+
+    Info().CoinAmount = INT_MAX - 2;
+    mgr->AddCoin(5, {}, MeterSource::Front);
+    Seconds(3.0);
+    EXPECT_EQ(Info().CoinAmount, INT_MAX);
+    EXPECT_EQ(Info().Meter().AllTime().Gained(MeterSource::Front), 2);
+    EXPECT_EQ(Vo_SaveInfo().CoinAmount, INT_MAX);
+    // Spending from the top works as from anywhere.
+    EXPECT_TRUE(mgr->AddCoin(-1, {}, MeterSource::Front));
+    EXPECT_EQ(Info().CoinAmount, INT_MAX - 1);
+}
+
+// Counts at the top stay there too.
+TEST_F(GameMgrTest, PropAndFlipCardCreditsSaturate) {
+    Info().HammerCount = INT_MAX - 1;
+    Info().FlipCardCount = INT_MAX;
+    mgr->AddPropCount(1, 5);
+    mgr->AddFlipCardCount(3);
+    EXPECT_EQ(Info().HammerCount, INT_MAX);
+    EXPECT_EQ(Info().FlipCardCount, INT_MAX);
+}
+
+// A stored negative ticket count reads as none (the record is kept aside),
+// so tickets won afterwards are all there.
+TEST_F(GameMgrTest, AStoredNegativeTicketCountTakesNoWonTickets) {
+    ASSERT_TRUE(
+        Store()
+            .SetString("Game_Key_Info", R"({"Level":3,"ScratchCardCount":-5,"SpinWheelCount":-1})")
+            .ok());
+    mgr->Info = std::make_unique<Vo_SaveInfo>();
+    EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
+    EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
+    EXPECT_TRUE(mgr->AddSpinWheelCount(1, {}, false));
+    EXPECT_EQ(Info().ScratchCardCount, 2);
+    EXPECT_EQ(Info().SpinWheelCount, 1);
+    EXPECT_EQ(Vo_SaveInfo().ScratchCardCount, 2);
+    EXPECT_EQ(Info().Level, 3);
+    EXPECT_TRUE(Store().HasKey("Game_Key_Info.unreadable"));
+    EXPECT_TRUE(Logged("ScratchCardCount -5 (below 0) read as 0", engine::LogLevel::Warning));
 }
 
 TEST_F(GameMgrTest, ExperienceRaisesTheLevelByAtMostOne) {

@@ -135,6 +135,7 @@ TEST_P(UnreadableMeterTest, IsKeptAsideAndANewMeterStarts) {
     EXPECT_TRUE(info.Meter().Days().empty());
     EXPECT_EQ(Store().GetString("Player_Meter.unreadable"), GetParam().text);
     EXPECT_TRUE(Logged("Player_Meter could not be read", engine::LogLevel::Warning));
+    EXPECT_TRUE(Store().SameValue("Player_Meter.unreadable", PlayerMeter::kKey));
 
     // Started again before a save: the same bad value is not kept twice.
     logs.clear();
@@ -159,8 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMeter{"ImpossibleDay", R"({"days":[{"day":"2026-02-30"}]})"},
                       BadMeter{"DayWithTail", R"({"days":[{"day":"2026-12-23x"}]})"},
                       BadMeter{"DayTwice",
-                               R"({"days":[{"day":"2026-12-23"},{"day":"2026-12-23"}]})"}),
+                               R"({"days":[{"day":"2026-12-23"},{"day":"2026-12-23"}]})"},
+                      BadMeter{"NoTotals", R"({"version":1,"days":[{"day":"2026-12-23"}]})"},
+                      BadMeter{"EmptyTotals", R"({"version":1,"all":{},"days":[]})"},
+                      BadMeter{"NestedTotals", R"({"version":1,"all":{"all":{"front":3}}})"},
+                      BadMeter{"NewerVersion", R"({"version":2,"all":{"front":3,"dropped":2}})"},
+                      BadMeter{"VersionAsText", R"({"version":"1","all":{"front":3}})"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A newer game's meter is kept aside as it was, never rewritten as this
+// game's version; the log says why.
+TEST_F(PlayerMeterTest, ANewerVersionIsKeptAsideUntouched) {
+    const std::string newer = R"({"version":2,"all":{"front":3,"dropped":2},"bands":[1]})";
+    ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, newer).ok());
+    Vo_SaveInfo info;
+    EXPECT_TRUE(Logged("version 2 is newer than this game's 1", engine::LogLevel::Warning));
+    info.Meter().Dropped(1);
+    info.Save();
+    EXPECT_EQ(Store().GetString("Player_Meter.unreadable"), newer);
+    EXPECT_EQ(nlohmann::json::parse(Store().GetString(PlayerMeter::kKey))["version"], 1);
+}
 
 TEST_F(PlayerMeterTest, AStoredMeterReadsInAnyOrderAndIgnoresUnknownMembers) {
     const char* text =

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,8 @@
 #include "support/GameFixture.h"
 
 namespace {
+
+using engine::DateTime;
 
 class SaveInfoTest : public testsupport::GameFixture {
 protected:
@@ -204,15 +208,7 @@ TEST_F(SaveInfoTest, AFlipCardGameThatCannotBeReadIsDroppedAndTheRestLoads) {
 }
 
 TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
-    const char* bad[] = {
-        "not json at all {",
-        "[1,2,3]",
-        R"({"CoinAmount":"lots"})",
-        R"({"CoinAmount":1.5})",
-        R"({"OnlineTime":"yesterday"})",
-        R"({"CoinInfos":[{"PosX":"x"}]})",
-        R"({"Level":99999999999})",
-    };
+    const char* bad[] = {"not json at all {", "[1,2,3]", "\"a text\"", ""};
     int n = 0;
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -231,6 +227,123 @@ TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), bad[0]);
 }
 
+// One member that does not read costs only that member: it takes its
+// first-run value (or the type's zero) or the nearest valid one, the rest of
+// the record loads, and the record as stored is kept aside with one warning.
+TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRestLoads) {
+    struct Case {
+        const char* member;  // "name":value, spliced into a good record
+        const char* logged;
+        std::function<void(const Vo_SaveInfo&)> check;
+    };
+    const DateTime stored = DateTime::FromLocal(2026, 12, 20, 8, 0, 0);
+    const Case cases[] = {
+        {R"("QuestProgress":2147483648)",
+         "QuestProgress 2147483648 (above 2147483647) read as 2147483647",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.QuestProgress, INT_MAX); }},
+        {R"("SpinWheelCount":2147483648)", "SpinWheelCount 2147483648 (above",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.SpinWheelCount, INT_MAX); }},
+        {R"("ScratchCardCount":"3")", "ScratchCardCount \"3\" (not an integer) read as 0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
+        {R"("ScratchCardCount":2.5)", "ScratchCardCount 2.5 (not a whole number) read as 2",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 2); }},
+        {R"("ScratchCardCount":-5)", "ScratchCardCount -5 (below 0) read as 0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
+        {R"("FlipCardCount":-1)", "FlipCardCount -1 (below 0) read as 0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.FlipCardCount, 0); }},
+        {R"("HammerCount":-2)", "HammerCount -2 (below 0) read as 0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.HammerCount, 0); }},
+        {R"("CoinAmount":-2147483595)", "CoinAmount -2147483595 (below 0) read as 0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.CoinAmount, 0); }},
+        {R"("BombCount":null)", "BombCount null (not an integer) read as 1",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.BombCount, 1); }},
+        {R"("Xp":"lots")", "Xp \"lots\" (not a number) read as 0.0",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.Xp, 0.f); }},
+        {R"("IsOutOfCoinTip":1)", "IsOutOfCoinTip 1 (not a boolean) read as false",
+         [](const Vo_SaveInfo& i) { EXPECT_FALSE(i.IsOutOfCoinTip); }},
+        {R"("CollectTime":"tomorrow")",
+         "CollectTime \"tomorrow\" (not a date-time) read as 2026-12-23T10:00:00+08:00",
+         [this](const Vo_SaveInfo& i) { EXPECT_EQ(i.CollectTime, wallStart); }},
+        {R"("QuestTime":5)", "QuestTime 5 (not a date-time) read as 0001-01-01T00:00:00",
+         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.QuestTime, DateTime::MinValue()); }},
+        {R"("QuestInfos":{"Level":2})", "QuestInfos an object (not an array) read as an empty list",
+         [](const Vo_SaveInfo& i) {
+             ASSERT_TRUE(i.QuestInfos.has_value());
+             EXPECT_TRUE(i.QuestInfos->empty());
+         }},
+        // A quest entry keeps its place: the table is indexed by item.
+        {R"("QuestInfos":[7,{"Level":"x","Count":[1,"a",3],"IsFree":true}])",
+         "QuestInfos[0] 7 (not an object) read as a new entry; QuestInfos[1].Level \"x\" (not an "
+         "integer) read as 0; QuestInfos[1].Count[1] \"a\" (not an integer) read as 0",
+         [](const Vo_SaveInfo& i) {
+             ASSERT_TRUE(i.QuestInfos.has_value());
+             ASSERT_EQ(i.QuestInfos->size(), 2u);
+             EXPECT_EQ((*i.QuestInfos)[0].Count, QuestType::New().Count);
+             EXPECT_EQ((*i.QuestInfos)[1].Level, 0);
+             EXPECT_EQ((*i.QuestInfos)[1].Count, (std::vector<int>{1, 0, 3}));
+             EXPECT_TRUE((*i.QuestInfos)[1].IsFree);
+         }},
+        // A tray piece that does not read is left out; the others stay.
+        {R"("CoinInfos":[{"Type":"Vo_Coin","PosX":"x"},{"Type":"Vo_Item","Index":2}])",
+         "CoinInfos[0] (PosX: not a number) left out",
+         [](const Vo_SaveInfo& i) {
+             ASSERT_TRUE(i.CoinInfos.has_value());
+             ASSERT_EQ(i.CoinInfos->size(), 1u);
+             EXPECT_EQ((*i.CoinInfos)[0].Type, "Vo_Item");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string text =
+            std::string(R"({"Level":4,"CoinAmount":77,"FlipCardCount":2,"FlipCardCoin":0,)") +
+            c.member + R"(,"OnlineTime":")" + stored.ToRoundTripString() + R"(","ShakeCount":3})";
+        Store().SetString("Game_Key_Info", text);
+        logs.clear();
+        Vo_SaveInfo info;
+        c.check(info);
+        // The good members around the bad one load as stored.
+        const std::string member = c.member;
+        if (member.find("CoinAmount") == std::string::npos) {
+            EXPECT_EQ(info.CoinAmount, 77);
+        }
+        if (member.find("FlipCardCount") == std::string::npos) {
+            EXPECT_EQ(info.FlipCardCount, 2);
+        }
+        EXPECT_EQ(info.Level, 4);
+        EXPECT_EQ(info.ShakeCount, 3);
+        EXPECT_EQ(info.OnlineTime, stored);
+        const std::string aside = n == 0 ? "Game_Key_Info.unreadable"
+                                         : "Game_Key_Info.unreadable." + std::to_string(n + 1);
+        EXPECT_EQ(Store().GetString(aside), text) << "kept aside as stored";
+        EXPECT_EQ(Store().GetString("Game_Key_Info"), text) << "the load writes nothing";
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].text.find(c.logged), std::string::npos) << logs[0].text;
+        EXPECT_NE(logs[0].text.find("kept it under " + aside + " and loaded the rest"),
+                  std::string::npos)
+            << logs[0].text;
+        ++n;
+    }
+}
+
+// A damaged value of megabytes is quoted cut in the log line, and many bad
+// members make one line that names a few and counts the rest.
+TEST_F(SaveInfoTest, TheWarningQuotesBadValuesCutAndNamesAFewMembers) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    std::string text = R"({"CollectTime":")" + huge + R"(","QuestInfos":[{"Count":[)";
+    for (int i = 0; i < 500; ++i)
+        text += std::string(i ? "," : "") + "\"n\"";
+    text += "]}]}";
+    Store().SetString("Game_Key_Info", text);
+    Vo_SaveInfo info;
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string& line = logs[0].text;
+    EXPECT_LT(line.size(), 2000u) << line.substr(0, 3000);
+    EXPECT_NE(line.find("(cut from 10485760 bytes)"), std::string::npos);
+    EXPECT_NE(line.find("and 495 more"), std::string::npos) << line;
+    EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), text);
+}
+
 // A value of another type is kept as it was stored, not as an empty text.
 TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
     ASSERT_TRUE(Store().SetInt("Game_Key_Info", 42).ok());
@@ -238,6 +351,7 @@ TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
     EXPECT_EQ(info.Level, 1);
     EXPECT_EQ(Store().GetInt("Game_Key_Info.unreadable"), 42);
     EXPECT_TRUE(Store().SameValue("Game_Key_Info", "Game_Key_Info.unreadable"));
+    EXPECT_TRUE(Logged("could not be read (the number 42, not a text)", engine::LogLevel::Warning));
 }
 
 // Until the next save the unreadable record stays under the key; starting

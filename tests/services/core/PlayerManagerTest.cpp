@@ -189,6 +189,14 @@ TEST_F(PlayerManagerTest, UnreadableRecordIsKeptAsideAndANewOneStarts) {
     EXPECT_EQ(Store().GetString(std::string(PlayerManager::KEY_UNREADABLE) + ".2"), "garbage two");
 }
 
+// A record stored as a number is kept aside as that number, not as "".
+TEST_F(PlayerManagerTest, ARecordStoredAsANumberIsKeptAsideWithItsType) {
+    Store().SetInt(PlayerManager::KEY, 31);
+    PlayerManager& pm = StartAt(2026, 7, 1);
+    EXPECT_EQ(Store().GetInt(PlayerManager::KEY_UNREADABLE), 31);
+    EXPECT_EQ(Stored()["Uuid"], pm.GetUUID());
+}
+
 TEST_F(PlayerManagerTest, MissingFieldsTakeNewRecordValues) {
     Store().SetString(PlayerManager::KEY,
                       "{\"LastTimeStr\":\"2026-07-01 10:00:00\",\"RewAdsTotal\":4,\"extra\":1}");
