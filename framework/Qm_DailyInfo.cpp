@@ -90,7 +90,34 @@ void Qm_DailyInfo::Daily() {
     Init();
 }
 
+engine::DateTime Qm_DailyInfo::NextSignAt() const {
+    const engine::DateTime today = (engine::DateTime::Now().Date() + _testDay).Date();
+    const engine::DateTime lastSign = _nowTime.Date() > today ? today : _nowTime.Date();
+    engine::DateTime due = lastSign.AddDays(1) - _testDay;
+    if (due != due.Date())
+        due = due.Date().AddDays(1);
+    return due;
+}
+
+bool Qm_DailyInfo::SignDue(const std::string& tag, int testHours) {
+    Qm_DailyInfo peek(tag, Peek{});
+    if (!Store().HasKey(peek.NowKey()))
+        return true;
+    if (peek.Owed(false) > 0 || peek.GetDay() == 0)
+        return true;
+    const auto date = ParseDate(Store().GetString(peek.NowKey()));
+    if (!date)
+        return true;
+    peek._nowTime = date.value();
+    peek.SetTestHours(testHours);
+    return engine::DateTime::Now() >= peek.NextSignAt();
+}
+
 int Qm_DailyInfo::OwedDay() {
+    return Owed(true);
+}
+
+int Qm_DailyInfo::Owed(bool warn) {
     if (!Store().HasKey(OwedKey()))
         return 0;
     int owed = 0;
@@ -106,7 +133,7 @@ int Qm_DailyInfo::OwedDay() {
         return owed;
     // A sign cut off before it was stored leaves the next slot recorded; that
     // slot is simply signable again.
-    if (owed != day + 1)
+    if (warn && owed != day + 1)
         engine::Log::Warning(OwedKey() + " holds slot " + std::to_string(owed) +
                              ", not the slot last signed (" + std::to_string(last) +
                              "); nothing is owed");

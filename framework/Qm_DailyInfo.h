@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Result.h"
@@ -48,6 +49,15 @@ public:
     void SetOwed(int day);
     void ClearOwed();
 
+    // When the next sign is allowed after the last one: the first midnight
+    // at which IsDaily() turns true. A sign dated after today counts from
+    // today.
+    engine::DateTime NextSignAt() const;
+    // Whether the calendar of `tag` offers something now: a sign on a new day
+    // or on its first day, or a signed reward not yet paid. It stores no date,
+    // so asking never counts as the calendar's first use.
+    static bool SignDue(const std::string& tag = kTag, int testHours = 0);
+
     // "yyyy-MM-dd" to the local midnight of that date; anything else is an
     // Error saying why.
     static engine::Result<engine::DateTime> ParseDate(const std::string& text);
@@ -59,6 +69,13 @@ public:
     engine::DateTime::TimeSpan _testDay;
 
 private:
+    struct Peek {};
+    // Reads nothing and stores nothing: for SignDue.
+    Qm_DailyInfo(std::string tag, Peek) : Tag(std::move(tag)) {}
+
+    // OwedDay, with the warning about a stale record or without it.
+    int Owed(bool warn);
+
     std::string NowKey() const { return Tag + "DateTime_Now"; }
     std::string DayKey() const { return Tag + "DateTime_Day"; }
     std::string OwedKey() const { return Tag + "Unpaid_Day"; }

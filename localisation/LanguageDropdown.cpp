@@ -24,7 +24,7 @@ void LanguageDropdown::Start() {
     dropdown->AddOptions(labels);
     dropdown->SetValueWithoutNotify(static_cast<int>(languages->languageKey) - 1);
     dropdown->onValueChanged.AddListener([](int option) {
-        LanguageManager::Instance()->SetLanguage(static_cast<LanguageType>(option + 1));
+        LanguageManager::Instance()->SetLanguage(LanguageOf(option));
         engine::SceneManager::LoadScene(kGameScene);
     });
 }

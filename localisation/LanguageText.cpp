@@ -51,6 +51,29 @@ bool AlignedRight(engine::ui::TextAnchor a) {
     return static_cast<int>(a) % 3 == 2;
 }
 
+// The font of `language`'s script, with its tag for regional glyphs.
+void SetFontOf(engine::ui::Text& text, LanguageType language) {
+    text.SetLanguage(std::string(LanguageTypes::Tag(language)));
+    switch (language) {
+        case LanguageType::ChineseSimplified:
+        case LanguageType::ChineseTraditional:
+        case LanguageType::Japanese:
+        case LanguageType::Vietnam:
+            text.SetFont(std::string(LanguageFonts::kChinese));
+            text.SetBold(true);
+            text.SetItalic(false);
+            break;
+        case LanguageType::Korean:
+            text.SetFont(std::string(LanguageFonts::kKorean));
+            break;
+        default:
+            text.SetFont(std::string(LanguageFonts::kEnglish));
+            text.SetBold(true);
+            text.SetItalic(false);
+            break;
+    }
+}
+
 }  // namespace
 
 void LanguageText::Awake() {
@@ -109,26 +132,16 @@ void LanguageText::ChangeLanguageFont() {
     engine::ui::Text* text = gameObject()->GetComponent<engine::ui::Text>();
     if (!text)
         return;
-    const LanguageType language = LanguageManager::Instance()->languageKey;
-    text->SetLanguage(std::string(LanguageTypes::Tag(language)));
-    switch (language) {
-        case LanguageType::ChineseSimplified:
-        case LanguageType::ChineseTraditional:
-        case LanguageType::Japanese:
-        case LanguageType::Vietnam:
-            text->SetFont(std::string(LanguageFonts::kChinese));
-            text->SetBold(true);
-            text->SetItalic(false);
-            break;
-        case LanguageType::Korean:
-            text->SetFont(std::string(LanguageFonts::kKorean));
-            break;
-        default:
-            text->SetFont(std::string(LanguageFonts::kEnglish));
-            text->SetBold(true);
-            text->SetItalic(false);
-            break;
-    }
+    SetFontOf(*text, LanguageManager::Instance()->languageKey);
+}
+
+void LanguageText::UseScriptOf(engine::ui::Text& text, LanguageType language) {
+    // Without every family the text keeps its font, as a keyed text does.
+    if (LanguageFonts::EnsureIn(engine::ui::UITextEngine::Get().Fonts()))
+        SetFontOf(text, language);
+    text.SetDirection(LanguageTypes::RightToLeft(language)
+                          ? engine::text::TextDirection::RightToLeft
+                          : engine::text::TextDirection::Auto);
 }
 
 void LanguageText::ChangeOutline() {

@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
+#include "localisation/LanguageType.h"
 
 // Puts the table's text for its key on the Text of its object when the object
 // is created, and picks the current language's font and the outline. Set the
@@ -36,6 +37,11 @@ public:
     // glyphs: Chinese (bold) for both Chinese, Japanese and Vietnam, Korean
     // (style kept) for Korean, English (bold) for every other language.
     void ChangeLanguageFont();
+    // Draws `text` in the script of `language`, whatever the current one: its
+    // font as above, its language tag and, for a right-to-left language, its
+    // direction (the alignment is left alone). For texts written in a
+    // language of their own, such as a language's name in a list of them.
+    static void UseScriptOf(engine::ui::Text& text, LanguageType language);
     void ChangeOutline();
     // In a right-to-left language a keyed text reads right to left and its
     // template's alignment is mirrored (left becomes right, centred stays);

@@ -92,11 +92,22 @@ engine::ui::Toggle* PopupFrame::VideoToggle(UIRect* parent, const std::string& l
     UIRect* row = Theme::Node(name, parent, anchor, pos, {560.f, 96.f});
     Theme::Paint(row, Theme::kWell, Theme::Capsule(), true);
     auto* toggle = row->gameObject()->AddComponent<engine::ui::Toggle>();
-    UIRect* box = Theme::Node("Box", row, {0.f, 0.5f}, {56.f, 0.f}, {64.f, 64.f});
-    Theme::Paint(box, Theme::kText, Theme::Rounded(14.f));
+    // A dark box with a gold outline, centred in the capsule's rounded end so it
+    // stands clear of the label; on, it fills green with a white tick.
+    UIRect* box = Theme::Node("Box", row, {0.f, 0.5f}, kCentre, {56.f, 0.f}, {64.f, 64.f});
+    Theme::Paint(box, Theme::kGold, Theme::Rounded(16.f));
+    UIRect* well = Theme::Fill("Well", box);
+    well->SetSizeDelta({-10.f, -10.f});
+    Theme::Paint(well, Theme::kNight, Theme::Rounded(12.f));
     UIRect* tick = Theme::Fill("Check", box);
-    Text* mark = Theme::Label(tick, "\u2714\uFE0E", Theme::kBody, 48.f, Theme::kGo);
+    tick->SetSizeDelta({-10.f, -10.f});
+    Theme::Paint(tick, Theme::kGo, Theme::Rounded(12.f));
+    // U+2713 has no emoji form, so it is drawn in the label's white.
+    Text* mark =
+        Theme::Label(Theme::Fill("Tick", tick), "\u2713", Theme::kBody, 50.f, Theme::kText);
     mark->SetWrap(false);
+    mark->SetBold(true);
+    mark->SetOutline(kGoOutline, 3.f);
     toggle->SetGraphic(tick->gameObject());
     UIRect* text = Theme::Node("Label", row, {0.f, 0.5f}, {0.f, 0.5f}, {108.f, 0.f}, {430.f, 70.f});
     Text* t = Theme::Label(text, std::string(kPlayMark) + " " + label, Theme::kHeading, 40.f,

@@ -154,6 +154,10 @@ void Dropdown::Choose(int index) {
 void Dropdown::OnPointerClick(PointerEventData&) {
     if (!IsInteractable())
         return;
+    if (presenter_) {
+        presenter_(*this);
+        return;
+    }
     if (IsExpanded())
         Hide();
     else

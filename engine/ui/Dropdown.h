@@ -27,6 +27,7 @@ struct DropdownOption {
 class Dropdown final : public Selectable, public IPointerClickHandler {
 public:
     using ItemDecorator = std::function<void(GameObject& item, int index)>;
+    using Presenter = std::function<void(Dropdown& dropdown)>;
 
     const std::vector<DropdownOption>& options() const { return options_; }
     void SetOptions(std::vector<DropdownOption> options);
@@ -45,6 +46,9 @@ public:
     float itemHeight() const { return itemHeight_; }
     void SetItemHeight(float height);
     void SetItemDecorator(ItemDecorator decorator) { decorator_ = std::move(decorator); }
+    // A click hands the choice to `presenter` instead of opening the plain
+    // list: it shows the options its own way and chooses with SetValue.
+    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
 
     void Show();
     void Hide();
@@ -69,6 +73,7 @@ private:
     Ref<Text> caption_;
     float itemHeight_ = 80.f;
     ItemDecorator decorator_;
+    Presenter presenter_;
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;
     std::vector<Ref<GameObject>> items_;

@@ -1,17 +1,23 @@
 #include "screens/daily/Vo_DailyAttendancePanel.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
+
+#include "engine/core/Scheduler.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
 #include "game/state/Vo_GameMgr.h"
+#include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
+#include "screens/hud/Vo_MainUIPanel.h"
 
 namespace {
 
@@ -94,6 +100,44 @@ void Vo_DailyAttendancePanel::PoolAwake() {
     if (!vo_RewardsData)
         vo_RewardsData = Vo_RewardsData::Shipped();
     DailyPanel::PoolAwake();
+    engine::Ref<Vo_DailyAttendancePanel> self(this);
+    engine::Scheduler::Main().ScheduleRepeating(
+        1.f, 1.f,
+        [self] {
+            if (Vo_DailyAttendancePanel* p = self.Get(); p && p->IsOnScreen())
+                p->RefreshNextSign();
+        },
+        engine::TimeBase::Real, this, "NextSign");
+}
+
+std::string Vo_DailyAttendancePanel::FormatWait(engine::DateTime::TimeSpan left) {
+    using engine::DateTime;
+    const int64_t seconds = std::max<int64_t>(
+        0, (left.Ticks() + DateTime::kTicksPerSecond - 1) / DateTime::kTicksPerSecond);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return buf;
+}
+
+void Vo_DailyAttendancePanel::RefreshNextSign() {
+    const engine::DateTime now = engine::DateTime::Now();
+    if (SignableSlot() < 0 && now >= _infoDaily->NextSignAt())
+        InitDaily();
+    const bool waiting = SignableSlot() < 0;
+    if (engine::ui::Button* claim = ClaimBtn.Get()) {
+        claim->gameObject()->SetActive(!waiting);
+        // Signable but held back (a reward still to be paid first) it is
+        // dimmed, never a live-looking button that does nothing.
+        Theme::SetButtonEnabled(claim, claim->IsInteractable());
+    }
+    if (engine::GameObject* next = NextSign.Get())
+        next->SetActive(waiting);
+    if (engine::ui::Text* t = NextSignText.Get(); t && waiting)
+        t->SetText(LanguageManager::Instance()->Format(
+            "daily_next_in", {FormatWait(_infoDaily->NextSignAt() - now)}));
+    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get())
+        hud->RefreshDailyBadge();
 }
 
 void Vo_DailyAttendancePanel::Show() {
@@ -113,6 +157,7 @@ void Vo_DailyAttendancePanel::Show() {
         TriggerEvent(owed - 1, true);
         OfferReward(owed - 1);
     }
+    RefreshNextSign();
 }
 
 void Vo_DailyAttendancePanel::AddListener() {
@@ -165,6 +210,7 @@ void Vo_DailyAttendancePanel::OnClickDaily(int i) {
         a->Play(kClaim);
     TriggerEvent(i, true);
     OfferReward(i);
+    RefreshNextSign();
 }
 
 void Vo_DailyAttendancePanel::TriggerEvent(int i, bool isTrigger) {
@@ -287,6 +333,8 @@ void Vo_DailyAttendancePanel::Pay() {
     if (vo_RewardsData)
         _infoDaily->ClearOwed();
     RunFinish();
+    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get())
+        hud->RefreshDailyBadge();
 }
 
 void Vo_DailyAttendancePanel::OnCloseBonus() {
@@ -334,14 +382,14 @@ constexpr int kColumns = 4;
 constexpr glm::vec4 kBigSlot{0.420f, 0.200f, 0.520f, 1.f};
 constexpr glm::vec4 kDoneColor{0.220f, 0.780f, 0.420f, 1.f};
 
-// "new" and "old" set the look at once; "can" pulses until the slot is
-// signed; "claim" pops the slot and leaves it looking signed.
+// "new" and "old" set the look at once (a signed slot's look is its "Done"
+// mark, over the tile); "can" pulses until the slot is signed; "claim" pops
+// the slot as its mark appears.
 void AddSlotStates(StateAnimation* a) {
-    const float signedAlpha = 0.55f;
     a->AddState(Vo_DailyAttendancePanel::kNew,
                 {{{Property::Scale, glm::vec4(1.f), 0.f}, {Property::Alpha, glm::vec4(1.f), 0.f}}});
-    a->AddState(Vo_DailyAttendancePanel::kOld, {{{Property::Scale, glm::vec4(1.f), 0.f},
-                                                 {Property::Alpha, glm::vec4(signedAlpha), 0.f}}});
+    a->AddState(Vo_DailyAttendancePanel::kOld,
+                {{{Property::Scale, glm::vec4(1.f), 0.f}, {Property::Alpha, glm::vec4(1.f), 0.f}}});
     StateAnimation::State can;
     can.tracks = {
         {Property::Alpha, glm::vec4(1.f), 0.f},
@@ -350,9 +398,9 @@ void AddSlotStates(StateAnimation* a) {
     can.loopType = engine::LoopType::Yoyo;
     a->AddState(Vo_DailyAttendancePanel::kCan, can);
     StateAnimation::State claim;
-    claim.tracks = {{Property::Scale, glm::vec4(1.25f), 0.15f, engine::Ease::OutQuad},
-                    {Property::Scale, glm::vec4(1.f), 0.25f, engine::Ease::OutBack, 0.15f},
-                    {Property::Alpha, glm::vec4(signedAlpha), 0.3f, engine::Ease::Linear, 0.1f}};
+    claim.tracks = {{Property::Alpha, glm::vec4(1.f), 0.f},
+                    {Property::Scale, glm::vec4(1.25f), 0.15f, engine::Ease::OutQuad},
+                    {Property::Scale, glm::vec4(1.f), 0.25f, engine::Ease::OutBack, 0.15f}};
     a->AddState(Vo_DailyAttendancePanel::kClaim, claim);
 }
 
@@ -392,9 +440,20 @@ engine::ui::Button* BuildSlot(UIRect* grid, int i, glm::vec2 pos, glm::vec2 size
                     74.f);
         amount("amount", 0.f);
     }
-    UIRect* done = Theme::Node("Done", node, {1.f, 1.f}, kCentre, {-22.f, -22.f}, {64.f, 64.f});
-    Theme::Paint(done, kDoneColor, Theme::Circle());
-    Theme::Label(Theme::Fill("Tick", done), "\u2714\uFE0E", Theme::kBody, 40.f, Theme::kText);
+    // Signed: the tile darkened under a big green tick.
+    UIRect* done = Theme::Fill("Done", node);
+    Theme::Paint(done, glm::vec4(Theme::kNight.r, Theme::kNight.g, Theme::kNight.b, 0.55f),
+                 Theme::Rounded(28.f));
+    UIRect* disc = Theme::Node("Disc", done, kCentre, {0.f, 0.f}, {104.f, 104.f});
+    Theme::Paint(disc, Theme::kText, Theme::Circle());
+    UIRect* inner = Theme::Fill("Fill", disc);
+    inner->SetSizeDelta({-10.f, -10.f});
+    Theme::Paint(inner, kDoneColor, Theme::Circle());
+    // U+2713 has no emoji form, so it is drawn in white.
+    Text* tick =
+        Theme::Label(Theme::Fill("Tick", inner), "\u2713", Theme::kBody, 70.f, Theme::kText);
+    tick->SetBold(true);
+    tick->SetOutline(glm::vec4(0.04f, 0.28f, 0.1f, 1.f), 3.f);
     done->gameObject()->SetActive(false);
     AddSlotStates(node->gameObject()->AddComponent<StateAnimation>());
     return b;
@@ -428,6 +487,19 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     page->ClaimBtn =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(card, "", kBottom, {0.f, 70.f}));
     KeyedText::Button(page->ClaimBtn.Get(), "daily_claim");
+    // While no slot may be signed: a clock and the time to the next sign.
+    UIRect* next = Theme::Node("NextSign", card, kBottom, {0.f, 70.f}, {760.f, 130.f});
+    Theme::Panel(next, Theme::kWell, Theme::kPanelRim, Theme::Capsule(), false);
+    Theme::Icon(Theme::Node("Icon", next, {0.f, 0.5f}, kCentre, {70.f, 0.f}, {90.f, 90.f}),
+                "\u23F0", 64.f);
+    Text* wait = Theme::Label(
+        Theme::Node("Text", next, {0.f, 0.5f}, {0.f, 0.5f}, {126.f, 0.f}, {600.f, 90.f}), "",
+        Theme::kHeading, 46.f, Theme::kGold, TextAnchor::MiddleCenter);
+    KeyedText::Patterned(wait, 26.f)->SetWrap(false);
+    wait->SetOutline(Theme::kNumberOutline, 3.f);
+    page->NextSign = Ref<engine::GameObject>(next->gameObject());
+    page->NextSignText = Ref<Text>(wait);
+    next->gameObject()->SetActive(false);
 
     // The reward pop-up, over the calendar.
     engine::GameObject* lucky = engine::GameObject::Create("LuckyYouPanel", root.transform());
@@ -458,7 +530,9 @@ void Vo_DailyAttendancePanel::BuildTemplate(engine::GameObject& root) {
     page->ReceiveAmount2 = Ref<Text>(amount2);
     page->btn_Support = Ref<engine::ui::Button>(
         PopupFrame::VideoButton(box, "", kBottom, {0.f, 230.f}, {560.f, 140.f}));
-    KeyedText::Button(page->btn_Support.Get(), "reward_plus_coins", {std::to_string(kVideoCoins)});
+    // The video adds coins to the slot's reward, whatever that is: said so,
+    // beside a cash or prop reward too.
+    KeyedText::Button(page->btn_Support.Get(), "daily_video_bonus", {std::to_string(kVideoCoins)});
     page->btn_CloseBonus =
         Ref<engine::ui::Button>(PopupFrame::PrimaryButton(box, "", kBottom, {0.f, 70.f}));
     KeyedText::Button(page->btn_CloseBonus.Get(), "popup_collect");

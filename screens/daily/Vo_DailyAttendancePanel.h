@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
@@ -27,11 +28,19 @@ public:
     engine::Ref<engine::ui::UIRect> Receive;
     // The reward shown in the pop-up: up to two icon and amount pairs.
     engine::Ref<engine::ui::Text> ReceiveIcon, ReceiveAmount, ReceiveIcon2, ReceiveAmount2;
+    // In the claim button's place while no slot may be signed: how long until
+    // the next one may.
+    engine::Ref<engine::GameObject> NextSign;
+    engine::Ref<engine::ui::Text> NextSignText;
     // Null: no labels and nothing paid.
     const Vo_RewardsData* vo_RewardsData = nullptr;
 
     void PoolAwake() override;
     void Show() override;
+
+    // The wait as hours, minutes and seconds ("05:07:09"), a part second
+    // counting as a whole one.
+    static std::string FormatWait(engine::DateTime::TimeSpan left);
 
     static constexpr int kVideoCoins = 30;
     static constexpr float kGrowSeconds = 0.5f;
@@ -54,6 +63,10 @@ private:
     // Opens the reward pop-up for slot `i` with its reward in `_finish`.
     void OfferReward(int i);
     void ShowBtnCloseBonus();
+    // The claim button while a slot may be signed, else the countdown to the
+    // next sign; a new day that begins while the page is up makes its slot
+    // signable. Once a second while shown.
+    void RefreshNextSign();
     // Hides the page and pays what `_finish` holds; the slot is no longer owed.
     void Pay();
     void OnCloseBonus();

@@ -7,6 +7,7 @@
 #include "engine/core/ClassName.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -68,6 +69,23 @@ void Vo_MainUIPanel::PoolAwake() {
             Zorl::PoolMgr::SetPoolPre(name, skill);
         }
     }
+    // A new day begins on the wall clock, whether or not anything happens.
+    RefreshDailyBadge();
+    engine::Ref<Vo_MainUIPanel> self(this);
+    engine::Scheduler::Main().ScheduleRepeating(
+        1.f, 1.f,
+        [self] {
+            if (Vo_MainUIPanel* p = self.Get())
+                p->RefreshDailyBadge();
+        },
+        engine::TimeBase::Real, this, "DailyBadge");
+}
+
+void Vo_MainUIPanel::RefreshDailyBadge() {
+    auto* calendar = dynamic_cast<Vo_DailyAttendancePanel*>(
+        Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_DailyAttendancePanel>()));
+    SetActive(DailyBtnpoint, Zorl::Qm_DailyInfo::SignDue(Zorl::Qm_DailyInfo::kTag,
+                                                         calendar ? calendar->TestHour : 0));
 }
 
 void Vo_MainUIPanel::Click(const engine::Ref<engine::ui::Button>& button,

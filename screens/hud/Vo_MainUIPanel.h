@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::ui::Image> ef_Item_appear_img;
     engine::Ref<engine::GameObject> ef_skill_appear;
     engine::Ref<engine::GameObject> ShopBtnpoint;
+    // The badge on the daily button: shown while the calendar has a sign or a
+    // reward to give.
+    engine::Ref<engine::GameObject> DailyBtnpoint;
     engine::Ref<engine::ui::Button> btn_MenuBtn, btn_CoinOpen, btn_CashOpen, btn_ShopBtn, btn_Skill,
         btn_Tournament, btn_Jackpot, btn_Boost, btn_Daily, btn_BigCoin;
     // The control on the first-run tip.
@@ -73,6 +76,9 @@ public:
     void SetPropProgress(float value);
     // The menu badge shows `value` and is visible exactly when it is above 0.
     void SetMenuCountText(int value);
+    // Shows the daily badge exactly when the calendar has something to give;
+    // asked every second and whenever the calendar changes.
+    void RefreshDailyBadge();
     // Restarts the quest-item effect with picture `spr` at its native size.
     void AddQuestCount(std::shared_ptr<const engine::ui::Sprite> spr);
     // Restarts the prop-gained effect.

@@ -195,8 +195,13 @@ void Vo_MainUIPanel::BuildTemplate(GameObject& root) {
     page->MenuCountText = Ref<Text>(Theme::Badge(menu, "MenuCount"));
     Go(menu)->transform()->Find("MenuCount")->gameObject()->SetActive(false);
     page->MenuPos = Ref<UIRect>(Theme::Node("MenuPos", menu, kCentre, {0.f, 0.f}, {8.f, 8.f}));
-    PageButton(r, "btn_Daily", kBottom, {-254.f, 132.f}, 160.f, kCalendar, "hud_daily",
-               page->btn_Daily);
+    UIRect* daily = PageButton(r, "btn_Daily", kBottom, {-254.f, 132.f}, 160.f, kCalendar,
+                               "hud_daily", page->btn_Daily);
+    // "!" while a day's reward waits.
+    Theme::Badge(daily, "DailyBtnpoint")->SetText("!");
+    page->DailyBtnpoint =
+        Ref<GameObject>(Go(daily)->transform()->Find("DailyBtnpoint")->gameObject());
+    page->DailyBtnpoint->SetActive(false);
     PageButton(r, "btn_Boost", kBottom, {254.f, 132.f}, 160.f, kRocket, "hud_boost",
                page->btn_Boost);
     UIRect* shop = PageButton(r, "btn_ShopBtn", kBottom, {430.f, 132.f}, 160.f, kCart, "hud_shop",

@@ -21,6 +21,10 @@ void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
 
+// U+25BA: the emoji face has no form of it (it has one of U+25B6, whatever
+// the selector), so it is drawn flat in the label's gold.
+constexpr const char* kPlayMark = "\u25BA";
+
 Vo_PushGoldWall* Pusher() {
     return Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
 }
@@ -33,7 +37,7 @@ void Vo_LevelUpPanel::PoolAwake() {
         if (engine::Transform* label = video->transform()->Find("Label"))
             if (auto* t = label->gameObject()->GetComponent<engine::ui::Text>())
                 t->SetText(
-                    LanguageManager::Instance()->Format("levelup_watch_double", {"\u25B6\uFE0E"}));
+                    LanguageManager::Instance()->Format("levelup_watch_double", {kPlayMark}));
     if (engine::ui::Button* b = btn_Collect.Get()) {
         engine::Ref<Vo_LevelUpPanel> self(this);
         b->onClick.AddListener([self] {
@@ -51,8 +55,12 @@ void Vo_LevelUpPanel::Show() {
     _paid = false;
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
     _level = mgr && mgr->Info ? mgr->Info->Level : 1;
-    if (!showing)
+    if (!showing) {
         _firstLevel = _level;
+        // A video is the player's choice for this showing, never carried over.
+        if (engine::ui::Toggle* video = Video.Get())
+            video->SetIsOnWithoutNotify(false);
+    }
     _coin = mgr ? mgr->LevelUpCoinsOffered() : 0;
     if (engine::ui::Text* t = LevelText.Get())
         t->SetText(std::to_string(_level));

@@ -9,6 +9,8 @@
 #include "framework/PausePanel.h"
 #include "framework/ViewMgr.h"
 #include "localisation/LanguageDropdown.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/LanguageText.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
@@ -32,12 +34,29 @@ void Vo_RevuVararSettingPanel::PoolAwake() {
     wire(btn_LikeUs, &Vo_RevuVararSettingPanel::likeUs);
     wire(btn_Privacy, &Vo_RevuVararSettingPanel::showPrivacyPolicy);
     wire(btn_Close, &Vo_RevuVararSettingPanel::Hide);
+    if (engine::ui::Dropdown* picker = dd_Language.Get())
+        picker->SetPresenter([self](engine::ui::Dropdown& d) {
+            if (Vo_RevuVararSettingPanel* p = self.Get())
+                if (LanguageList* list = p->Languages.Get())
+                    list->Open(d);
+            Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+        });
 }
 
 void Vo_RevuVararSettingPanel::Show() {
     ViewPage::Show();
     if (engine::ui::Text* t = txt_version.Get())
         t->SetText("v" + engine::Device::Version());
+    if (LanguageList* list = Languages.Get())
+        list->Close();
+}
+
+bool Vo_RevuVararSettingPanel::OnBack() {
+    if (LanguageList* list = Languages.Get(); list && list->IsOpen()) {
+        list->Close();
+        return true;
+    }
+    return ViewPage::OnBack();
 }
 
 void Vo_RevuVararSettingPanel::OpenSound() {
@@ -102,7 +121,7 @@ Button* Row(UIRect* card, const char* name, float y, const char* emoji, const ch
 // list of 21 hangs below it, short items so that it stays on screen.
 engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     UIRect* row = Theme::Node("dd_Language", card, kCentre, {0.f, y}, {720.f, 140.f});
-    Theme::Paint(row, Theme::kButton, Theme::Rounded(40.f), true);
+    Theme::Panel(row, Theme::kButton, Theme::kButtonRim, Theme::Rounded(40.f), true);
     auto* dropdown = row->gameObject()->AddComponent<engine::ui::Dropdown>();
     Theme::Icon(Theme::Node("Icon", row, kLeft, {36.f, 0.f}, {100.f, 100.f}), "\U0001F310", 64.f);
     Text* title =
@@ -117,6 +136,8 @@ engine::ui::Dropdown* LanguageRow(UIRect* card, float y) {
     caption->SetWrap(false);
     caption->SetBestFit(true, 26.f);
     caption->SetRaycastTarget(false);
+    // The chosen language's own name, in its own script.
+    LanguageText::UseScriptOf(*caption, LanguageManager::Instance()->languageKey);
     dropdown->SetCaptionText(caption);
     dropdown->SetItemHeight(56.f);
     // U+25BC: the faces the heading chain falls back to have it, not U+25BE.
@@ -144,4 +165,5 @@ void Vo_RevuVararSettingPanel::BuildTemplate(engine::GameObject& root) {
         Theme::Label(Theme::Node("txt_version", card, kBottom, {0.f, 70.f}, {600.f, 60.f}), "v",
                      Theme::kBody, 34.f, Theme::kTextDim));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
+    page->Languages = Ref<LanguageList>(LanguageList::Build(UIRect::Of(root)));
 }

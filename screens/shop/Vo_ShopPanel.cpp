@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/TransformTweens.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
@@ -64,9 +67,14 @@ void Vo_ShopPanel::PoolAwake() {
 
 void Vo_ShopPanel::Show() {
     ViewPage::Show();
+    ++_showing;
     isShowInt = true;
     RefreshCoinUI();
     RefreshCashUI();
+    WriteStock();
+}
+
+void Vo_ShopPanel::WriteStock() {
     if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo()) {
         if (engine::ui::Text* t = HammerCount.Get())
             t->SetText("X" + std::to_string(info->HammerCount));
@@ -170,10 +178,123 @@ void Vo_ShopPanel::OnFreeProp() {
     Vo_GameMgr::Instance()->LookVideo("Vo_ShopPanel", "btn_FreeProp", [self](bool ok) {
         if (!ok)
             return;
-        Vo_GameMgr::Instance()->AddPropCount(engine::Random::Range(0, 3), 1);
+        const int prop = engine::Random::Range(0, 3);
+        Vo_GameMgr::Instance()->AddPropCount(prop, 1);
         if (Vo_ShopPanel* p = self.Get())
-            p->Hide();
+            p->ShowPropGained(prop);
     });
+}
+
+namespace {
+
+constexpr const char* kPropIcons[] = {"\U0001F4A3", "\U0001F528", "\U0001FAE8"};
+
+}  // namespace
+
+void Vo_ShopPanel::ShowPropGained(int propIndex) {
+    const engine::Ref<engine::ui::Text>* counts[] = {&BombCount, &HammerCount, &ShakeCount};
+    engine::ui::Text* count = propIndex >= 0 && propIndex < 3 ? counts[propIndex]->Get() : nullptr;
+    engine::ui::UIRect* root = gameObject()->GetComponent<engine::ui::UIRect>();
+    engine::ui::Button* offer = btn_FreeProp.Get();
+    if (!count || !root || !offer || !IsOnScreen()) {
+        WriteStock();
+        Hide();
+        return;
+    }
+    // From the offer's icon to the slot's icon, in the page's own space.
+    auto local = [root](const engine::ui::UIRect* r) {
+        return root->CanvasToLocal(r->LocalToCanvas(r->rect().center())).value_or(glm::vec2(0.f));
+    };
+    auto iconOf = [](engine::ui::UIRect* holder) {
+        engine::Transform* icon = holder ? holder->transform()->Find("Icon") : nullptr;
+        engine::ui::UIRect* r =
+            icon ? icon->gameObject()->GetComponent<engine::ui::UIRect>() : nullptr;
+        return r ? r : holder;
+    };
+    engine::ui::UIRect* tile = offer->rectTransform()->parentRect();
+    engine::ui::UIRect* slot = count->rectTransform()->parentRect();
+    const glm::vec2 from = local(tile ? iconOf(tile) : offer->rectTransform());
+    const glm::vec2 to = local(slot ? iconOf(slot) : count->rectTransform());
+    engine::ui::UIRect* flier = Theme::Node(kPropFlight, root, {0.5f, 0.5f}, from, {150.f, 150.f});
+    Theme::Icon(flier, kPropIcons[propIndex], 120.f);
+    engine::Ref<engine::ui::UIRect> ref(flier);
+    // Up and over in an arc, shrinking into the slot.
+    const glm::vec2 lift = (from + to) * 0.5f + glm::vec2(0.f, 260.f);
+    auto place = [ref, from, to, lift](float t) {
+        if (engine::ui::UIRect* r = ref.Get()) {
+            const float u = 1.f - t;
+            r->SetAnchoredPosition(u * u * from + 2.f * u * t * lift + t * t * to);
+            r->transform()->SetLocalScale(glm::vec3(1.3f - 0.5f * t));
+        }
+    };
+    place(0.f);
+    auto progress = std::make_shared<float>(0.f);
+    engine::Ref<Vo_ShopPanel> self(this);
+    const int showing = _showing;
+    engine::Tweens()
+        .To([progress] { return *progress; },
+            [progress, place](float t) {
+                *progress = t;
+                place(t);
+            },
+            1.f, kPropFlightSeconds)
+        .SetDelay(kPropFlightDelay)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetUpdate(true)
+        .SetLink(flier->LifeToken())
+        .OnComplete([self, ref, propIndex, showing] {
+            if (engine::ui::UIRect* r = ref.Get()) {
+                r->gameObject()->SetActive(false);
+                engine::World::Main().Destroy(r->gameObject());
+            }
+            if (Vo_ShopPanel* p = self.Get())
+                p->PropLanded(propIndex, showing);
+        });
+}
+
+void Vo_ShopPanel::PropLanded(int propIndex, int showing) {
+    WriteStock();
+    const engine::Ref<engine::ui::Text>* counts[] = {&BombCount, &HammerCount, &ShakeCount};
+    if (engine::ui::Text* count = counts[propIndex]->Get()) {
+        if (engine::ui::UIRect* slot = count->rectTransform()->parentRect()) {
+            engine::TransformTweens::Kill(slot->transform(), true);
+            engine::TransformTweens::PunchScale(slot->transform(), glm::vec3(0.35f), 0.45f, 6)
+                .SetUpdate(true);
+            // "+1" rises from the count and fades.
+            engine::ui::UIRect* plus =
+                Theme::Node("PlusOne", slot, {0.5f, 0.5f}, {40.f, 20.f}, {160.f, 80.f});
+            Theme::Number(plus, "+1", 56.f, Theme::kGold, engine::ui::TextAnchor::MiddleCenter);
+            auto* group = plus->gameObject()->AddComponent<engine::ui::CanvasGroup>();
+            engine::Ref<engine::ui::UIRect> pref(plus);
+            engine::Ref<engine::ui::CanvasGroup> gref(group);
+            engine::Tweens()
+                .To([pref] { return pref ? pref->anchoredPosition().y : 0.f; },
+                    [pref, gref](float y) {
+                        if (engine::ui::UIRect* r = pref.Get())
+                            r->SetAnchoredPosition({40.f, y});
+                        if (engine::ui::CanvasGroup* g = gref.Get())
+                            g->SetAlpha(std::clamp((70.f - y) / 30.f, 0.f, 1.f));
+                    },
+                    70.f, kPropHideDelay)
+                .SetEase(engine::Ease::OutQuad)
+                .SetUpdate(true)
+                .SetLink(plus->LifeToken())
+                .OnComplete([pref] {
+                    if (engine::ui::UIRect* r = pref.Get()) {
+                        r->gameObject()->SetActive(false);
+                        engine::World::Main().Destroy(r->gameObject());
+                    }
+                });
+        }
+    }
+    engine::Ref<Vo_ShopPanel> self(this);
+    engine::Scheduler::Main().Schedule(
+        kPropHideDelay,
+        [self, showing] {
+            if (Vo_ShopPanel* p = self.Get(); p && p->_showing == showing && p->IsOnScreen())
+                p->Hide();
+        },
+        engine::TimeBase::Real, this, "PropHide");
 }
 
 void Vo_ShopPanel::OnCollect() {

@@ -47,6 +47,14 @@ public:
     static constexpr int kGiftMinutes = 15;
     static constexpr int kFreeCoins = 20;
     static constexpr int kFreeCash = 4;
+    // The won prop's flight from its offer to its count, after the video's
+    // page has faded off the shop, and the moment the shop stays up after
+    // the landing before it closes.
+    static constexpr float kPropFlightDelay = 0.5f;
+    static constexpr float kPropFlightSeconds = 0.8f;
+    static constexpr float kPropHideDelay = 0.9f;
+    // The flying icon's object name.
+    static constexpr const char* kPropFlight = "PropFlight";
 
 private:
     void OnFreeCoin();
@@ -54,4 +62,14 @@ private:
     void OnFreeProp();
     void OnCollect();
     void SetReady(bool ready);
+    void WriteStock();
+    // Shows the prop of `propIndex` just added: its icon flies from the
+    // offer into its count, the count then reads the new stock with a "+1",
+    // and the shop closes a moment later.
+    void ShowPropGained(int propIndex);
+    void PropLanded(int propIndex, int showing);
+
+    // Bumped by every showing, so a late close of an earlier one leaves a
+    // later showing up.
+    int _showing = 0;
 };

@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Item i of the open language list, in the reference frame: the list hangs
-// below the picker row, 56 units an item.
-std::string ItemPoint(int option) {
-    return "540 " + std::to_string(660 + 56 * option + 28);
-}
-
 // A player changes the language on the settings page: the game scene is built
 // again in the new language, while the services started with the first scene
 // (and their downloads) are not started a second time.
@@ -50,8 +44,11 @@ TEST(LanguageRunTest, APickedLanguageRebuildsTheSceneAndTheServicesStartOnce) {
     const std::string settingsPage = "press btn_MenuBtn\nwait 1\npress btn_Set\nwait 1\n";
     std::ofstream(dir / "s.txt") << "wait 4\npress FirstEnterTip/btn_go\nwait 1\n"
                                     "press Vo_ReceiveCoinPanel/BtnCollect\nwait 3\n"
-                                 << settingsPage << "press dd_Language\nwait 0.5\npress "
-                                 << ItemPoint(18) << "\nwait 4\n"
+                                 << settingsPage
+                                 << "press dd_Language\nwait 0.5\n"
+                                    // Vietnamese lies below the list's first rows.
+                                    "drag 540 1400 540 500\nwait 1\n"
+                                    "press LanguageList/Vietnam\nwait 4\n"
                                  << settingsPage << "dump " << (dir / "ui.json").string()
                                  << "\nquit\n";
     const std::string cmd =

@@ -98,9 +98,9 @@ TEST_F(RewardScriptRunTest, TheCalendarSignsOnceADayAcrossRestarts) {
     EXPECT_EQ(Record()["CoinAmount"], 120) << "100 welcome coins and slot 1's 20";
     EXPECT_FALSE(Stored("Qm_DailyInfoUnpaid_Day"));
 
-    // The same day: the claim button does not take presses.
+    // The same day: a countdown to tomorrow stands where the claim button was.
     EXPECT_EQ(Play("wait 4\n" + sign), 2);
-    EXPECT_NE(err.find("not interactable"), std::string::npos) << err;
+    EXPECT_NE(err.find("BtnCollect' is not visible"), std::string::npos) << err;
     EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
 
     // A day later: slot 2 and its 2 cash.
@@ -118,7 +118,7 @@ TEST_F(RewardScriptRunTest, ASignMadeWithTheClockAheadCountsAsTodaysWhenTheClock
 
     // Back to the true date: signed "today", so not again until tomorrow.
     EXPECT_EQ(Play("wait 4\n" + sign), 2);
-    EXPECT_NE(err.find("not interactable"), std::string::npos) << err;
+    EXPECT_NE(err.find("BtnCollect' is not visible"), std::string::npos) << err;
     EXPECT_NE(err.find("signed with the clock ahead"), std::string::npos) << err;
     EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
 

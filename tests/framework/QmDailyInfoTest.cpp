@@ -322,3 +322,27 @@ TEST_F(QmDailyInfoStoredTypeTest, AnOwedRecordThatIsNoSlotIsLoggedAsStoredAndKep
 }
 
 }  // namespace
+
+namespace {
+
+// The countdown's moment is the one at which the day rule turns: not yet a
+// second before it, and at it, whatever the test shift.
+TEST_F(QmDailyInfoTest, TheNextSignIsAtTheMomentTheDayRuleTurns) {
+    for (int hours : {0, 5, 23, 30, -24}) {
+        Store().SetString(kNow, "2024-05-01");
+        Store().SetInt(kDay, 3);
+        now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0);
+        Qm_DailyInfo info;
+        info.SetTestHours(hours);
+        const DateTime at = info.NextSignAt();
+        EXPECT_EQ(at, at.Date()) << hours << ": a midnight";
+        now = at.AddSeconds(-1);
+        EXPECT_FALSE(Qm_DailyInfo::SignDue(Qm_DailyInfo::kTag, hours)) << hours;
+        EXPECT_FALSE(info.IsDaily()) << hours;
+        now = at;
+        EXPECT_TRUE(Qm_DailyInfo::SignDue(Qm_DailyInfo::kTag, hours)) << hours;
+        EXPECT_TRUE(info.IsDaily()) << hours;
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -247,6 +248,123 @@ TEST_F(DailyAttendanceTest, TheFourteenthRewardPutOffIntoANewCycleIsOfferedUntil
     page = Open();
     EXPECT_FALSE(PopupUp(page));
     EXPECT_EQ(page->SignableSlot(), 0) << "slot 1 of the new cycle";
+}
+
+// After a claim the calendar says when the next reward comes, counting down
+// to midnight, and at midnight, open or not, the next slot is offered again.
+TEST_F(DailyAttendanceTest, AClaimedDayLooksClaimedAndTheCalendarCountsDownToTheNextSign) {
+    StartPlaying();
+    auto* page = Open();
+    ASSERT_EQ(page->SignableSlot(), 0);
+    EXPECT_TRUE(Active(engine::Ref<engine::GameObject>(page->ClaimBtn->gameObject())));
+    EXPECT_FALSE(Active(page->NextSign)) << "nothing to wait for";
+    PressButton(page->ClaimBtn);
+    EXPECT_FALSE(page->ClaimBtn->gameObject()->activeSelf()) << "no live CLAIM after the claim";
+    EXPECT_TRUE(page->NextSign->activeSelf());
+    Collect(page);
+
+    page = Open();
+    engine::Transform* done = page->DailyBtns[0]->transform()->Find("Done");
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->gameObject()->activeInHierarchy()) << "slot 1 carries its tick";
+    EXPECT_EQ(Anim(page, 0), "old");
+    EXPECT_FALSE(page->ClaimBtn->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(Active(page->NextSign));
+    // Signed at 10:00: the next sign at midnight.
+    EXPECT_EQ(page->NextSignText->text(), "NEXT REWARD IN 14:00:00");
+    now = DateTime::FromLocal(2026, 12, 23, 23, 59, 57);
+    Seconds(1.05);
+    EXPECT_EQ(page->NextSignText->text(), "NEXT REWARD IN 00:00:03");
+    EXPECT_EQ(page->SignableSlot(), -1);
+
+    now = DateTime::FromLocal(2026, 12, 24, 0, 0, 1);
+    Seconds(1.05);
+    EXPECT_EQ(page->SignableSlot(), 1) << "a new day while the calendar is open";
+    EXPECT_EQ(Anim(page, 1), "can");
+    EXPECT_FALSE(Active(page->NextSign));
+    ASSERT_TRUE(page->ClaimBtn->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(page->ClaimBtn->IsInteractable());
+    PressButton(page->ClaimBtn);
+    EXPECT_EQ(Store().GetInt(kDay), 2);
+}
+
+TEST_F(DailyAttendanceTest, FormatWaitShowsHoursMinutesAndSecondsRoundedUp) {
+    struct Case {
+        int64_t ticks;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{0, "00:00:00"}, Case{1, "00:00:01"},
+          Case{DateTime::kTicksPerSecond * 59, "00:00:59"},
+          Case{DateTime::kTicksPerHour * 23 + DateTime::kTicksPerSecond * 3599, "23:59:59"},
+          Case{DateTime::kTicksPerHour * 30, "30:00:00"}, Case{-5, "00:00:00"}})
+        EXPECT_EQ(Vo_DailyAttendancePanel::FormatWait(DateTime::TimeSpan(c.ticks)), c.text)
+            << c.ticks;
+}
+
+// DAILY carries a badge exactly while the calendar has something to give,
+// and asking for it never counts as the calendar's first use.
+struct BadgeCase {
+    const char* name;
+    // What the store holds: the last sign's day offset (or none), the count,
+    // an unpaid slot (0: none).
+    std::optional<int> signedDaysAgo;
+    int count;
+    int owed;
+    bool badge;
+};
+
+class DailyBadgeTest : public DailyAttendanceTest,
+                       public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(DailyBadgeTest, TheDailyButtonCarriesABadgeWhenASignIsDue) {
+    const BadgeCase& c = GetParam();
+    if (c.signedDaysAgo) {
+        Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-*c.signedDaysAgo)));
+        Store().SetInt(kDay, c.count);
+    }
+    if (c.owed > 0)
+        Store().SetInt(kOwed, c.owed);
+    StartPlaying();
+    ASSERT_TRUE(Hud()->DailyBtnpoint);
+    EXPECT_EQ(Active(Hud()->DailyBtnpoint), c.badge);
+    EXPECT_EQ(Store().HasKey(kNow), c.signedDaysAgo.has_value()) << "no first use recorded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendars, DailyBadgeTest,
+                         ::testing::Values(BadgeCase{"NeverOpened", std::nullopt, 0, 0, true},
+                                           BadgeCase{"SignedTodayAndPaid", 0, 3, 0, false},
+                                           BadgeCase{"SignedYesterday", 1, 3, 0, true},
+                                           BadgeCase{"SignedTodayNotPaid", 0, 3, 3, true},
+                                           BadgeCase{"AStaleUnpaidSlot", 0, 3, 2, false},
+                                           BadgeCase{"CycleEndedToday", 0, 14, 0, false},
+                                           BadgeCase{"CycleEndedYesterday", 1, 14, 0, true},
+                                           BadgeCase{"SignedWithTheClockAhead", -3, 3, 0, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DailyAttendanceTest, TheBadgeGoesWithTheClaimAndComesBackAtMidnight) {
+    StartPlaying();
+    ASSERT_TRUE(Active(Hud()->DailyBtnpoint)) << "slot 1 waits on a first day";
+    auto* page = Open();
+    PressButton(page->ClaimBtn);
+    EXPECT_TRUE(Active(Hud()->DailyBtnpoint)) << "the reward is not paid yet";
+    Collect(page);
+    EXPECT_FALSE(Active(Hud()->DailyBtnpoint));
+    now = DateTime::FromLocal(2026, 12, 24, 0, 0, 0);
+    Seconds(1.05);
+    EXPECT_TRUE(Active(Hud()->DailyBtnpoint)) << "a new day, with no page open";
+}
+
+TEST_F(DailyAttendanceTest, TheVideoButtonSaysItsCoinsComeOnTopOfTheSlotsReward) {
+    StartPlaying();
+    SignedYesterday(1);
+    auto* page = Open();
+    PressButton(page->ClaimBtn);
+    ASSERT_TRUE(PopupUp(page));
+    EXPECT_EQ(page->ReceiveAmount->text(), "x" + std::to_string(Reward(2).cash));
+    engine::Transform* label = page->btn_Support->transform()->Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<engine::ui::Text>()->text(), "BONUS +30 COINS");
 }
 
 TEST_F(DailyAttendanceTest, WithoutARewardTableTheCalendarShowsAndPaysNothingAndKeepsTheDebt) {

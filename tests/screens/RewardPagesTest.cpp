@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/ui/Image.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/PoolMgr.h"
@@ -140,6 +141,64 @@ TEST_F(PageFixture, TheLevelUpVideoSwitchDoublesTheBonus) {
     Seconds(2.0);
     EXPECT_EQ(mgr->Info->CoinAmount, coins + 2 * 24);
     EXPECT_FALSE(page->gameObject()->activeSelf());
+}
+
+// A switch set at one level-up is not carried to the next: the later COLLECT
+// pays plainly and plays no video the player did not ask for.
+TEST_F(PageFixture, TheLevelUpVideoSwitchStartsOffAtEveryShowing) {
+    StartPlaying();
+    mgr->Info->Level = 1;
+    mgr->AddXP(Vo_LevelManager::instance().GetTager(1));
+    auto* page = Page<Vo_LevelUpPanel>();
+    ASSERT_TRUE(Shown(page));
+    Seconds(0.6);
+    Press(PointOf(page->btn_Collect.Get()) + glm::vec2(0.f, -190.f));
+    ASSERT_TRUE(page->Video->isOn());
+    PressButton(page->btn_Collect);
+    WatchVideo();
+    Seconds(2.0);
+    ASSERT_FALSE(page->gameObject()->activeSelf());
+
+    auto levelUpCoins = [this] {
+        return mgr->Info->Meter().AllTime().Gained(MeterSource::LevelUp);
+    };
+    ASSERT_EQ(levelUpCoins(), 2 * 24) << "the first level-up was doubled";
+    mgr->AddXP(Vo_LevelManager::instance().GetTager(2));
+    ASSERT_TRUE(Shown(page));
+    EXPECT_FALSE(page->Video->isOn()) << "off again at the next level-up";
+    Seconds(0.6);
+    PressButton(page->btn_Collect);
+    EXPECT_FALSE(Shown(page)) << "a plain collect closes at once, with no video";
+    EXPECT_TRUE(page->IsShowInt());
+    Seconds(3.0);
+    EXPECT_EQ(levelUpCoins(), 2 * 24 + Vo_LevelManager::instance().GetLevelUpCoin(3))
+        << "paid once, not doubled";
+}
+
+// The switch's box sits in the capsule's end, clear of its play mark and
+// label, and is drawn in the page's colours, not as a bare white square.
+TEST_F(PageFixture, TheLevelUpVideoSwitchsBoxStandsClearOfItsLabel) {
+    StartPlaying();
+    mgr->Info->Level = 1;
+    mgr->AddXP(Vo_LevelManager::instance().GetTager(1));
+    auto* page = Page<Vo_LevelUpPanel>();
+    ASSERT_TRUE(Shown(page));
+    Seconds(0.6);
+    engine::Transform* box = page->Video->transform()->Find("Box");
+    engine::Transform* label = page->Video->transform()->Find("Label");
+    ASSERT_TRUE(box && label);
+    const engine::ui::Rect boxRect = engine::ui::UIRect::Of(*box->gameObject())->ScreenRect();
+    const engine::ui::Rect labelRect = engine::ui::UIRect::Of(*label->gameObject())->ScreenRect();
+    const engine::ui::Rect row = page->Video->rectTransform()->ScreenRect();
+    EXPECT_LE(boxRect.xMax(), labelRect.xMin()) << "the box runs under the play mark";
+    EXPECT_GE(boxRect.xMin(), row.xMin());
+    // What shows of the box while off: no near-white fill on it.
+    for (engine::ui::Image* img : box->gameObject()->GetComponentsInChildren<engine::ui::Image>()) {
+        if (!img->gameObject()->activeInHierarchy())
+            continue;
+        const glm::vec4 c = img->color();
+        EXPECT_LT(c.r + c.g + c.b, 2.6f) << img->gameObject()->name();
+    }
 }
 
 TEST_F(PageFixture, ThePropButtonWithNothingReadyOffersAFreePowerUp) {

@@ -1,4 +1,7 @@
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "screens/PageFixture.h"
 #include "screens/popups/Vo_ReceiveCashPanel.h"
@@ -132,20 +135,79 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ShopClockTest,
                                            ClockCase{"AheadAYearThenBack", 24.0 * 365, 0.0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(ShopTest, TheFreePropVideoAddsOneOfTheThreeAndClosesTheShop) {
+// The won prop is shown, not just counted: its icon flies from the offer
+// into its slot of the stock, whose count then reads one more, and only then
+// does the shop close.
+TEST_F(ShopTest, TheFreePropVideoShowsTheWonPropFlyingIntoItsCountThenClosesTheShop) {
     StartPlaying();
     auto* shop = Open();
-    const int before = mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount;
+    auto stock = [this] {
+        return std::vector<int>{mgr->Info->BombCount, mgr->Info->HammerCount,
+                                mgr->Info->ShakeCount};
+    };
+    const std::vector<int> before = stock();
     Presenter().SkipNext(0.1f);
     PressButton(shop->btn_FreeProp);
     WatchVideo();
-    EXPECT_EQ(mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount, before)
-        << "a skipped video grants nothing";
+    EXPECT_EQ(stock(), before) << "a skipped video grants nothing";
     EXPECT_TRUE(Shown(shop));
+
     PressButton(shop->btn_FreeProp);
-    WatchVideo();
-    EXPECT_EQ(mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount, before + 1);
+    int frames = 0;
+    for (; frames < 600 && stock() == before; ++frames)
+        Frames(1);
+    ASSERT_NE(stock(), before) << "the video paid";
+    int won = -1;
+    for (int i = 0; i < 3; ++i)
+        if (stock()[i] == before[i] + 1)
+            won = i;
+    ASSERT_GE(won, 0) << "one more of one prop";
+    const engine::Ref<engine::ui::Text>* counts[] = {&shop->BombCount, &shop->HammerCount,
+                                                     &shop->ShakeCount};
+    engine::ui::Text* count = counts[won]->Get();
+    EXPECT_TRUE(Shown(shop)) << "the shop stays while the prop flies";
+    engine::Transform* flight = shop->transform()->Find(Vo_ShopPanel::kPropFlight);
+    ASSERT_NE(flight, nullptr) << "a flight shows what was won";
+    EXPECT_TRUE(flight->gameObject()->activeInHierarchy());
+    EXPECT_EQ(count->text(), "X" + std::to_string(before[won])) << "counted on landing";
+    // It heads for the won prop's slot.
+    const glm::vec2 target = count->rectTransform()->parentRect()->ScreenRect().center();
+    const float startGap =
+        glm::length(engine::ui::UIRect::Of(*flight->gameObject())->ScreenRect().center() - target);
+    Seconds(Vo_ShopPanel::kPropFlightDelay + Vo_ShopPanel::kPropFlightSeconds * 0.8);
+    ASSERT_NE(shop->transform()->Find(Vo_ShopPanel::kPropFlight), nullptr);
+    EXPECT_LT(
+        glm::length(engine::ui::UIRect::Of(*flight->gameObject())->ScreenRect().center() - target),
+        startGap * 0.5f);
+
+    Seconds(Vo_ShopPanel::kPropFlightSeconds * 0.2 + 0.1);
+    EXPECT_EQ(shop->transform()->Find(Vo_ShopPanel::kPropFlight), nullptr) << "landed";
+    EXPECT_EQ(count->text(), "X" + std::to_string(before[won] + 1));
+    EXPECT_TRUE(Shown(shop)) << "the new count is seen before the shop goes";
+    Seconds(Vo_ShopPanel::kPropHideDelay + 0.1);
     EXPECT_FALSE(Shown(shop));
+}
+
+// Closed by the player while the prop flies and opened again, the shop shows
+// the new stock and is not closed by the earlier flight.
+TEST_F(ShopTest, AShopReopenedDuringAPropFlightStaysOpen) {
+    StartPlaying();
+    auto* shop = Open();
+    const int total = mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount;
+    PressButton(shop->btn_FreeProp);
+    for (int frames = 0;
+         frames < 600 &&
+         mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount == total;
+         ++frames)
+        Frames(1);
+    PressButton(shop->btn_Close);
+    Seconds(0.6);
+    shop = Open();
+    Seconds(Vo_ShopPanel::kPropFlightDelay + Vo_ShopPanel::kPropFlightSeconds +
+            Vo_ShopPanel::kPropHideDelay + 0.5);
+    EXPECT_TRUE(Shown(shop));
+    EXPECT_EQ(shop->HammerCount->text(), "X" + std::to_string(mgr->Info->HammerCount));
+    EXPECT_EQ(shop->BombCount->text(), "X" + std::to_string(mgr->Info->BombCount));
 }
 
 TEST_F(ShopTest, TheFreeCoinsVideoOpensTheReceivePageWithTwenty) {
