@@ -118,27 +118,26 @@ bool WaitFor(double seconds, F done) {
 }
 
 // A stand-in game. It writes a good two-sample timeline whose coins are its
-// seed and exits 0, except: while the file `hangWhile` exists it records its
-// pid in `pidDir`/SEED and waits forever; a seed listed in `failSeeds`
-// exits 3.
+// seed and exits 0, except: when the file `hangWhile` exists it records its
+// pid in `pidDir`/SEED and waits until the file is gone; a seed listed in
+// `failSeeds` exits 3.
 inline std::string WriteFakeGame(const std::string& path, const std::string& hangWhile = "",
                                  const std::string& pidDir = "",
                                  const std::string& failSeeds = "") {
-    std::ofstream(path) << R"(#!/bin/sh
-while [ $# -gt 0 ]; do
+    std::ofstream(path) << "#!/bin/sh\nhang='" << hangWhile << "'\npids='" << pidDir << "'\nfails='"
+                        << failSeeds << "'\n"
+                        << R"(while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed=$2; shift ;;
     --timeline) timeline=$2; shift ;;
   esac
   shift
 done
-if [ -n ")" << hangWhile << R"(" ] && [ -e ")"
-                        << hangWhile << R"(" ]; then
-  echo $$ > ")" << pidDir
-                        << R"(/$seed"
-  exec sleep 1000
+if [ -n "$hang" ] && [ -e "$hang" ]; then
+  echo $$ > "$pids/$seed"
+  while [ -e "$hang" ]; do sleep 0.1; done
 fi
-for s in )" << failSeeds << R"(; do
+for s in $fails; do
   if [ "$s" = "$seed" ]; then echo "no such level" >&2; exit 3; fi
 done
 sample='"cash":0,"level":1,"xp":0,"dropped":3,"won":1,"lost":0,"slot":0,"features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,"offline":0,"regen":0,"gift":0'
