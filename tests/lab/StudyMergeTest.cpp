@@ -154,7 +154,7 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
     EXPECT_EQ(ReadJson(out / "data.json")["runs"].size(), 6u);
 }
 
-TEST_F(StudyMergeTest, BadShardsAndMergeArgumentsExitWithTwoNamingThem) {
+TEST_F(StudyMergeTest, BadShardsMergeAndSlurmArgumentsExitWithTwoNamingThem) {
     const std::string game = WriteFakeGame(tmp.Path("game.sh"));
     const std::string out = tmp.Path("out");
     struct Case {
@@ -176,6 +176,21 @@ TEST_F(StudyMergeTest, BadShardsAndMergeArgumentsExitWithTwoNamingThem) {
         {shard("1/4"), "--shard 1/4: more shards than the 3 games"},
         {{"merge"}, "needs the output folder and the parts"},
         {{"merge", out}, "needs the output folder and the parts"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--out", out}, "--shards is needed"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--shards", "4", "--out", out},
+         "--shards 4 is more than the 3 games"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--shards", "2", "--jobs", "2", "--out", out},
+         "--jobs is not for slurm"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--shards", "2", "--cpus-per-task", "0",
+          "--out", out},
+         "--cpus-per-task needs"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--shards", "2", "--partition", "a b", "--out",
+          out},
+         "--partition needs a value without spaces"},
+        {{"slurm", "--runs", "3", "--minutes", "1", "--shards", "2", "--game", game, "--out",
+          out + " x"},
+         "choose a folder without spaces"},
+        {{"slurm", "--shards", "2", "--minutes", "1", "--out", out}, "--runs is needed"},
     };
     for (const Case& c : cases) {
         const LabResult r = Lab(c.args);
@@ -183,6 +198,39 @@ TEST_F(StudyMergeTest, BadShardsAndMergeArgumentsExitWithTwoNamingThem) {
         EXPECT_NE(r.log.find(c.mentions), std::string::npos) << r.log;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// Without --submit the scripts are written for a person to look at and submit.
+TEST_F(StudyMergeTest, SlurmWritesAJobArrayOfShardsAndAMergeThatWaitsForThemAll) {
+    const std::string game = WriteFakeGame(tmp.Path("game.sh"));
+    const fs::path out = tmp.Path("study");
+    const LabResult r = Lab({"slurm", "--runs", "7", "--minutes", "0.3", "--seed", "9", "--shards",
+                             "3", "--cpus-per-task", "2", "--partition", "short", "--time",
+                             "00:30:00", "--game", game, "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.log;
+    const std::string play = ReadWhole((out / "slurm/play.sbatch").string());
+    for (const std::string& line :
+         {std::string("#SBATCH --array=1-3\n"), std::string("#SBATCH --cpus-per-task=2\n"),
+          std::string("#SBATCH --partition=short\n"), std::string("#SBATCH --time=00:30:00\n"),
+          "#SBATCH --output=" + (out / "logs/shard-%a.out").string() + "\n",
+          std::string("--runs 7 --minutes 0.3 --seed 9 --time-limit 78 --game '") + game + "'",
+          std::string("--jobs \"${SLURM_CPUS_PER_TASK:-1}\" --shard \"${SLURM_ARRAY_TASK_ID}/3\""),
+          "--out '" + (out / "parts").string() + "'"})
+        EXPECT_NE(play.find(line), std::string::npos) << line << " not in\n" << play;
+    const std::string merge = ReadWhole((out / "slurm/merge.sbatch").string());
+    EXPECT_NE(merge.find(" merge '" + out.string() + "' \"${parts[@]}\""), std::string::npos)
+        << merge;
+    const std::string submit = ReadWhole((out / "slurm/submit.sh").string());
+    EXPECT_NE(submit.find("--dependency=afterany:"), std::string::npos) << submit;
+    for (const char* script : {"slurm/play.sbatch", "slurm/merge.sbatch", "slurm/submit.sh"})
+        EXPECT_EQ(std::system(("bash -n '" + (out / script).string() + "'").c_str()), 0) << script;
+
+    // A folder with an earlier study's parts is not written over.
+    std::ofstream(out / "parts/part-1-of-3.json") << "{}";
+    const LabResult again = Lab({"slurm", "--runs", "7", "--minutes", "0.3", "--shards", "3",
+                                 "--game", game, "--out", out.string()});
+    EXPECT_EQ(again.code, 2);
+    EXPECT_NE(again.log.find("holds parts of an earlier study"), std::string::npos) << again.log;
 }
 
 }  // namespace
