@@ -2,43 +2,71 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
-
 engine::Result<std::unique_ptr<ChildProcess>> ChildProcess::Start(
     const std::string& program, const std::vector<std::string>& args, size_t keepLines) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return engine::Error{std::string("cannot make a pipe: ") + std::strerror(errno)};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    // A group of its own, so that a kill reaches whatever it started too.
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    // The child's exec failure comes back through this pipe; exec closes it.
+    int failFds[2];
+    if (pipe2(failFds, O_CLOEXEC) != 0) {
+        const int err = errno;
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return engine::Error{std::string("cannot make a pipe: ") + std::strerror(err)};
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls safe between fork and exec from here on.
+        // A group of its own, so that a kill reaches whatever it started too.
+        setpgid(0, 0);
+        // It ends with the process that started it, however that ends
+        // (SIGKILL, the out-of-memory killer): no game outlives its lab.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        const int in = open("/dev/null", O_RDONLY);
+        if (in >= 0)
+            dup2(in, 0);
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        execv(program.c_str(), argv.data());
+        const int err = errno;
+        (void)!write(failFds[1], &err, sizeof err);
+        _exit(127);
+    }
+    const int forkErr = errno;
     close(pipeFds[1]);
-    if (rc != 0) {
+    close(failFds[1]);
+    if (pid < 0) {
         close(pipeFds[0]);
-        return engine::Error{"cannot start " + program + ": " + std::strerror(rc)};
+        close(failFds[0]);
+        return engine::Error{"cannot start " + program + ": " + std::strerror(forkErr)};
+    }
+    setpgid(pid, pid);
+    int execErr = 0;
+    ssize_t n = 0;
+    while ((n = read(failFds[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
+    }
+    close(failFds[0]);
+    if (n == static_cast<ssize_t>(sizeof execErr)) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(pipeFds[0]);
+        return engine::Error{"cannot start " + program + ": " + std::strerror(execErr)};
     }
     fcntl(pipeFds[0], F_SETFL, fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
     return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pipeFds[0], keepLines));

@@ -12,7 +12,8 @@
 
 // A program run as a process of its own, in its own process group, its
 // standard output and error read together through one pipe, of which the last
-// lines are kept. Not copyable; the destructor kills a process still running.
+// lines are kept. It ends with the process that started it, however that
+// ends. Not copyable; the destructor kills a process still running.
 class ChildProcess {
 public:
     // How it ended.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -15,4 +18,12 @@ public:
     // so that a reader never sees half a file; an Error with the reason.
     static engine::Status WriteFile(const std::filesystem::path& dir, const std::string& name,
                                     const std::string& text);
+    // Writes each (name, text) of `files` into `dir` as a set: every file
+    // goes to a temporary one, flushed to the disk, and all are renamed into
+    // place only when all are written, so a full disk leaves the folder's
+    // earlier files as they were and no temporary file behind. The error
+    // names the file that failed and why.
+    [[nodiscard]] static engine::Status WriteAll(
+        const std::filesystem::path& dir,
+        const std::vector<std::pair<std::string, std::string>>& files);
 };

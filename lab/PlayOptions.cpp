@@ -13,6 +13,25 @@ constexpr double kMaxMinutes = 24.0 * 60.0;
 constexpr int kMaxRuns = 100000;
 constexpr int kMaxJobs = 1024;
 
+// --shard K/N, which needs at least one game a shard.
+engine::Status ParseShard(bool given, const std::string& v, PlayOptions& o) {
+    if (!given)
+        return engine::Error{"--shard needs K/N, such as 2/3"};
+    auto shard = StudyShard::Parse(v);
+    if (!shard)
+        return shard.error();
+    o.shard = shard.value();
+    return engine::Status::Ok();
+}
+
+engine::Status CheckShard(const PlayOptions& o) {
+    if (o.shard && o.shard->count > o.runs)
+        return engine::Error{"--shard " + std::to_string(o.shard->index) + "/" +
+                             std::to_string(o.shard->count) + ": more shards than the " +
+                             std::to_string(o.runs) + " games"};
+    return engine::Status::Ok();
+}
+
 }  // namespace
 
 std::string PlayOptions::Usage() {
@@ -25,7 +44,10 @@ std::string PlayOptions::Usage() {
            "  --jobs J           games at a time (default: the cores this process may use)\n"
            "  --game PATH        the game to run (default: the coinpusher beside this tool)\n"
            "  --time-limit SECS  wall seconds a game may take before it is killed and\n"
-           "                     recorded as timed out (default 60 + 60 per minute)\n";
+           "                     recorded as timed out (default 60 + 60 per minute)\n"
+           "  --shard K/N        play only shard K of N of the study's games (game i still\n"
+           "                     on seed S+i) and write its part, part-K-of-N.json, for\n"
+           "                     `coinpusher-lab merge`\n";
 }
 
 engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& args) {
@@ -40,7 +62,7 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
             continue;
         }
         if (a != "--runs" && a != "--minutes" && a != "--seed" && a != "--jobs" && a != "--out" &&
-            a != "--game" && a != "--time-limit")
+            a != "--game" && a != "--time-limit" && a != "--shard")
             return engine::Error{"unknown option '" + a + "' (see --help)"};
         if (given)
             v = args[++i];
@@ -69,6 +91,9 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
             if (!given || v.empty())
                 return engine::Error{"--game needs the path of the game"};
             o.game = v;
+        } else if (a == "--shard") {
+            if (engine::Status s = ParseShard(given, v, o); !s)
+                return s.error();
         } else if (a == "--time-limit") {
             if (!given || !engine::ParseNumber(v, o.timeLimit) || !std::isfinite(o.timeLimit) ||
                 o.timeLimit <= 0)
@@ -84,6 +109,8 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
         return engine::Error{"--minutes is needed (see --help)"};
     if (o.out.empty())
         return engine::Error{"--out is needed (see --help)"};
+    if (engine::Status s = CheckShard(o); !s)
+        return s.error();
     if (o.jobs == 0)
         o.jobs = engine::CoresAvailable();
     if (o.timeLimit == 0.0)

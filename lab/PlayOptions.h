@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "lab/StudyShard.h"
 
 // The command line of `coinpusher-lab play`.
 struct PlayOptions {
@@ -20,6 +22,13 @@ struct PlayOptions {
     // Wall seconds a run may take before it is killed; 0: the default.
     double timeLimit = 0.0;
     bool help = false;
+    // Plays only this shard's games of the study; none: all of them.
+    std::optional<StudyShard> shard;
+
+    // The games this command plays among the study's.
+    StudyShard::Games Games() const {
+        return shard ? shard->GamesOf(runs) : StudyShard::Games{0, static_cast<size_t>(runs)};
+    }
 
     // Wall seconds a run of `minutes` may take unless told: far more than a
     // loaded machine needs (a run steps many times faster than real time).

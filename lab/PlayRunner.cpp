@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "lab/ChildProcess.h"
+#include "lab/LabTempFolder.h"
 #include "lab/TimelineFile.h"
 
 namespace fs = std::filesystem;
@@ -80,12 +81,15 @@ std::vector<std::string> PlayRunner::GameArgs(uint64_t seed, const std::string& 
 }
 
 std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>& progress) {
-    const auto total = static_cast<size_t>(options_.runs);
+    const StudyShard::Games games = options_.Games();
+    const size_t total = games.count;
+    // The games' folders, cleared with it even when this process is killed.
+    auto folder = LabTempFolder::Create();
     std::vector<PlayRun> runs(total);
     std::vector<bool> finished(total, false);
     std::vector<Active> active;
     Progress p;
-    p.total = options_.runs;
+    p.total = static_cast<int>(total);
     p.jobs = options_.jobs;
     double endedSeconds = 0.0;
     const Clock::time_point start = Clock::now();
@@ -161,11 +165,13 @@ std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>&
         while (active.size() < static_cast<size_t>(options_.jobs) && next < total) {
             const size_t i = next++;
             PlayRun& run = runs[i];
-            run.seed = options_.seed + i;
-            std::string pattern = (fs::temp_directory_path() / "coinpusher-lab-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) {
+            run.seed = options_.seed + games.first + i;
+            std::string pattern =
+                folder ? (folder.value()->Path() / "game-XXXXXX").string() : std::string();
+            if (!folder || !mkdtemp(pattern.data())) {
                 run.status = "failed";
-                run.reason = std::string("no data folder for it: ") + std::strerror(errno);
+                run.reason = "no data folder for it: " +
+                             (folder ? std::string(std::strerror(errno)) : folder.error().message);
                 finish(i);
                 continue;
             }

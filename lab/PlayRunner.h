@@ -27,9 +27,10 @@ struct PlayRun {
     nlohmann::json ranOutAt = nullptr;
 };
 
-// Plays the games of a play command as separate processes of the game, a few
-// at a time: game i on seed+i, headless, on a fixed step, with the player
-// model and a timeline, in a data folder of its own that is removed after.
+// Plays the games of a play command (of its shard, when it has one) as
+// separate processes of the game, a few at a time: game i on seed+i,
+// headless, on a fixed step, with the player model and a timeline, in a data
+// folder of its own that is removed after.
 // A game that crashes, exits non-zero, passes the time limit (killed) or
 // leaves no readable timeline is recorded as such; the others go on.
 class PlayRunner {

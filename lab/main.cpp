@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "lab/MergeCommand.h"
 #include "lab/OddsCommand.h"
 #include "lab/PlayCommand.h"
+#include "lab/SlurmCommand.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr Command kCommands[] = {
          return OddsCommand::Main(args, std::cout, std::cerr);
      },
      "draw every random table and compare with the shares it promises"},
+    {"merge", &MergeCommand::Main, "join the parts of a study's shards (play --shard K/N)"},
+    {"slurm", &SlurmCommand::Main, "write (and submit) a study as a Slurm job array"},
 };
 
 void Usage(std::FILE* out) {

@@ -14,6 +14,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-cherrybomb
   xvfb xdotool xauth libgl1-mesa-dri libgl1 libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
   openssl chromium
+  slurm-wlm munge
 )
 # Node.js and npm come with the image; a machine without them gets Debian's.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
