@@ -54,7 +54,8 @@ private:
     // Opens the reward pop-up for slot `i` with its reward in `_finish`.
     void OfferReward(int i);
     void ShowBtnCloseBonus();
-    // Hides the page and pays what `_finish` holds; the slot is no longer owed.
+    // Hides the page and pays what `_finish` holds; once the record owing it
+    // is stored the slot is no longer owed.
     void Pay();
     void OnCloseBonus();
     void OnSupport();
