@@ -287,7 +287,7 @@ void Vo_DailyAttendancePanel::Pay() {
     Hide();
     {
         // The rewards are owed in the record in one save as they take off.
-        Vo_SaveInfo::SaveHold hold(Vo_GameMgr::Instance()->Info.get());
+        Vo_SaveInfo::SaveHold hold(Vo_GameMgr::ExistingInfo());
         RunFinish();
     }
     // A table that could not be read pays nothing now; the slot stays owed
