@@ -6,6 +6,9 @@
 
 void Vo_CoinCatcher::TriggerCoin(Vo_Coin* coin) {
     const glm::vec3 at = coin->transform()->position();
+    // The piece leaves the tray, what it won is owed, and its experience is
+    // counted in one save.
+    Vo_SaveInfo::SaveHold hold(Vo_GameMgr::ExistingInfo());
     Vo_CoinDeath::TriggerCoin(coin);
     coin->CoinCatcher();
     Vo_GameMgr::Instance()->AddXP(1.f);

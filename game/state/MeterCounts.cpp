@@ -52,3 +52,10 @@ std::string_view MeterCounts::Name(MeterSource source) {
     }
     return "";
 }
+
+std::optional<MeterSource> MeterCounts::SourceNamed(std::string_view name) {
+    for (int i = 0; i < kMeterSources; ++i)
+        if (Name(static_cast<MeterSource>(i)) == name)
+            return static_cast<MeterSource>(i);
+    return std::nullopt;
+}

@@ -45,4 +45,6 @@ public:
 
     // The stored member name of a source ("front", "bonus_games", ...).
     static std::string_view Name(MeterSource source);
+    // The source whose stored name is `name`, if any.
+    static std::optional<MeterSource> SourceNamed(std::string_view name);
 };

@@ -46,9 +46,12 @@ void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
 
-// A level-up flight never takes more chips than this (a damaged or edited
-// record may owe any amount); above it each chip carries a share.
-constexpr int kMaxLevelUpChips = 1000;
+// A flight of owed coins or cash never takes more chips than this (a
+// damaged or edited record may owe any amount); above it each chip carries
+// a share.
+constexpr int kMaxOwedChips = 1000;
+// Cash owed below this is float dust from adding and taking off tenths.
+constexpr float kCashDust = 1e-3f;
 
 int Saturated(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
@@ -80,6 +83,7 @@ PlayerMeter* Vo_GameMgr::ExistingMeter() {
 void Vo_GameMgr::LoadGame() {
     Info = std::make_unique<Vo_SaveInfo>();
     _leftAt = Info->OnlineTime;
+    OweOfflineCoins();
     RefreshPropProgress();
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
     Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
@@ -92,6 +96,8 @@ void Vo_GameMgr::LoadGame() {
 }
 
 void Vo_GameMgr::StartGame() {
+    // The time away runs until the page shows.
+    OweOfflineCoins();
     detailQuestPanel =
         engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
     if (detailQuestPanel)
@@ -100,19 +106,30 @@ void Vo_GameMgr::StartGame() {
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
     Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
-    PayOwedLevelUp();
+    PayOwed();
     // A bonus game the last run left unpaid or unfinished.
     BonusOwed::SettleWhenLaid();
-    CheckOfflineBonus();
+    if (_offlineOffer > 0)
+        Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
     RefreshAllCoinUI();
     RefreshAllCashUI();
 }
 
-void Vo_GameMgr::CheckOfflineBonus() {
+void Vo_GameMgr::OweOfflineCoins() {
     const double minutes = (engine::DateTime::Now() - _leftAt).TotalMinutes();
-    if (Info->CoinAmount < 60 && minutes >= 5.0) {
-        Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>()->SetMinutes(minutes);
-    }
+    // Coins owed are the player's: they count toward the cap as held ones.
+    const int held =
+        Saturated(static_cast<int64_t>(Info->CoinAmount) + Info->OwedCoinTotal() - _offlineOffer);
+    if (held >= Vo_BonusCoinPanel::kBalanceCap ||
+        !(minutes >= static_cast<double>(Vo_BonusCoinPanel::kMinutesPerCoin)))
+        return;
+    const int due = Vo_BonusCoinPanel::StoredCoins(minutes, held);
+    if (due <= _offlineOffer)
+        return;
+    // No save: the first save of the run, which rewrites the time away,
+    // stores them with it.
+    OweCoins(MeterSource::Offline, due - _offlineOffer);
+    _offlineOffer = due;
 }
 
 void Vo_GameMgr::OnRewardedVideoWatched() {
@@ -162,67 +179,119 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source)
         AddPropProgress();
         return true;
     }
-    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
-    engine::Ref<Vo_GameMgr> self(this);
-    for (int64_t i = 0; i < static_cast<int64_t>(value) * _multiple; ++i)
-        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source] {
-            if (self)
-                self->LandCoin(source);
-        });
+    const int coins = Saturated(static_cast<int64_t>(value) * _multiple);
+    OweCoins(source, coins);
+    Info->Save();
+    FlyOwedCoins(source, coins, origin);
     return true;
 }
 
-void Vo_GameMgr::LandCoin(MeterSource source) {
-    // The meter counts what the balance took, so the two still agree.
-    Info->Meter().Gained(source, Credit(Info->CoinAmount, 1));
-    Info->Save();
+void Vo_GameMgr::OweCoins(MeterSource source, int coins) {
+    int& owed = Info->Owed(source);
+    owed = Saturated(static_cast<int64_t>(std::max(0, owed)) + std::max(0, coins));
 }
 
-int Vo_GameMgr::LevelUpCoinsOffered() const {
+void Vo_GameMgr::OweCash(float cash) {
+    if (std::isfinite(cash) && cash > 0.f)
+        Info->OwedCash = std::max(0.f, Info->OwedCash) + cash;
+}
+
+void Vo_GameMgr::TakeOwedCoins(MeterSource source, int coins) {
+    int& owed = Info->Owed(source);
+    owed = std::max(0, owed - std::max(0, coins));
+}
+
+void Vo_GameMgr::TakeOwedCash(float cash) {
+    Info->OwedCash -= cash;
+    if (!(Info->OwedCash >= kCashDust))
+        Info->OwedCash = 0.f;
+}
+
+int Vo_GameMgr::CoinsOffered(MeterSource source) const {
     if (!Info)
         return 0;
-    return Saturated(std::max<int64_t>(
-        0, static_cast<int64_t>(Info->LevelUpCoinAmount) - static_cast<int64_t>(_levelUpFlying)));
+    const int owed = source == MeterSource::LevelUp ? Info->LevelUpCoinAmount
+                                                    : Info->OwedCoins[static_cast<size_t>(source)];
+    return Saturated(
+        std::max<int64_t>(0, static_cast<int64_t>(owed) - _flying[static_cast<size_t>(source)]));
 }
 
-void Vo_GameMgr::PayLevelUp(int times, const glm::vec3& origin) {
-    const int offered = LevelUpCoinsOffered();
+void Vo_GameMgr::PayOffered(MeterSource source, int times, const glm::vec3& origin) {
+    const int offered = CoinsOffered(source);
     if (offered <= 0 || times <= 0)
         return;
-    const int64_t room = std::numeric_limits<int>::max() - static_cast<int64_t>(_levelUpFlying);
+    const int64_t flying = _flying[static_cast<size_t>(source)];
+    const int64_t room = std::numeric_limits<int>::max() - flying;
     const int64_t total =
         std::min<int64_t>(static_cast<int64_t>(offered) * times * _multiple, room);
-    _levelUpFlying += static_cast<int>(total);
-    Info->LevelUpCoinAmount = _levelUpFlying;
+    // What the video or the 2x window adds is owed before anything flies.
+    Info->Owed(source) = static_cast<int>(flying + total);
     Info->Save();
+    FlyOwedCoins(source, static_cast<int>(total), origin);
+}
+
+void Vo_GameMgr::FlyOwedCoins(MeterSource source, int coins, const glm::vec3& origin) {
+    if (coins <= 0)
+        return;
+    int& flying = _flying[static_cast<size_t>(source)];
+    flying = Saturated(static_cast<int64_t>(flying) + coins);
     Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
-    const int64_t chips = std::min<int64_t>(total, kMaxLevelUpChips);
-    for (int64_t i = 0; i < chips; ++i) {
-        const int share = static_cast<int>(total / chips + (i < total % chips ? 1 : 0));
-        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, share] {
+    const int chips = std::min(coins, kMaxOwedChips);
+    for (int i = 0; i < chips; ++i) {
+        const int share = coins / chips + (i < coins % chips ? 1 : 0);
+        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source, share] {
             if (self)
-                self->LandLevelUpCoins(share);
+                self->LandCoins(source, share);
         });
     }
 }
 
-void Vo_GameMgr::LandLevelUpCoins(int coins) {
-    _levelUpFlying = std::max(0, _levelUpFlying - coins);
-    Info->LevelUpCoinAmount = std::max(0, Info->LevelUpCoinAmount - coins);
-    Info->CoinAmount = Saturated(static_cast<int64_t>(Info->CoinAmount) + coins);
-    Info->Meter().Gained(MeterSource::LevelUp, coins);
+void Vo_GameMgr::LandCoins(MeterSource source, int coins) {
+    int& flying = _flying[static_cast<size_t>(source)];
+    flying = std::max(0, flying - coins);
+    TakeOwedCoins(source, coins);
+    // The meter counts what the balance took, so the two still agree at the top.
+    Info->Meter().Gained(source, Credit(Info->CoinAmount, coins));
     Info->Save();
 }
 
-void Vo_GameMgr::PayOwedLevelUp() {
-    // A damaged record's debt below zero owes nothing.
-    Info->LevelUpCoinAmount = std::max(0, Info->LevelUpCoinAmount);
-    if (LevelUpCoinsOffered() > 0)
-        PayLevelUp(1, Vo_LevelUpPanel::kCoinOrigin);
+void Vo_GameMgr::PayOwed() {
+    for (int i = 0; i < kMeterSources; ++i) {
+        const auto source = static_cast<MeterSource>(i);
+        // A damaged record's debt below zero owes nothing.
+        int& owed = Info->Owed(source);
+        owed = std::max(0, owed);
+        const int offer = source == MeterSource::Offline ? _offlineOffer : 0;
+        FlyOwedCoins(source, CoinsOffered(source) - offer, kOwedOrigin);
+    }
+    if (!std::isfinite(Info->OwedCash) || !(Info->OwedCash >= kCashDust))
+        Info->OwedCash = 0.f;
+    FlyOwedCash(Info->OwedCash - _cashFlying, kOwedOrigin, "Vo_CashChipAnim");
+}
+
+void Vo_GameMgr::FlyOwedCash(float cash, const glm::vec3& origin, const std::string& type) {
+    if (!(cash >= kCashDust))
+        return;
+    _cashFlying += cash;
+    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
+    engine::Ref<Vo_GameMgr> self(this);
+    const int chips =
+        static_cast<int>(std::clamp(std::ceil(cash), 1.f, static_cast<float>(kMaxOwedChips)));
+    const float share = cash / static_cast<float>(chips);
+    for (int i = 0; i < chips; ++i) {
+        // The last chip carries what the shares' rounding left.
+        const float amount = i + 1 < chips ? share : cash - share * static_cast<float>(chips - 1);
+        hud->PlayPs(type, origin, hud->FlightParent(), [self, amount] {
+            if (self)
+                self->LandCash(amount);
+        });
+    }
 }
 
 void Vo_GameMgr::LandCash(float amount) {
+    _cashFlying = _cashFlying - amount >= kCashDust ? _cashFlying - amount : 0.f;
+    TakeOwedCash(amount);
     Info->CashAmount += amount;
     Info->Save();
 }
@@ -230,9 +299,17 @@ void Vo_GameMgr::LandCash(float amount) {
 bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string& type,
                          float multiple) {
     if (value > 0.f) {
+        int flights = 0;
+        while (flights < kMaxOwedChips &&
+               static_cast<float>(flights) < static_cast<float>(_multiple) * value)
+            ++flights;
+        const float cash = static_cast<float>(flights) * multiple;
+        OweCash(cash);
+        Info->Save();
+        _cashFlying += cash;
         Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
         engine::Ref<Vo_GameMgr> self(this);
-        for (int i = 0; static_cast<float>(i) < static_cast<float>(_multiple) * value; ++i)
+        for (int i = 0; i < flights; ++i)
             hud->PlayPs(type, origin, hud->FlightParent(), [self, multiple] {
                 if (self)
                     self->LandCash(multiple);
@@ -365,9 +442,7 @@ void Vo_GameMgr::AddXP(float value) {
         Info->Level += 1;
         Info->Xp = 0.f;
         // Owed in the save that stores the level; the page only offers it.
-        Info->LevelUpCoinAmount =
-            Saturated(static_cast<int64_t>(std::max(0, Info->LevelUpCoinAmount)) +
-                      Vo_LevelManager::instance().GetLevelUpCoin(Info->Level));
+        OweCoins(MeterSource::LevelUp, Vo_LevelManager::instance().GetLevelUpCoin(Info->Level));
         Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
     }
     Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,11 @@ public:
     engine::Ref<Vo_DetailQuestPanel> detailQuestPanel;
 
     // A spend (value <= 0) the balance cannot cover returns false and changes
-    // nothing; a spend is counted on the meter as coins dropped. A win flies
-    // value x multiplier coins to the counter, each counted under `source`
-    // when it lands.
+    // nothing; a spend is counted on the meter as coins dropped. A win owes
+    // value x multiplier coins of `source` in a save and flies them to the
+    // counter, each counted under `source` as it lands.
     bool AddCoin(int value, const glm::vec3& origin, MeterSource source);
+    // A win (value > 0) owes the flights' cash in a save, as AddCoin does.
     bool AddCash(float value, const glm::vec3& origin, const std::string& type, float multiple);
     // A page's credit, booked at once and counted under `source`.
     void AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& pos,
@@ -46,13 +48,33 @@ public:
     bool AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim);
     // A level gained owes its bonus in the save that stores the level.
     void AddXP(float value);
+
+    // What is owed to the player is in the record until it is credited. A
+    // page offering a reward owes it when it opens; a flight's chips each
+    // credit their share and take it off in one save, so a game ended at any
+    // moment pays the rest at its next start.
+    // Adds to what is owed; the caller saves it with what earned it.
+    void OweCoins(MeterSource source, int coins);
+    void OweCash(float cash);
+    // Takes off what is owed a credit the caller books next, in its save.
+    void TakeOwedCoins(MeterSource source, int coins);
+    void TakeOwedCash(float cash);
+    // Flies coins (cash) already owed to the HUD counter.
+    void FlyOwedCoins(MeterSource source, int coins, const glm::vec3& origin);
+    void FlyOwedCash(float cash, const glm::vec3& origin, const std::string& type);
+    // Coins of `source` owed and not yet flying: what its page offers.
+    int CoinsOffered(MeterSource source) const;
+    // Flies the offered coins of `source` `times` over (a video doubles) to
+    // the counter; what the video or the 2x window adds is owed first, in
+    // the save before the flight.
+    void PayOffered(MeterSource source, int times, const glm::vec3& origin);
     // Level-up coins owed and not yet flying: what the level-up page offers.
-    int LevelUpCoinsOffered() const;
-    // Flies the offered level-up coins `times` over (a video doubles) to the
-    // counter. What the video or the 2x window adds is owed first, in the
-    // save before the flight; each landing credits its coins and takes them
-    // off what is owed in one save, so an end mid-flight leaves the rest owed.
-    void PayLevelUp(int times, const glm::vec3& origin);
+    int LevelUpCoinsOffered() const { return CoinsOffered(MeterSource::LevelUp); }
+    void PayLevelUp(int times, const glm::vec3& origin) {
+        PayOffered(MeterSource::LevelUp, times, origin);
+    }
+    // Where what a previous run left owed flies from: the middle of the tray.
+    static constexpr glm::vec3 kOwedOrigin{-14.f, 0.f, -5.f};
     void Bonus2XCoin();
     void PowerUp();
     void RefreshAllCoinUI();
@@ -88,12 +110,15 @@ protected:
     void OnRewardedVideoWatched() override;
 
 private:
-    // A coin (or `amount` of cash) flight has landed on its counter.
-    void LandCoin(MeterSource source);
-    void LandLevelUpCoins(int coins);
-    // Pays the level-up coins a previous run left owed.
-    void PayOwedLevelUp();
+    // A flight of owed coins (cash) has landed on its counter.
+    void LandCoins(MeterSource source, int coins);
     void LandCash(float amount);
+    // Owes the offline coins for the time since the previous run's last
+    // save: when the record loads, before any save of this run rewrites the
+    // time, and again at the start for the time the start took.
+    void OweOfflineCoins();
+    // Pays what a previous run left owed.
+    void PayOwed();
     void AddPropProgress();
     void RefreshPropProgress();
     // A ticket credit or debit: the count clamps at 0 on a debit; a credit
@@ -107,7 +132,6 @@ private:
                         void (Vo_GameMgr::*refresh)());
     void RefreshScratchTickets();
     void RefreshSpinTickets();
-    void CheckOfflineBonus();
 
     int _propValue = 0;
     int _propIndex = -1;
@@ -117,10 +141,12 @@ private:
     float _time = 30.f;
     float _valueTime = 0.f;
     bool _isTime = false;
-    // Level-up coins sent flying and not landed; only this run's flights.
-    int _levelUpFlying = 0;
-    // The last save of the previous run: saves made while the game starts
-    // (--coins, the daily quest's first draw) rewrite OnlineTime, and the
-    // offline coins must still count from the time the player left.
+    // Owed coins (cash) sent flying and not landed; only this run's flights.
+    std::array<int, kMeterSources> _flying{};
+    float _cashFlying = 0.f;
+    // The offline coins this start owes, which its page offers rather than
+    // paying them with what a previous run left.
+    int _offlineOffer = 0;
+    // The last save of the previous run.
     engine::DateTime _leftAt;
 };

@@ -163,6 +163,8 @@ void Vo_SaveInfo::Init() {
     CollectTime = engine::DateTime::Now();
     QuestInfos = std::vector<QuestType>{};
     LevelUpCoinAmount = 0;
+    OwedCoins = {};
+    OwedCash = 0.f;
 }
 
 void Vo_SaveInfo::ResetMembers() {
@@ -179,9 +181,41 @@ void Vo_SaveInfo::ResetMembers() {
     LevelUpCoinAmount = 0;
     ScratchCardCoin = SpinWheelCoin = SpinWheelCash = FlipCardCoin = 0;
     FlipCardInfo.reset();
+    OwedCoins = {};
+    OwedCash = 0.f;
+}
+
+int& Vo_SaveInfo::Owed(MeterSource source) {
+    if (source == MeterSource::LevelUp)
+        return LevelUpCoinAmount;
+    return OwedCoins[static_cast<size_t>(source)];
+}
+
+int64_t Vo_SaveInfo::OwedCoinTotal() const {
+    int64_t total = std::max(0, LevelUpCoinAmount);
+    for (size_t i = 0; i < OwedCoins.size(); ++i)
+        if (i != static_cast<size_t>(MeterSource::LevelUp))
+            total += std::max(0, OwedCoins[i]);
+    return total + std::max(0, ScratchCardCoin) + std::max(0, SpinWheelCoin);
+}
+
+Vo_SaveInfo::SaveHold::SaveHold(Vo_SaveInfo* info) : info_(info) {
+    if (info_)
+        ++info_->holds_;
+}
+
+Vo_SaveInfo::SaveHold::~SaveHold() {
+    if (!info_ || --info_->holds_ > 0 || !info_->heldSave_)
+        return;
+    info_->heldSave_ = false;
+    info_->Save();
 }
 
 void Vo_SaveInfo::Save() {
+    if (holds_ > 0) {
+        heldSave_ = true;
+        return;
+    }
     OnlineTime = engine::DateTime::Now();
     // Before the spawner has laid the board (the preload, a start flag, the
     // restore itself) its children are not the tray: the stored snapshot
@@ -328,6 +362,44 @@ void Vo_SaveInfo::WriteMembers(engine::JsonWriter& w) const {
         FlipCardInfo->Write(w);
     else
         w.Null();
+    WriteOwedCoins(w);
+    w.Key("OwedCash").Float(OwedCash);
+}
+
+void Vo_SaveInfo::WriteOwedCoins(engine::JsonWriter& w) const {
+    w.Key("OwedCoins").BeginObject();
+    for (int i = 0; i < kMeterSources; ++i) {
+        const auto source = static_cast<MeterSource>(i);
+        if (source != MeterSource::LevelUp && OwedCoins[static_cast<size_t>(i)] != 0)
+            w.Key(MeterCounts::Name(source)).Int(OwedCoins[static_cast<size_t>(i)]);
+    }
+    w.EndObject();
+}
+
+// An entry that cannot be read is logged and owes nothing; the rest of the
+// record, and the other entries, read as stored.
+void Vo_SaveInfo::ReadOwedCoins(Zorl::JsonFields& f) {
+    OwedCoins = {};
+    const nlohmann::json* member = f.Member("OwedCoins");
+    if (!member)
+        return;
+    if (!member->is_object()) {
+        engine::Log::Warning("OwedCoins holds " + member->dump() +
+                             ": not an object; nothing is owed");
+        return;
+    }
+    for (const auto& [name, value] : member->items()) {
+        const std::optional<MeterSource> source = MeterCounts::SourceNamed(name);
+        auto amount = Zorl::JsonFields::ToInt(value);
+        if (!source || *source == MeterSource::LevelUp) {
+            engine::Log::Warning("OwedCoins." + name + " names no source of owed coins; ignored");
+        } else if (!amount) {
+            engine::Log::Warning("OwedCoins." + name + " holds " + value.dump() + ": " +
+                                 amount.error().message + "; nothing is owed for it");
+        } else {
+            OwedCoins[static_cast<size_t>(*source)] = amount.value();
+        }
+    }
 }
 
 void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
@@ -376,4 +448,6 @@ void Vo_SaveInfo::ReadMembers(Zorl::JsonFields& f) {
         FlipCardCount = std::clamp(FlipCardCount, 0, 1);
     }
     ReadFlipCardGame(f, FlipCardInfo);
+    ReadOwedCoins(f);
+    f.FloatOr("OwedCash", OwedCash, 0.f);
 }

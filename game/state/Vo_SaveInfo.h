@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,35 @@ public:
     int SpinWheelCash = 0;
     int FlipCardCoin = 0;
     std::optional<FlipCardGame> FlipCardInfo;
+    // Every other credit the game has shown and not yet paid: coins by where
+    // they came from (stored as an object of the meter's source names, only
+    // those owing), and cash. Each is owed in the save of what earned it, and
+    // each chip that lands credits its share and takes it off in one save;
+    // what a run ended on the way leaves is paid at the next start. Level-up
+    // coins are LevelUpCoinAmount's, never here. A record without them owes
+    // nothing; a negative amount counts as nothing owed.
+    std::array<int, kMeterSources> OwedCoins{};
+    float OwedCash = 0.f;
+
+    // What is owed for `source`: LevelUpCoinAmount for level-ups.
+    int& Owed(MeterSource source);
+    // Every coin owed to the balance: the credits above, the level-ups' and
+    // the bonus games' drawn prizes. Negative amounts count as none.
+    int64_t OwedCoinTotal() const;
+
+    // While one lives, saves wait and the last to end makes them one save,
+    // so changes that belong together reach the store in one commit.
+    class SaveHold {
+    public:
+        // A null record holds nothing.
+        explicit SaveHold(Vo_SaveInfo* info);
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+
+    private:
+        Vo_SaveInfo* info_;
+    };
 
     void SetKey() override {}
     // Stamps OnlineTime, snapshots the tray, then stores the record and the
@@ -96,6 +126,11 @@ private:
     explicit Vo_SaveInfo(Unloaded) {}
 
     void WritePieces(engine::JsonWriter& w) const;
+    void WriteOwedCoins(engine::JsonWriter& w) const;
+    void ReadOwedCoins(Zorl::JsonFields& f);
+
+    int holds_ = 0;
+    bool heldSave_ = false;
 
     // Most pieces rest between two saves. Each saved piece keeps the text it
     // was last written as, with the values it came from, and the scene

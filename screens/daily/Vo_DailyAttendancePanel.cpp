@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Storage.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "framework/DoTweenTimerTool.h"
@@ -328,11 +331,23 @@ glm::vec3 Vo_DailyAttendancePanel::Origin() const {
 void Vo_DailyAttendancePanel::Pay() {
     ++_offer;
     Hide();
+    {
+        // The rewards are owed in the record in one save as they take off.
+        Vo_SaveInfo::SaveHold hold(Vo_GameMgr::ExistingInfo());
+        RunFinish();
+    }
     // A table that could not be read pays nothing now; the slot stays owed
     // for a game that can read it.
-    if (vo_RewardsData)
-        _infoDaily->ClearOwed();
-    RunFinish();
+    if (vo_RewardsData) {
+        // The slot is the calendar's own key, outside the record: it stops being
+        // owed only once the record that owes its rewards is on disk. A game
+        // ended between the two offers the slot again.
+        if (auto s = engine::Storage::Prefs().Flush(); !s)
+            engine::Log::Warning("calendar reward kept owed: the record owing it is not stored (" +
+                                 s.error().message + ")");
+        else
+            _infoDaily->ClearOwed();
+    }
     if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get())
         hud->RefreshDailyBadge();
 }

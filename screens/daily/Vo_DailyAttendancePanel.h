@@ -67,7 +67,8 @@ private:
     // next sign; a new day that begins while the page is up makes its slot
     // signable. Once a second while shown.
     void RefreshNextSign();
-    // Hides the page and pays what `_finish` holds; the slot is no longer owed.
+    // Hides the page and pays what `_finish` holds; once the record owing it
+    // is stored the slot is no longer owed.
     void Pay();
     void OnCloseBonus();
     void OnSupport();

@@ -170,6 +170,8 @@ void Vo_MainUIPanel::btn_go() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
     if (!info)
         return;
+    // The step and the welcome coins it owes go in one save.
+    Vo_SaveInfo::SaveHold hold(info);
     info->GuideIndex += 1;
     info->Save();
     if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())

@@ -178,6 +178,8 @@ void Vo_Looper::Press(int index) {
         });
         return;
     }
+    // The cash spent and the offer it owes go in one save.
+    Vo_SaveInfo::SaveHold hold(Vo_GameMgr::Instance()->Info.get());
     // The game manager opens the bankrupt page when the balance has dropped.
     if (Vo_GameMgr::Instance()->AddCash(-static_cast<float>(_cash), glm::vec3(0.f),
                                         "Vo_CashChipAnim", 1.f))

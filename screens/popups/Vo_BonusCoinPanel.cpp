@@ -33,27 +33,8 @@ void Vo_BonusCoinPanel::PoolAwake() {
 void Vo_BonusCoinPanel::Show() {
     ViewPage::Show();
     _paid = false;
-}
-
-bool Vo_BonusCoinPanel::OnBack() {
-    OnCollect();
-    return true;
-}
-
-int Vo_BonusCoinPanel::StoredCoins(double minutes, int balance) {
-    if (!std::isfinite(minutes))
-        return 0;
-    const double whole = std::trunc(std::clamp(minutes, -1e9, 1e9));
-    const int byTime = static_cast<int>(whole) / kMinutesPerCoin;
-    if (byTime < 0)
-        return 0;
-    return std::max(0, std::min(byTime, kBalanceCap - balance));
-}
-
-void Vo_BonusCoinPanel::SetMinutes(double minutes) {
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    const int balance = mgr && mgr->Info ? mgr->Info->CoinAmount : 0;
-    _coin = StoredCoins(minutes, balance);
+    _coin = mgr ? mgr->CoinsOffered(MeterSource::Offline) : 0;
     const std::string n = std::to_string(_coin);
     if (engine::ui::Text* t = maxTxt.Get())
         t->SetText(n);
@@ -61,19 +42,34 @@ void Vo_BonusCoinPanel::SetMinutes(double minutes) {
         t->SetText(LanguageManager::Instance()->Format("bonus_coin_body", {n}));
 }
 
-void Vo_BonusCoinPanel::Pay(int coins) {
+bool Vo_BonusCoinPanel::OnBack() {
+    OnCollect();
+    return true;
+}
+
+int Vo_BonusCoinPanel::StoredCoins(double minutes, int held) {
+    if (!std::isfinite(minutes))
+        return 0;
+    const double whole = std::trunc(std::clamp(minutes, -1e9, 1e9));
+    const int byTime = static_cast<int>(whole) / kMinutesPerCoin;
+    if (byTime < 0)
+        return 0;
+    return std::max(0, std::min(byTime, kBalanceCap - held));
+}
+
+void Vo_BonusCoinPanel::Pay(int times) {
     if (_paid)
         return;
     _paid = true;
-    Vo_GameMgr::Instance()->AddCoin(
-        coins, HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()),
-        MeterSource::Offline);
+    Vo_GameMgr::Instance()->PayOffered(
+        MeterSource::Offline, times,
+        HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>()));
     Hide();
 }
 
 void Vo_BonusCoinPanel::OnCollect() {
     isShowInt = true;
-    Pay(_coin);
+    Pay(1);
     Zorl::ViewPage::PlayClick();
 }
 
@@ -85,7 +81,7 @@ void Vo_BonusCoinPanel::OnVideo() {
     engine::Ref<Vo_BonusCoinPanel> self(this);
     Vo_GameMgr::Instance()->LookVideo("BonusCoinPanel", "DoubleCoin", [self](bool ok) {
         if (Vo_BonusCoinPanel* p = self.Get(); p && ok)
-            p->Pay(p->_coin * 2);
+            p->Pay(2);
     });
 }
 

@@ -7,8 +7,10 @@
 #include "framework/ViewPage.h"
 
 // The coins stored for a player coming back: one per full 5 minutes away,
-// never more than brings the balance to 60; collected plainly or doubled by
-// a rewarded video.
+// never more than brings the coins held (the balance and every coin owed)
+// to 60; collected plainly or doubled by a rewarded video. The game manager
+// owes them in the first save of the run, which rewrites the time away; the
+// page offers what is owed and not yet flying.
 class Vo_BonusCoinPanel : public Zorl::ViewPage {
 public:
     static void BuildTemplate(engine::GameObject& root);
@@ -21,14 +23,13 @@ public:
     engine::Ref<engine::ui::Button> btn_Video;
 
     void PoolAwake() override;
+    // Shows the offline coins owed and not yet flying.
     void Show() override;
     // The back key collects, as btn_Close does.
     bool OnBack() override;
 
-    // Works out and shows the stored coins for `minutes` away.
-    void SetMinutes(double minutes);
-    // One coin per full 5 minutes, capped at 60 - balance, never negative.
-    static int StoredCoins(double minutes, int balance);
+    // One coin per full 5 minutes, capped at 60 - held, never negative.
+    static int StoredCoins(double minutes, int held);
 
     int Coin() const { return _coin; }
     static constexpr int kBalanceCap = 60;
@@ -38,7 +39,8 @@ private:
     void OnCollect();
     void OnVideo();
     void OnTip();
-    void Pay(int coins);
+    // Pays what is owed, `times` over (a video doubles).
+    void Pay(int times);
 
     int _coin = 0;
     // Whether this showing has paid, so a second press pays nothing.

@@ -1,5 +1,7 @@
 #include "screens/popups/Vo_ReceiveCashPanel.h"
 
+#include <algorithm>
+
 #include "framework/ViewMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
@@ -16,6 +18,13 @@ Vo_ReceiveCashPanel* Vo_ReceiveCashPanel::Open(int count) {
 }
 
 void Vo_ReceiveCashPanel::SetCashCount(int count) {
+    if (Vo_GameMgr* mgr = Vo_GameMgr::Existing(); mgr && mgr->Info) {
+        // A count this page showed and never collected flies now.
+        mgr->FlyOwedCash(static_cast<float>(Owing()), Centre(), "Vo_CashChipAnim");
+        mgr->OweCash(static_cast<float>(count));
+        mgr->Info->Save();
+        SetOwing(std::max(0, count));
+    }
     SetCount(count, "receive_cash");
 }
 
@@ -25,9 +34,11 @@ void Vo_ReceiveCashPanel::RefreshCashUI() {
         t->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 
-void Vo_ReceiveCashPanel::Credit(int count, const glm::vec3& from, const glm::vec3& to,
+void Vo_ReceiveCashPanel::Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                                  std::function<void()> done) {
-    Vo_GameMgr::Instance()->AddCashUI(count, from, to, transform(), std::move(done));
+    Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+    mgr->TakeOwedCash(static_cast<float>(owed));
+    mgr->AddCashUI(count, from, to, transform(), std::move(done));
 }
 
 namespace {

@@ -12,6 +12,7 @@ public:
     static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Text> CashText;
 
+    // Shows `count` cash to collect and owes it in a save.
     void SetCashCount(int count);
     // The cash balance with two decimals.
     void RefreshCashUI();
@@ -20,7 +21,7 @@ public:
 
 protected:
     void RefreshBalance() override { RefreshCashUI(); }
-    void Credit(int count, const glm::vec3& from, const glm::vec3& to,
+    void Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                 std::function<void()> done) override;
     const char* ChipType() const override { return "Vo_CashChipAnimUI"; }
 };

@@ -1,5 +1,7 @@
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
 
+#include <algorithm>
+
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
@@ -8,6 +10,13 @@
 #include "screens/hud/Vo_MainUIPanel.h"
 
 void Vo_ReceiveCoinPanel::SetCoinCount(int count, MeterSource source) {
+    if (Vo_GameMgr* mgr = Vo_GameMgr::Existing(); mgr && mgr->Info) {
+        // A count this page showed and never collected flies now.
+        mgr->FlyOwedCoins(_source, Owing(), Centre());
+        mgr->OweCoins(source, count);
+        mgr->Info->Save();
+        SetOwing(std::max(0, count));
+    }
     _source = source;
     SetCount(count, "receive_coins");
 }
@@ -18,9 +27,11 @@ void Vo_ReceiveCoinPanel::RefreshCoinUI() {
         t->SetText(Vo_MainUIPanel::FormatCash(static_cast<float>(info->CoinAmount)));
 }
 
-void Vo_ReceiveCoinPanel::Credit(int count, const glm::vec3& from, const glm::vec3& to,
+void Vo_ReceiveCoinPanel::Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                                  std::function<void()> done) {
-    Vo_GameMgr::Instance()->AddCoinUI(count, from, to, transform(), std::move(done), _source);
+    Vo_GameMgr* mgr = Vo_GameMgr::Instance();
+    mgr->TakeOwedCoins(_source, owed);
+    mgr->AddCoinUI(count, from, to, transform(), std::move(done), _source);
 }
 
 namespace {

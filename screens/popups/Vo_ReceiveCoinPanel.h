@@ -13,14 +13,15 @@ public:
     static void BuildTemplate(engine::GameObject& root);
     engine::Ref<engine::ui::Text> CoinText;
 
-    // Shows `count` coins to collect, counted on the meter under `source`.
+    // Shows `count` coins to collect, counted on the meter under `source`,
+    // and owes them in a save (in the opener's, under a Vo_SaveInfo::SaveHold).
     void SetCoinCount(int count, MeterSource source);
     // The coin balance with two decimals.
     void RefreshCoinUI();
 
 protected:
     void RefreshBalance() override { RefreshCoinUI(); }
-    void Credit(int count, const glm::vec3& from, const glm::vec3& to,
+    void Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                 std::function<void()> done) override;
     const char* ChipType() const override { return "Vo_CoinChipAnimUI"; }
 

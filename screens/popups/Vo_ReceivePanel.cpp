@@ -1,5 +1,7 @@
 #include "screens/popups/Vo_ReceivePanel.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
 #include "localisation/LanguageManager.h"
@@ -37,16 +39,20 @@ void Vo_ReceivePanel::SetCount(int count, const char* key) {
         t->SetText(LanguageManager::Instance()->Format(key, {std::to_string(count)}));
 }
 
+glm::vec3 Vo_ReceivePanel::Centre() {
+    return HudFrame::WorldOf(gameObject()->GetComponent<engine::ui::UIRect>());
+}
+
 void Vo_ReceivePanel::Collect() {
     if (!_collected) {
         _collected = true;
         isShowInt = false;
-        auto* rect = gameObject()->GetComponent<engine::ui::UIRect>();
-        const glm::vec3 from = HudFrame::WorldOf(rect);
+        const glm::vec3 from = Centre();
         const glm::vec3 to = HudFrame::WorldOf(coinPos.Get());
         engine::Ref<Vo_ReceivePanel> self(this);
         const int showing = _showing;
-        Credit(_count, from, to, [self, showing] {
+        const int owed = std::exchange(_owing, 0);
+        Credit(_count, owed, from, to, [self, showing] {
             if (self && self->_showing == showing)
                 self->Hide();
         });

@@ -255,9 +255,13 @@ void Vo_DetailQuestPanel::Claim() {
     if (btn_CloseDetail)
         btn_CloseDetail->gameObject()->SetActive(false);
     const glm::vec3 from = HudFrame::WorldOf(UIRect::Of(*gameObject()));
-    mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
-    mgr->AddCoin(kRewardCoins, from, MeterSource::Quests);
-    SetIndex();
+    {
+        // The reward is owed in the save that draws the next quest.
+        Vo_SaveInfo::SaveHold hold(mgr->Info.get());
+        mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
+        mgr->AddCoin(kRewardCoins, from, MeterSource::Quests);
+        SetIndex();
+    }
     RefreshUI();
 }
 

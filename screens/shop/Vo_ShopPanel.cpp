@@ -304,6 +304,8 @@ void Vo_ShopPanel::OnCollect() {
         return;
     if (engine::ui::Button* b = btn_Collect.Get())
         b->SetInteractable(false);
+    // The gift and the wait for the next one go in one save.
+    Vo_SaveInfo::SaveHold hold(info);
     Vo_GameMgr* mgr = Vo_GameMgr::Instance();
     mgr->AddCoinUI(kGiftCoins,
                    HudFrame::WorldOf(btn_Collect ? btn_Collect->rectTransform() : nullptr),

@@ -196,12 +196,7 @@ TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
     const Case cases[] = {
         {"the level-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>(); }, 3},
         {"the coins kept while away",
-         [] {
-             auto* p = Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
-             p->SetMinutes(120.0);
-             return p;
-         },
-         3},
+         [] { return Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>(); }, 3},
         {"out of cash", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>(); }, 2},
         {"the free power-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>(); },
          3},

@@ -91,7 +91,7 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
         R"("CoinInfos":[{"Type":"Vo_Coin","Index":0,"PosX":-14.0,"PosY":0.08,"PosZ":-6.2,)"
         R"("RotationX":0.0,"RotationY":270.0,"RotationZ":0.0,"Scale":1.0,"isCoinRo":false,)"
         R"("isFriction":true}],"LevelUpCoinAmount":0,"ScratchCardCoin":0,"SpinWheelCoin":0,)"
-        R"("SpinWheelCash":0,"FlipCardCoin":0,"FlipCardInfo":null})";
+        R"("SpinWheelCash":0,"FlipCardCoin":0,"FlipCardInfo":null,"OwedCoins":{},"OwedCash":0.0})";
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(Stored().find("SaveInfo_key"), std::string::npos);
     EXPECT_EQ(Stored().find("Game_Key_Info"), std::string::npos);
