@@ -10,6 +10,7 @@
 #include "app/CoinPusherApp.h"
 #include "app/UiDump.h"
 #include "engine/core/Log.h"
+#include "engine/device/SafeArea.h"
 #include "engine/device/detail/PageSafeArea.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
@@ -33,11 +34,21 @@ void End() {
     emscripten_force_exit(code);
 }
 
+// The page's notches and rounded corners, for the layout. A turned phone
+// moves them, so they are measured again every half second.
+void TakePageSafeArea() {
+    const engine::detail::PageInsets safe = engine::detail::PageSafeArea();
+    engine::SafeArea::SetInsets({safe.left, safe.top, safe.right, safe.bottom});
+}
+
 void OneFrame(void*) {
     if (!game->app.Frame()) {
         End();
         return;
     }
+    static int frames = 0;
+    if (++frames % 30 == 0)
+        TakePageSafeArea();
     // The game asks for no vertical sync, which would make emscripten call
     // frames from timeouts as fast as it can; the display's frames pace it.
     int mode = 0, value = 0;
@@ -85,11 +96,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", game->app.StatsJson().c_str());
         return *refused;
     }
-    // Until the layout takes insets, they are only told.
-    const engine::detail::PageInsets safe = engine::detail::PageSafeArea();
-    engine::Log::Info("safe area insets (pixels): top " + std::to_string(safe.top) + ", right " +
-                      std::to_string(safe.right) + ", bottom " + std::to_string(safe.bottom) +
-                      ", left " + std::to_string(safe.left));
+    TakePageSafeArea();
     emscripten_set_main_loop_arg(&OneFrame, nullptr, 0, false);
     return 0;
 }

@@ -3,7 +3,7 @@
 namespace engine::detail {
 
 // The part of the screen the page's system bars and rounded corners cover,
-// in drawable pixels from each edge: the browser's env(safe-area-inset-*)
+// in CSS pixels (the window's units) from each edge: the browser's env(safe-area-inset-*)
 // where the game runs in one, none elsewhere.
 struct PageInsets {
     float top = 0.f;

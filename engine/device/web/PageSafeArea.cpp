@@ -17,7 +17,7 @@ EM_JS(double, coin_safe_area_inset, (int edge), {
     document.body.appendChild(probe);
     var px = parseFloat(getComputedStyle(probe)["padding-" + names[edge]]) || 0;
     probe.remove();
-    return px * (window.devicePixelRatio || 1);
+    return px;
 });
 // clang-format on
 
