@@ -33,7 +33,9 @@ say() { if [ "$quiet" = 0 ]; then echo "deps: $*" >&2; fi; }
 
 # Flags every library is compiled with; part of every key.
 CFLAGS_WEB="-O2 -DNDEBUG"
-EMCC_VERSION="$(emcc --version | head -1)"
+# Read whole, then cut: a pipe into head can close before emcc is done writing.
+EMCC_VERSION="$(emcc --version)"
+EMCC_VERSION="${EMCC_VERSION%%$'\n'*}"
 
 declare -A KEY PREFIX
 
