@@ -161,7 +161,7 @@ struct Inspection {
 };
 
 // Looks at an existing file without changing it: the header by hand, then a
-// read-only connection that does not checkpoint on close.
+// read-only connection that does not checkpoint on close (or one to a copy).
 Inspection Inspect(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
@@ -186,8 +186,23 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Damaged, "not an SQLite database"};
     }
 
+    // A hot journal is replayed by the first connection that may write, and
+    // a read-only one cannot read past it: such a set is judged on a copy,
+    // replayed there, so that one whose replay leaves damage is moved aside
+    // as it was.
+    std::unique_ptr<StoreSnapshot> copy;
+    std::string target = path;
+    int flags = SQLITE_OPEN_READONLY;
+    if (FileSize(path + "-journal") > 0) {
+        Result<std::unique_ptr<StoreSnapshot>> snap = StoreSnapshot::Take(path);
+        if (!snap)
+            return {FileState::Unknown, snap.error().message};
+        copy = std::move(snap).value();
+        target = copy->Path();
+        flags = SQLITE_OPEN_READWRITE;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) {
         return {IsDamageCode(rc) ? FileState::Damaged : FileState::Unknown, Describe(raw, rc)};
