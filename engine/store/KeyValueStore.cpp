@@ -62,6 +62,13 @@ bool IsDamageCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// What the inspection's own queries failing with `rc` says of the file. They
+// are fixed and valid, so a plain error there ("unsupported file format": a
+// header naming a format SQLite does not know) comes from the file too.
+bool IsInspectionDamage(int rc) {
+    return IsDamageCode(rc) || (rc & 0xFF) == SQLITE_ERROR;
+}
+
 std::string Describe(sqlite3* db, int rc) {
     std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int sysErr = db != nullptr ? sqlite3_system_errno(db) : 0;
@@ -215,7 +222,7 @@ Inspection Inspect(const std::string& path) {
     const Scalar tables = QueryScalar(db.get(), "SELECT count(*) FROM sqlite_schema");
     for (const Scalar* s : {&appId, &tables}) {
         if (s->rc != SQLITE_OK) {
-            return {IsDamageCode(s->rc) ? FileState::Damaged : FileState::Unknown,
+            return {IsInspectionDamage(s->rc) ? FileState::Damaged : FileState::Unknown,
                     Describe(db.get(), s->rc)};
         }
     }
@@ -227,7 +234,7 @@ Inspection Inspect(const std::string& path) {
     }
     const Scalar check = QueryScalar(db.get(), "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) {
-        return {IsDamageCode(check.rc) ? FileState::Damaged : FileState::Unknown,
+        return {IsInspectionDamage(check.rc) ? FileState::Damaged : FileState::Unknown,
                 Describe(db.get(), check.rc)};
     }
     if (check.text != "ok") {

@@ -277,14 +277,22 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
     }
     corruptStore = ReadBytes(path_);
     ASSERT_GT(corruptStore.size(), 8192u);
+    // The same store with a schema format SQLite does not know ("unsupported
+    // file format", an error of no damage class of its own).
+    std::string unknownFormat = corruptStore;
+    unknownFormat.replace(44, 4, std::string("\0\0\0\x09", 4));
     for (size_t i = 4096; i < corruptStore.size(); ++i)
         corruptStore[i] = char(i * 7 + 3);
     fs::remove(path_);
 
     std::string header = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
     const std::string cases[] = {
-        "this is not a database at all",      std::string(4096, '\xAB'), header, corruptStore,
+        "this is not a database at all",
+        std::string(4096, '\xAB'),
+        header,
+        corruptStore,
         std::string("SQLite format 3\0", 16),
+        unknownFormat,
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
