@@ -126,7 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int i = 0; i < 3; ++i)
                 if (fs::exists(aside + kParts[i]) != existed[i] ||
                     (existed[i] && ReadFile(aside + kParts[i]) != original[i]))
-                    std::abort();
+                    Fail(std::string("moved aside changed: '") + kParts[i] + "', there " +
+                         std::to_string(fs::exists(aside + kParts[i])) + " of " +
+                         std::to_string(ReadFile(aside + kParts[i]).size()) + " bytes for " +
+                         std::to_string(original[i].size()) + "; note: " + store.RecoveryNote());
         if (!aside.empty()) {
             if (store.HasKey("Game_Key_Info") &&
                 !Vo_SaveInfo::Readable(store.GetString("Game_Key_Info")))

@@ -226,9 +226,10 @@ Inspection Inspect(const std::string& path) {
                     Describe(db.get(), s->rc)};
         }
     }
-    if (appId.integer != kApplicationId) {
-        if (appId.integer == 0 && tables.integer == 0)
-            return {FileState::Fresh, ""};
+    // An empty database becomes the store, but only once it is checked too:
+    // the store's setup writes to it.
+    const bool empty = appId.integer == 0 && tables.integer == 0;
+    if (appId.integer != kApplicationId && !empty) {
         return {FileState::Foreign, "application id " + std::to_string(appId.integer) + ", " +
                                         std::to_string(tables.integer) + " schema entries"};
     }
@@ -242,7 +243,7 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Damaged,
                 "integrity check failed: " + check.text.substr(0, check.text.find('\n'))};
     }
-    return {FileState::Ours, ""};
+    return {empty ? FileState::Fresh : FileState::Ours, ""};
 }
 
 std::string StampNow() {

@@ -284,6 +284,18 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
     for (size_t i = 4096; i < corruptStore.size(); ++i)
         corruptStore[i] = char(i * 7 + 3);
     fs::remove(path_);
+    // A database with nothing in it whose one page is damaged (its first
+    // free block lies past the page's end): not an empty store to take over.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=512; VACUUM", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string damagedEmpty = ReadBytes(path_);
+    ASSERT_EQ(damagedEmpty.size(), 512u);
+    damagedEmpty[101] = '\x01';
+    damagedEmpty[102] = '\xF0';
+    fs::remove(path_);
 
     std::string header = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
     const std::string cases[] = {
@@ -293,6 +305,7 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
         corruptStore,
         std::string("SQLite format 3\0", 16),
         unknownFormat,
+        damagedEmpty,
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
