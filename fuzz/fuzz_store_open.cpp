@@ -122,10 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (aside.empty() != store.RecoveryNote().empty())
             Fail("moved aside: '" + aside + "', note: " + store.RecoveryNote());
+        // (SQLite's reading of a log-mode database may leave an empty log.)
         if (!aside.empty())
             for (int i = 0; i < 3; ++i)
-                if (fs::exists(aside + kParts[i]) != existed[i] ||
-                    (existed[i] && ReadFile(aside + kParts[i]) != original[i]))
+                if ((existed[i] && ReadFile(aside + kParts[i]) != original[i]) ||
+                    (!existed[i] && !ReadFile(aside + kParts[i]).empty()) ||
+                    (existed[i] && !fs::exists(aside + kParts[i])))
                     Fail(std::string("moved aside changed: '") + kParts[i] + "', there " +
                          std::to_string(fs::exists(aside + kParts[i])) + " of " +
                          std::to_string(ReadFile(aside + kParts[i]).size()) + " bytes for " +
