@@ -82,6 +82,13 @@ bool IsDamageCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// What the inspection's own queries failing with `rc` says of the file. They
+// are fixed and valid, so a plain error there ("unsupported file format": a
+// header naming a format SQLite does not know) comes from the file too.
+bool IsInspectionDamage(int rc) {
+    return IsDamageCode(rc) || (rc & 0xFF) == SQLITE_ERROR;
+}
+
 std::string Describe(sqlite3* db, int rc) {
     std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int sysErr = db != nullptr ? sqlite3_system_errno(db) : 0;
@@ -181,7 +188,7 @@ struct Inspection {
 };
 
 // Looks at an existing file without changing it: the header by hand, then a
-// read-only connection that does not checkpoint on close.
+// read-only connection that does not checkpoint on close (or one to a copy).
 Inspection Inspect(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
@@ -206,8 +213,23 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Damaged, "not an SQLite database"};
     }
 
+    // A hot journal is replayed by the first connection that may write, and
+    // a read-only one cannot read past it: such a set is judged on a copy,
+    // replayed there, so that one whose replay leaves damage is moved aside
+    // as it was.
+    std::unique_ptr<StoreSnapshot> copy;
+    std::string target = path;
+    int flags = SQLITE_OPEN_READONLY;
+    if (FileSize(path + "-journal") > 0) {
+        Result<std::unique_ptr<StoreSnapshot>> snap = StoreSnapshot::Take(path);
+        if (!snap)
+            return {FileState::Unknown, snap.error().message};
+        copy = std::move(snap).value();
+        target = copy->Path();
+        flags = SQLITE_OPEN_READWRITE;
+    }
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) {
         return {IsDamageCode(rc) ? FileState::Damaged : FileState::Unknown, Describe(raw, rc)};
@@ -220,19 +242,20 @@ Inspection Inspect(const std::string& path) {
     const Scalar tables = QueryScalar(db.get(), "SELECT count(*) FROM sqlite_schema");
     for (const Scalar* s : {&appId, &tables}) {
         if (s->rc != SQLITE_OK) {
-            return {IsDamageCode(s->rc) ? FileState::Damaged : FileState::Unknown,
+            return {IsInspectionDamage(s->rc) ? FileState::Damaged : FileState::Unknown,
                     Describe(db.get(), s->rc)};
         }
     }
-    if (appId.integer != kApplicationId) {
-        if (appId.integer == 0 && tables.integer == 0)
-            return {FileState::Fresh, ""};
+    // An empty database becomes the store, but only once it is checked too:
+    // the store's setup writes to it.
+    const bool empty = appId.integer == 0 && tables.integer == 0;
+    if (appId.integer != kApplicationId && !empty) {
         return {FileState::Foreign, "application id " + std::to_string(appId.integer) + ", " +
                                         std::to_string(tables.integer) + " schema entries"};
     }
     const Scalar check = QueryScalar(db.get(), "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) {
-        return {IsDamageCode(check.rc) ? FileState::Damaged : FileState::Unknown,
+        return {IsInspectionDamage(check.rc) ? FileState::Damaged : FileState::Unknown,
                 Describe(db.get(), check.rc)};
     }
     if (check.text != "ok") {
@@ -240,7 +263,7 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Damaged,
                 "integrity check failed: " + check.text.substr(0, check.text.find('\n'))};
     }
-    return {FileState::Ours, ""};
+    return {empty ? FileState::Fresh : FileState::Ours, ""};
 }
 
 std::string StampNow() {

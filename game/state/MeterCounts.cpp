@@ -1,9 +1,17 @@
 #include "game/state/MeterCounts.h"
 
+#include <limits>
 #include <numeric>
 
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
 int64_t MeterCounts::TotalGained() const {
-    return std::accumulate(gained.begin(), gained.end(), int64_t{0});
+    return std::accumulate(gained.begin(), gained.end(), int64_t{0}, SaturatingAdd);
 }
 
 std::optional<double> MeterCounts::ReturnRate() const {
@@ -17,11 +25,11 @@ bool MeterCounts::Empty() const {
 }
 
 MeterCounts& MeterCounts::operator+=(const MeterCounts& other) {
-    dropped += other.dropped;
-    lost += other.lost;
-    slot += other.slot;
+    dropped = SaturatingAdd(dropped, other.dropped);
+    lost = SaturatingAdd(lost, other.lost);
+    slot = SaturatingAdd(slot, other.slot);
     for (size_t i = 0; i < gained.size(); ++i)
-        gained[i] += other.gained[i];
+        gained[i] = SaturatingAdd(gained[i], other.gained[i]);
     return *this;
 }
 

@@ -22,6 +22,10 @@ enum class MeterSource : uint8_t {
 };
 inline constexpr int kMeterSources = 11;
 
+// a + b, held at the ends of the range instead of wrapping round: a stored
+// meter may hold any count a 64-bit number can.
+int64_t SaturatingAdd(int64_t a, int64_t b);
+
 // The meter's figures over some span of play: coins dropped by paid taps,
 // coins credited by source, pieces lost at the sides, and the coins the slot
 // machine dropped onto the tray (which reach the balance only when they are

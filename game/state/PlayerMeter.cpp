@@ -117,7 +117,7 @@ void PlayerMeter::Count(int coins, Pick pick) {
     if (coins <= 0)
         return;
     dayTexts_.resize(days_.size());
-    pick(total_) += coins;
+    pick(total_) = SaturatingAdd(pick(total_), coins);
     const int32_t today = DayNumber(engine::DateTime::Now());
     auto at = std::lower_bound(days_.begin(), days_.end(), today,
                                [](const Day& d, int32_t n) { return d.number < n; });
@@ -135,7 +135,7 @@ void PlayerMeter::Count(int coins, Pick pick) {
                                   [](const Day& d, int32_t n) { return d.number < n; });
         }
     }
-    pick(at->counts) += coins;
+    pick(at->counts) = SaturatingAdd(pick(at->counts), coins);
     dayTexts_[size_t(at - days_.begin())].clear();
 }
 

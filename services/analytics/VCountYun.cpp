@@ -1,5 +1,6 @@
 #include "services/analytics/VCountYun.h"
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -19,11 +20,20 @@ void L(const std::string& message) {
 
 bool ReadThreshold(const nlohmann::json& v, int32_t& out) {
     int64_t n = 0;
-    if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+        // Above the signed range it would read as a negative number.
+        if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        n = static_cast<int64_t>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
         n = v.get<int64_t>();
     } else if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (d != static_cast<double>(static_cast<int64_t>(d)))
+        // Only a value within 32 bits is converted: beyond 64 the conversion
+        // itself is undefined.
+        if (!(d >= std::numeric_limits<int32_t>::min() &&
+              d <= std::numeric_limits<int32_t>::max()) ||
+            d != std::floor(d))
             return false;
         n = static_cast<int64_t>(d);
     } else {

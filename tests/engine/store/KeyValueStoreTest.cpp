@@ -279,14 +279,35 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
     }
     corruptStore = ReadBytes(path_);
     ASSERT_GT(corruptStore.size(), 8192u);
+    // The same store with a schema format SQLite does not know ("unsupported
+    // file format", an error of no damage class of its own).
+    std::string unknownFormat = corruptStore;
+    unknownFormat.replace(44, 4, std::string("\0\0\0\x09", 4));
     for (size_t i = 4096; i < corruptStore.size(); ++i)
         corruptStore[i] = char(i * 7 + 3);
+    fs::remove(path_);
+    // A database with nothing in it whose one page is damaged (its first
+    // free block lies past the page's end): not an empty store to take over.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=512; VACUUM", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string damagedEmpty = ReadBytes(path_);
+    ASSERT_EQ(damagedEmpty.size(), 512u);
+    damagedEmpty[101] = '\x01';
+    damagedEmpty[102] = '\xF0';
     fs::remove(path_);
 
     std::string header = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
     const std::string cases[] = {
-        "this is not a database at all",      std::string(4096, '\xAB'), header, corruptStore,
+        "this is not a database at all",
+        std::string(4096, '\xAB'),
+        header,
+        corruptStore,
         std::string("SQLite format 3\0", 16),
+        unknownFormat,
+        damagedEmpty,
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
@@ -362,6 +383,80 @@ int CountPlayers(const std::string& path) {
     }
     sqlite3_close(db);
     return count;
+}
+
+// A store in rollback-journal mode (as an older build or another tool may
+// leave it) with a hot journal: a process died in the middle of a commit.
+// `journal` receives the journal's bytes and the database file keeps the
+// commit's half-written pages.
+void LeaveHotJournal(const std::string& path, std::string* journal) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=512;PRAGMA journal_mode=DELETE;"
+                           "PRAGMA application_id=1131374958;PRAGMA user_version=1;"
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                           "NULL, value);"
+                           "INSERT INTO kv VALUES('Game_Key_Info', 1, '{\"Level\":2}');"
+                           "PRAGMA cache_size=1;BEGIN;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (int i = 0; i < 8; ++i) {
+        const std::string insert = "INSERT INTO kv VALUES('filler" + std::to_string(i) + "', 1, '" +
+                                   std::string(300, 'x') + "')";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    // The pages spilled to the file before the commit; the journal holds
+    // what they were. This is the moment of the crash.
+    *journal = ReadBytes(path + "-journal");
+    const std::string half = ReadBytes(path);
+    ASSERT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    WriteBytes(path, half);
+    WriteBytes(path + "-journal", *journal);
+}
+
+// A hot journal is only replayed by a connection that may write, so the
+// set is judged as it reads once replayed; if the replay leaves a damaged
+// database, the file and its journal are moved aside as they were instead
+// of being replayed in place into a store that refuses every write.
+TEST_F(StoreDirTest, AHotJournalThatReplaysIntoDamageIsMovedAsideUnreplayed) {
+    std::string journal;
+    LeaveHotJournal(path_, &journal);
+    ASSERT_GT(journal.size(), 600u);
+    // Every saved page goes back to page 2 (the numbers are outside the
+    // records' checksums), as a stray journal of another file would have it.
+    auto be32 = [&journal](size_t at) {
+        return size_t(uint8_t(journal[at])) << 24 | size_t(uint8_t(journal[at + 1])) << 16 |
+               size_t(uint8_t(journal[at + 2])) << 8 | size_t(uint8_t(journal[at + 3]));
+    };
+    const size_t records = be32(8), sector = be32(20), pageSize = be32(24);
+    ASSERT_GE(records, 2u);
+    ASSERT_LE(sector + records * (pageSize + 8), journal.size());
+    for (size_t i = 0; i < records; ++i)
+        journal.replace(sector + i * (pageSize + 8), 4, std::string("\0\0\0\2", 4));
+    WriteBytes(path_ + "-journal", journal);
+    const std::string mainBytes = ReadBytes(path_);
+
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    const std::string aside = path_ + ".damaged-20240506-070809";
+    ExpectMovedAside(*store, aside, mainBytes);
+    EXPECT_TRUE(ReadBytes(aside + "-journal") == journal) << "the journal went aside as it was";
+    EXPECT_TRUE(store->SetString("Game_Key_Info", "{}").ok());
+}
+
+// An intact hot journal is replayed: the commit it interrupted never
+// happened and what came before it is all there.
+TEST_F(StoreDirTest, AnIntactHotJournalIsReplayed) {
+    std::string journal;
+    LeaveHotJournal(path_, &journal);
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->RecoveryNote().empty()) << store->RecoveryNote();
+    EXPECT_EQ(store->GetString("Game_Key_Info"), "{\"Level\":2}");
+    EXPECT_FALSE(store->HasKey("filler0"));
+    EXPECT_TRUE(store->SetInt("coins", 3).ok());
 }
 
 TEST_F(StoreDirTest, ForeignDatabaseIsMovedAsideUntouched) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -353,7 +354,7 @@ TEST_P(LockedLayoutTest, StandsWhileLockedAndFallsOnceReleased) {
     ClearBoard();
     auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
     pusher->Pause(true);
-    (spawner->*GetParam().lay)();
+    std::invoke(GetParam().lay, spawner);
     Seconds(4.0);
     for (auto* c : spawner->transform()->children())
         if (c->gameObject()->activeInHierarchy() && c->gameObject()->GetComponent<CoinRotation>()) {

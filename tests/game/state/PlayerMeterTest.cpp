@@ -1,5 +1,6 @@
 #include "game/state/PlayerMeter.h"
 
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -195,3 +196,29 @@ TEST_F(PlayerMeterTest, AStoredMeterReadsInAnyOrderAndIgnoresUnknownMembers) {
 }
 
 }  // namespace
+
+// A stored meter may hold counts up to the largest 64-bit number (a damaged
+// or edited save): sums and further counting stop there instead of wrapping
+// round to negative figures.
+TEST_F(PlayerMeterTest, CountsNearTheLargestNumberStopThereInSumsAndCounting) {
+    const char* text =
+        R"({"all":{"dropped":9223372036854775807,"front":9223372036854775807,"gift":5},)"
+        R"("days":[{"day":"2026-12-22","dropped":9223372036854775807,"front":9223372036854775000},)"
+        R"({"day":"2026-12-23","dropped":9223372036854775807,"front":9000}]})";
+    ASSERT_TRUE(PlayerMeter::Readable(text));
+    ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, text).ok());
+    Vo_SaveInfo info;
+    PlayerMeter& m = info.Meter();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(m.AllTime().TotalGained(), kMax);
+    const MeterCounts week = m.Week();
+    EXPECT_EQ(week.dropped, kMax);
+    EXPECT_EQ(week.Gained(MeterSource::Front), kMax);
+    m.Dropped(10);
+    m.Gained(MeterSource::Front, 10);
+    EXPECT_EQ(m.AllTime().dropped, kMax);
+    EXPECT_EQ(m.AllTime().Gained(MeterSource::Front), kMax);
+    EXPECT_EQ(m.Today().dropped, kMax);
+    ASSERT_TRUE(m.AllTime().ReturnRate().has_value());
+    EXPECT_GT(*m.AllTime().ReturnRate(), 0.0);
+}

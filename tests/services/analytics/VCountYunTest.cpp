@@ -107,6 +107,11 @@ TEST_F(VCountYunTest, BadDocumentsAreRefusedWithNothingAppliedOrCached) {
         Enc(R"([{"MeTag":"v_count_level_","FixTL":[3]},{"MeTag":"v_count_level_","FixTL":"7"}])"),
         Enc(R"([{"MeTag":"v_count_level_","FixTL":[2.5]}])"),
         Enc(R"([{"MeTag":"v_count_level_","FixTL":[99999999999]}])"),
+        // Beyond any integer type, or unsigned beyond the signed range (not
+        // -1): refused without converting them.
+        Enc(R"([{"MeTag":"v_count_level_","FixTL":[18446744073709551615]}])"),
+        Enc(R"([{"MeTag":"v_count_level_","FixTL":[1.8e55]}])"),
+        Enc(R"([{"MeTag":"v_count_level_","FixTL":[-9.3e18]}])"),
         Enc(R"([{"MeTag":5}])"),
     };
     for (const std::string& text : bad) {
