@@ -57,6 +57,18 @@ void Vo_Looper::PoolAwake() {
     ScheduleOpen();
 }
 
+void Vo_Looper::LateUpdate() {
+    engine::Transform* holder = transform()->Find("Activity");
+    const engine::Transform* popups = Zorl::ViewMgr::Container(ViewTemplates::kLayerPopup);
+    if (!holder || !popups)
+        return;
+    bool covered = false;
+    for (const engine::Transform* page : popups->children())
+        covered = covered || page->gameObject()->activeSelf();
+    if (holder->gameObject()->activeSelf() == covered)
+        holder->gameObject()->SetActive(!covered);
+}
+
 void Vo_Looper::ScheduleOpen() {
     _open.Kill(false);
     engine::Ref<Vo_Looper> self(this);

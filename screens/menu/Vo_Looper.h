@@ -43,6 +43,8 @@ public:
     std::vector<engine::Ref<engine::ui::Button>> Activity;
 
     void PoolAwake() override;
+    // The bubble hides while a pop-up is up: its edges would show beside it.
+    void LateUpdate() override;
     // The bubble lies under every page: the back key goes past it.
     bool OnBack() override { return false; }
 

@@ -141,6 +141,9 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kTile{340.f, 280.f};
+// The tiles' rows leave a gap the guide's bubble fits in.
+constexpr float kTopRow = 340.f;
+constexpr float kLowRow = -16.f;
 
 // Too low for two lines at any size the best fit tries, so a long
 // translation shrinks on one line rather than breaking.
@@ -166,13 +169,13 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     UIRect* card = parts.card;
     const float x = kTile.x / 2.f + 14.f;
     Button* lottery =
-        PopupFrame::Tile(card, "btn_Lottery", {-x, 310.f}, kTile, "\U0001F39F\uFE0F", "");
+        PopupFrame::Tile(card, "btn_Lottery", {-x, kTopRow}, kTile, "\U0001F39F\uFE0F", "");
     KeyedText::Button(lottery, "menu_scratch");
-    Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, 310.f}, kTile, "\U0001F3A1", "");
+    Button* spin = PopupFrame::Tile(card, "btn_SpinWheel", {x, kTopRow}, kTile, "\U0001F3A1", "");
     KeyedText::Button(spin, "menu_spin_wheel");
-    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, 4.f}, kTile, "\U0001F381", "");
+    Button* prizes = PopupFrame::Tile(card, "btn_Prizes", {-x, kLowRow}, kTile, "\U0001F381", "");
     KeyedText::Button(prizes, "menu_prizes");
-    Button* set = PopupFrame::Tile(card, "btn_Set", {x, 4.f}, kTile, "\u2699\uFE0F", "");
+    Button* set = PopupFrame::Tile(card, "btn_Set", {x, kLowRow}, kTile, "\u2699\uFE0F", "");
     KeyedText::Button(set, "settings_title");
     page->btn_Lottery = Ref<Button>(lottery);
     page->btn_SpinWheel = Ref<Button>(spin);
@@ -195,7 +198,7 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
 
     // A row in the gap between the tiles and the video buttons.
     constexpr glm::vec2 kRow{460.f, 92.f};
-    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -204.f}, kRow);
+    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -214.f}, kRow);
     page->btn_Meter =
         Ref<Button>(Theme::MakeButton(meter, Theme::kButton, Theme::kButtonRim, Theme::Capsule()));
     Theme::Icon(Theme::Node("Icon", meter, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), "\U0001F4CA",
@@ -209,15 +212,18 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     KeyedText::Key(meterLabel, "meter_title");
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
-    UIRect* tip = Theme::Node("CollectTip", card, kCentre, {0.f, 120.f}, {640.f, 150.f});
-    UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, 76.f});
+    constexpr float kBubble = 62.f;
+    const float gap = (kTopRow + kLowRow) / 2.f;
+    UIRect* tip =
+        Theme::Node("CollectTip", card, kCentre, {0.f, gap + kBubble / 2.f - 75.f}, {640.f, 150.f});
+    UIRect* bubble = Theme::Node("Bubble", tip, kTop, {0.f, 0.f}, {620.f, kBubble});
     Theme::Panel(bubble, Theme::kGoldDeep, Theme::kGold, Theme::Capsule(), false);
     Text* say = Theme::Label(Theme::Fill("Text", bubble), "", Theme::kHeading, 36.f, Theme::kText);
     KeyedText::Key(say, "menu_collect_tip")->SetWrap(false);
     say->SetBestFit(true, 22.f);
     say->SetOutline(Theme::kNumberOutline, 3.f);
     Theme::Icon(
-        Theme::Node("Hand", tip, {0.f, 0.f}, {0.5f, 0.5f}, {320.f - x, -30.f}, {120.f, 120.f}),
+        Theme::Node("Hand", tip, {0.f, 0.f}, {0.5f, 0.5f}, {320.f - x, -50.f}, {120.f, 120.f}),
         "\U0001F447", 96.f);
     page->CollectTip = Ref<engine::GameObject>(tip->gameObject());
     tip->gameObject()->SetActive(false);

@@ -36,6 +36,7 @@ constexpr const char* kCashNote = "\U0001F4B5";
 constexpr const char* kGift = "\U0001F381";
 
 constexpr glm::vec2 kChestAt{0.f, 470.f};
+constexpr glm::vec2 kOpenChestAt{0.f, 330.f};
 constexpr glm::vec2 kCardSize{250.f, 340.f};
 constexpr glm::vec2 kDeckAt{0.f, -345.f};
 constexpr int kCards = 6;
@@ -276,10 +277,11 @@ void Vo_CardPanel::BuildTemplate(engine::GameObject& root) {
     idle2.loops = -1;
     idle2.loopType = engine::LoopType::Yoyo;
     chestAnim->AddState("idle2", idle2);
+    // Opened, the chest sinks so its raised lid stays clear of the title.
     chestAnim->AddState(
-        "open", {{T(Property::Scale, {1.25f, 1.25f, 1.f, 0.f}, 0.45f, engine::Ease::OutBack, 0.f,
+        "open", {{T(Property::Scale, {1.1f, 1.1f, 1.f, 0.f}, 0.45f, engine::Ease::OutBack, 0.f,
                     glm::vec4(0.85f, 0.85f, 1.f, 0.f)),
-                  T(Property::Position, P(kChestAt), 0.2f, engine::Ease::OutQuad)}});
+                  T(Property::Position, P(kOpenChestAt), 0.3f, engine::Ease::OutQuad)}});
     page->ChestAnim = Ref<StateAnimation>(chestAnim);
     page->chest1 = Ref<GameObject>(
         Chest(Theme::Fill("Chest", chestHolder), "chest1", {0.f, 0.f}, 1.f, &page->chestLid));

@@ -227,7 +227,9 @@ void Vo_SpinWheelPanel::StartSpin() {
 }
 
 void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
+    // "Good luck" takes the buttons' place while the wheel turns.
     SetActive(btn_Spin, false);
+    SetActive(btn_FreeSpin, false);
     Theme::SetButtonEnabled(btn_Video.Get(), true);
     Theme::SetButtonEnabled(btn_CollectCoin.Get(), true);
     Theme::SetButtonEnabled(btn_MultiCoin.Get(), false);
@@ -255,6 +257,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
             Vo_MainUIPanel::DressChips(p->transform(), "Vo_CoinChipAnimUI");
         }
         SetActive(p->btn_Spin, true);
+        SetActive(p->btn_FreeSpin, true);
         SetActive(p->ef_wheelreward, false);
         SetActive(p->Reward_root, false);
     };

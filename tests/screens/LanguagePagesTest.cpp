@@ -120,6 +120,12 @@ std::string NameOf(const engine::GameObject* go) {
 const screenink::Allowed kAllowed[] = {
     {"Badge/Count", "", "a count badge sits on its control's corner, over its icon"},
     {"Tips(Clone)/Text", "", "a toast shows for a moment over whatever is on screen"},
+    {"CollectTip/Hand", "btn_Prizes/Icon", "the guide's hand points at the prizes tile"},
+    {"CollectTip/Hand", "btn_Prizes/Label", "the guide's hand points at the prizes tile"},
+    {"Vo_MenuPanel(Clone)/Card/btn_Odds/Caption", "MainUIPanel/Level/LevelTxt",
+     "the HUD lies dimmed under the menu's backdrop"},
+    {"Vo_MenuPanel(Clone)/Card/btn_Odds/Caption", "MainUIPanel/btn_Jackpot/Label",
+     "the HUD lies dimmed under the menu's backdrop"},
 };
 
 bool Allowed(const std::string& a, const std::string& b) {
@@ -191,13 +197,93 @@ void CheckOverlaps(const screenink::Frame& f, const engine::GameObject* root,
     }
 }
 
+// Whether a point of `r` sampled through its middle lies on both shapes.
+bool OnBoth(const engine::ui::Rect& r, const screenink::Cover& c,
+            const screenink::Cover* other = nullptr) {
+    if (screenink::Empty(r))
+        return false;
+    for (const glm::vec2 at : {glm::vec2{0.5f, 0.5f}, glm::vec2{0.2f, 0.2f}, glm::vec2{0.8f, 0.2f},
+                               glm::vec2{0.2f, 0.8f}, glm::vec2{0.8f, 0.8f}, glm::vec2{0.2f, 0.5f},
+                               glm::vec2{0.8f, 0.5f}}) {
+        const glm::vec2 p = r.min() + at * glm::vec2{r.width, r.height};
+        if (c.Contains(p) && (!other || other->Contains(p)))
+            return true;
+    }
+    return false;
+}
+
+// `go` or its nearest parent whose path ends with `end`, if any.
+const engine::GameObject* Named(const engine::GameObject* go, const std::string& end) {
+    for (const engine::Transform* t = go->transform(); t; t = t->parent())
+        if (screenink::EndsWith(NameOf(t->gameObject()), end))
+            return t->gameObject();
+    return nullptr;
+}
+
+// The texts and shapes a state shows whole (path ends of their objects): no
+// opaque shape drawn after one, outside it, may lie over any of its glyphs or
+// its area. Named per state, as pages layer shapes over texts and panels on
+// purpose elsewhere. A leading '?' lets the part be missing, but not shown in
+// part.
+void CheckUncovered(const screenink::Frame& f, const std::vector<std::string>& whole,
+                    const std::string& where) {
+    auto report = [&](const screenink::Cover& c, const std::string& what, const std::string& path,
+                      const engine::ui::Rect& at) {
+        ADD_FAILURE() << where << " " << NameOf(c.source) << " is drawn over " << what << " ("
+                      << path << ") at x " << at.xMin() << ".." << at.xMax() << ", y " << at.yMin()
+                      << ".." << at.yMax();
+    };
+    for (const std::string& name : whole) {
+        const bool optional = !name.empty() && name[0] == '?';
+        const std::string end = optional ? name.substr(1) : name;
+        bool drawn = false;
+        for (const screenink::Ink& ink : f.inks) {
+            const std::string path = NameOf(ink.source);
+            if (!screenink::EndsWith(path, end))
+                continue;
+            drawn = true;
+            for (const screenink::Cover& c : f.covers) {
+                if (c.order <= ink.order || !c.box.Overlaps(ink.box))
+                    continue;
+                const auto on = std::find_if(
+                    ink.glyphs.begin(), ink.glyphs.end(),
+                    [&](const auto& g) { return OnBoth(screenink::Intersect(g.box, c.box), c); });
+                if (on != ink.glyphs.end()) {
+                    report(c, "\"" + ink.text + "\"", path, on->box);
+                    break;
+                }
+            }
+        }
+        // A named shape is all its object draws; what it draws over itself
+        // is part of it.
+        for (const screenink::Cover& part : f.covers) {
+            const engine::GameObject* owner = Named(part.source, end);
+            if (!owner)
+                continue;
+            drawn = true;
+            for (const screenink::Cover& c : f.covers) {
+                if (c.order <= part.order || screenink::Under(c.source, owner))
+                    continue;
+                const engine::ui::Rect at = screenink::Intersect(part.box, c.box);
+                if (OnBoth(at, c, &part)) {
+                    report(c, "its shape", NameOf(owner), at);
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(drawn || optional) << where << " draws nothing at " << name;
+    }
+}
+
 class LanguagePagesTest : public ScreenFixture,
                           public ::testing::WithParamInterface<std::tuple<size_t, int, size_t>> {
 public:
     // Checks every text shown under `root` now; `state` names what is shown.
     // `overlaps` is false for a state that shows together parts a player
-    // never sees at once, only to check their texts.
-    void Look(engine::GameObject* root, const std::string& state = "", bool overlaps = true) {
+    // never sees at once, only to check their texts. `whole` names the texts
+    // nothing may be drawn over in this state (see CheckUncovered).
+    void Look(engine::GameObject* root, const std::string& state = "", bool overlaps = true,
+              const std::vector<std::string>& whole = {}) {
         ASSERT_NE(root, nullptr) << where_ << " " << state;
         Frames(1);
         const std::string where = where_ + (state.empty() ? "" : " (" + state + ")");
@@ -216,6 +302,7 @@ public:
         CheckSafeArea(frame, root, where);
         if (overlaps)
             CheckOverlaps(frame, root, where);
+        CheckUncovered(frame, whole, where);
     }
     void Wait(double seconds) { Seconds(seconds); }
     void Tap(const engine::Ref<engine::ui::Button>& b) { PressButton(b); }
@@ -329,9 +416,14 @@ const LanguagePage kPages[] = {
     {"Menu",
      [](LanguagePagesTest& t) {
          auto* page = ShowPage<Vo_MenuPanel>();
+         // Opened, not fading in over the preload page.
+         t.Wait(0.6);
          t.Look(page->gameObject());
          page->CollectTip->SetActive(true);
-         t.Look(page->gameObject(), "collect tip");
+         // The tip's bubble lies in the gap between the tiles' rows.
+         t.Look(
+             page->gameObject(), "collect tip", true,
+             {"btn_Lottery", "btn_SpinWheel", "btn_Prizes", "btn_Set", "CollectTip/Bubble/Text"});
          page->CollectTip->SetActive(false);
          Vo_AdBanner::ShowBanner("banner");
          t.Wait(0.1);
@@ -350,7 +442,11 @@ const LanguagePage kPages[] = {
          // A pop-up over the bubble leaves none of its texts cut beside it.
          auto* boost = ShowPage<Vo_BoostPanel>();
          t.Wait(0.6);
-         t.Look(boost->gameObject(), "under the boosts");
+         std::vector<std::string> offerTexts;
+         for (size_t i = 0; i < Vo_Looper::Offers().size(); ++i)
+             for (const char* part : {"/Label", "/ad/Text", "/cash/bg/Text"})
+                 offerTexts.push_back("?Activity/Activity" + std::to_string(i) + part);
+         t.Look(boost->gameObject(), "under the boosts", true, offerTexts);
      }},
     {"Meter",
      [](LanguagePagesTest& t) {
@@ -460,7 +556,7 @@ const LanguagePage kPages[] = {
          t.Look(page->gameObject());
          page->StartSpin(false, 0, 1);
          t.Wait(0.05);
-         t.Look(page->gameObject(), "spinning");
+         t.Look(page->gameObject(), "spinning", true, {"GoodLuck"});
          // Every part at once: the spin and video areas, the spin's label
          // and the reward.
          for (engine::GameObject* go : {page->Spin.Get(), page->SpinAd.Get(),
@@ -485,7 +581,7 @@ const LanguagePage kPages[] = {
          t.Look(page->gameObject(), "claimed");
          t.Tap(page->btn_Open);
          t.Wait(2.7);
-         t.Look(page->gameObject(), "chest opened");
+         t.Look(page->gameObject(), "chest opened", true, {"Vo_CardPanel(Clone)/Title"});
          // The claimed chest's texts, shown together.
          SetActive(page->OpenReward.Get());
          SetActive(page->btn_Open ? page->btn_Open->transform()->parent() : nullptr);
