@@ -21,7 +21,6 @@ using engine::ui::Text;
 using engine::ui::TextAnchor;
 using engine::ui::UIRect;
 
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kLeft{0.f, 0.5f};
 constexpr glm::vec2 kRight{1.f, 0.5f};
