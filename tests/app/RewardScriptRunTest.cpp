@@ -78,16 +78,20 @@ TEST_F(RewardScriptRunTest, AwayForAnHourTheOfflinePagePaysOneCoinPerFiveMinutes
     ASSERT_EQ(Play("wait 3\n", "--coins 10"), 0) << err;
     ASSERT_EQ(Record()["CoinAmount"], 10);
 
-    // Back after an hour: 12 coins stored. Those still flying to the counter
-    // when the run ends are owed in the record, and paid at the next start.
-    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 4\n", "--clock-offset 1"), 0)
+    // Back after an hour and three minutes: 12 coins stored. (A headless run's
+    // clock runs with its frames, ahead of the wall clock, and the last run saved
+    // as it ended: an offset of exactly an hour lands a little short of one.)
+    // Coins still flying to the counter when the run ends are owed in the
+    // record, and paid at the next start.
+    ASSERT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\nwait 4\n", "--clock-offset 1.05"),
+              0)
         << err;
     const nlohmann::json record = Record();
     EXPECT_EQ(record["CoinAmount"].get<int>() + record["OwedCoins"].value("offline", 0), 22)
         << record["OwedCoins"];
 
     // Straight back again: nothing is stored, so there is no page to press.
-    EXPECT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\n", "--clock-offset 1"), 2);
+    EXPECT_EQ(Play("wait 4\npress Vo_BonusCoinPanel/BtnCollect\n", "--clock-offset 1.05"), 2);
     EXPECT_NE(err.find("Vo_BonusCoinPanel/BtnCollect"), std::string::npos) << err;
 }
 
