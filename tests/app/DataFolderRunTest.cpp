@@ -1,10 +1,8 @@
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -15,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "support/ChildGame.h"
 
 namespace {
 
@@ -29,11 +29,9 @@ std::string ReadAll(const fs::path& p) {
 
 // A real game, headless, started in the background on one data folder.
 struct Game {
-    pid_t pid = -1;
+    testsupport::ChildGame process;
     fs::path out;
     fs::path err;
-    int code = -1;   // exit code once it has exited by itself
-    int signal = 0;  // or the signal that ended it
 };
 
 // Two real games on one data folder, each its own process.
@@ -47,11 +45,7 @@ protected:
         data = dir / "data";
     }
     void TearDown() override {
-        for (Game& g : games)
-            if (g.pid > 0) {
-                ::kill(g.pid, SIGKILL);
-                ::waitpid(g.pid, nullptr, 0);
-            }
+        games.clear();
         fs::remove_all(dir);
     }
 
@@ -59,36 +53,15 @@ protected:
         Game& g = games.emplace_back();
         g.out = dir / (name + ".out");
         g.err = dir / (name + ".err");
-        g.pid = ::fork();
-        if (g.pid == 0) {
-            std::freopen(g.out.c_str(), "w", stdout);
-            std::freopen(g.err.c_str(), "w", stderr);
-            std::vector<std::string> all = {std::string(COIN_BINARY_DIR) + "/bin/coinpusher",
-                                            "--headless", "--stats", "--data-dir", data.string()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        std::vector<std::string> all = {testsupport::ChildGame::Program(), "--headless", "--stats",
+                                        "--data-dir", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        g.process.Start(all, g.out, g.err);
         return g;
     }
     // Waits up to `seconds` for the game to end; false if it is still running.
     static bool Wait(Game& g, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        do {
-            int status = 0;
-            if (::waitpid(g.pid, &status, WNOHANG) == g.pid) {
-                g.pid = -1;
-                g.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                g.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
+        return g.process.Wait(seconds, std::chrono::milliseconds(20)) != -1;
     }
     // The coins dropped over all time as the folder's store holds them, read
     // without writing to it; -1 while there are none.
@@ -146,7 +119,7 @@ TEST_P(DataFolderRunTest, ASecondGameIsTurnedAwayWhileTheFirstPlaysAndTheFolderO
     Game& second = Start("second", {"--seconds", "2", "--fixed-dt", "0.0166667", "--autoplay"});
     ASSERT_TRUE(Wait(second, 120));
     const std::string said = ReadAll(second.err);
-    EXPECT_EQ(second.code, 3) << said;
+    EXPECT_EQ(second.process.ExitCode(), 3) << said;
     EXPECT_NE(said.find("another game is already playing on the data folder " + data.string()),
               std::string::npos)
         << said;
@@ -154,14 +127,14 @@ TEST_P(DataFolderRunTest, ASecondGameIsTurnedAwayWhileTheFirstPlaysAndTheFolderO
     EXPECT_EQ(ReadAll(data / "coinpusher.log"), logBefore) << "nor writes to the first's log";
     EXPECT_FALSE(Wait(first, 0)) << "the first game plays on";
 
-    ASSERT_EQ(::kill(first.pid, endFirst), 0);
+    ASSERT_TRUE(first.process.Signal(endFirst));
     ASSERT_TRUE(Wait(first, 60));
     const int stored = StoredDropped();
     ASSERT_GT(stored, 0);
     if (endFirst == SIGKILL) {
-        EXPECT_EQ(first.signal, SIGKILL);
+        EXPECT_EQ(first.process.Signalled(), SIGKILL);
     } else {
-        EXPECT_EQ(first.code, 0) << ReadAll(first.err);
+        EXPECT_EQ(first.process.ExitCode(), 0) << ReadAll(first.err);
         const auto stats = nlohmann::json::parse(ReadAll(first.out), nullptr, false);
         ASSERT_TRUE(stats.is_object()) << ReadAll(first.out);
         EXPECT_EQ(stats["meter"]["dropped"].get<int>(), stored) << "its play is all saved";
@@ -170,7 +143,7 @@ TEST_P(DataFolderRunTest, ASecondGameIsTurnedAwayWhileTheFirstPlaysAndTheFolderO
     // No autoplay: the third game drops nothing, so it shows the first's play.
     Game& third = Start("third", {"--seconds", "2", "--fixed-dt", "0.0166667"});
     ASSERT_TRUE(Wait(third, 120));
-    ASSERT_EQ(third.code, 0) << ReadAll(third.err);
+    ASSERT_EQ(third.process.ExitCode(), 0) << ReadAll(third.err);
     const auto resumed = nlohmann::json::parse(ReadAll(third.out), nullptr, false);
     ASSERT_TRUE(resumed.is_object()) << ReadAll(third.out);
     EXPECT_EQ(resumed["meter"]["dropped"].get<int>(), stored);

@@ -1,14 +1,9 @@
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +11,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/ChildGame.h"
 
 namespace {
 
@@ -35,10 +31,7 @@ protected:
         fs::create_directories(data);
     }
     void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+        game.Kill();
         fs::remove_all(dir);
     }
 
@@ -64,60 +57,20 @@ protected:
     void Start(const std::string& lines, const std::vector<std::string>& args) {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << lines;
-        child = ::fork();
-        if (child == 0) {
-            std::freopen((dir / "out.txt").c_str(), "w", stdout);
-            std::freopen((dir / "err.txt").c_str(), "w", stderr);
-            std::vector<std::string> all = {std::string(COIN_BINARY_DIR) + "/bin/coinpusher",
-                                            "--headless",
-                                            "--seed",
-                                            "5",
-                                            "--data-dir",
-                                            data.string(),
-                                            "--script",
-                                            script.string()};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        std::vector<std::string> all = {testsupport::ChildGame::Program(),
+                                        "--headless",
+                                        "--seed",
+                                        "5",
+                                        "--data-dir",
+                                        data.string(),
+                                        "--script",
+                                        script.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        game.Start(all, dir / "out.txt", dir / "err.txt");
     }
-    // Exit code once the game has ended, -1 if it still runs after `seconds`.
-    int Wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-    // Waits for the running game to write `file`.
-    bool WaitFor(const fs::path& file, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(file))
-                return true;
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-    void Kill() {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        child = -1;
-    }
+    int Wait(double seconds) { return game.Wait(seconds); }
+    bool WaitFor(const fs::path& file, double seconds) { return game.WaitFor(file, seconds); }
+    void Kill() { game.Kill(); }
     nlohmann::json Stored(const char* key) {
         auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
         if (!store.ok())
@@ -133,7 +86,7 @@ protected:
 
     fs::path dir;
     fs::path data;
-    pid_t child = -1;
+    testsupport::ChildGame game;
 };
 
 struct EndCase {

@@ -1,10 +1,8 @@
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/ChildGame.h"
 
 namespace {
 
@@ -46,17 +45,14 @@ public:
             << R"("ad_sim_show_duration_seconds":1.0})";
     }
     void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+        game.Kill();
         fs::remove_all(dir);
     }
 
     std::vector<std::string> Args(const std::string& lines) {
         const fs::path script = dir / "script.txt";
         std::ofstream(script) << lines;
-        return {std::string(COIN_BINARY_DIR) + "/bin/coinpusher",
+        return {testsupport::ChildGame::Program(),
                 "--headless",
                 "--seed",
                 "5",
@@ -67,38 +63,12 @@ public:
                 "--script",
                 script.string()};
     }
-    void Start(std::vector<std::string> all) {
-        child = ::fork();
-        if (child == 0) {
-            std::freopen((dir / "out.txt").c_str(), "w", stdout);
-            std::freopen((dir / "err.txt").c_str(), "w", stderr);
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    // Exit code once the game has ended, -1 if it still runs after `seconds`.
-    int Wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
     // Plays `lines` on a manual clock, then quits; the exit code.
     int Play(const std::string& lines) {
         std::vector<std::string> all = Args(lines + "quit\n");
         all.insert(all.end(), {"--fixed-dt", "0.0166667", "--seconds", "120"});
-        Start(all);
-        return Wait(120);
+        game.Start(all, dir / "out.txt", dir / "err.txt");
+        return game.Wait(120);
     }
     // Plays `lines` on the wall clock, so that chips fly for real seconds,
     // and kills the game `after` seconds past the script's last line (once
@@ -107,24 +77,11 @@ public:
         const fs::path mark = dir / "mark.json";
         std::vector<std::string> all = Args(lines + "dump " + mark.string() + "\nwait 600\n");
         all.insert(all.end(), {"--seconds", "600"});
-        Start(all);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(mark) && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (!fs::exists(mark))
+        game.Start(all, dir / "out.txt", dir / "err.txt");
+        if (!game.WaitFor(mark, 60))
             return false;
         std::this_thread::sleep_for(std::chrono::duration<double>(after));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        child = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return game.Kill(SIGKILL);
     }
     json Stored(const char* key) {
         auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
@@ -161,7 +118,7 @@ public:
 
     fs::path dir;
     fs::path data;
-    pid_t child = -1;
+    testsupport::ChildGame game;
 };
 
 // A record past the guide, saved just now with 100 coins (no offline coins),

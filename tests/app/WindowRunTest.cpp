@@ -1,5 +1,4 @@
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/GameScenes.h"
+#include "support/ChildGame.h"
 
 namespace {
 
@@ -42,55 +42,21 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        if (child > 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+        game.Kill();
         fs::remove_all(dir);
     }
 
     // Starts the game with its output in a file; returns at once.
     void Start(const std::vector<std::string>& args) {
         out = dir / "stdout.txt";
-        child = ::fork();
-        if (child == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            std::freopen((dir / "stderr.txt").c_str(), "w", stderr);
-            std::vector<std::string> all = {std::string(COIN_BINARY_DIR) + "/bin/coinpusher"};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        std::vector<std::string> all = {testsupport::ChildGame::Program()};
+        all.insert(all.end(), args.begin(), args.end());
+        game.Start(all, out, dir / "stderr.txt");
     }
     // Exit code once the game has ended by itself, -1 if it is still running
     // after `seconds`.
-    int Wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    bool Running() {
-        int status = 0;
-        if (child <= 0)
-            return false;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            child = -1;
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-            return false;
-        }
-        return true;
-    }
+    int Wait(double seconds) { return game.Wait(seconds, std::chrono::milliseconds(50)); }
+    bool Running() { return game.Running(); }
     static std::string Run(const std::string& cmd) {
         std::string text;
         FILE* p = ::popen(cmd.c_str(), "r");
@@ -178,8 +144,7 @@ protected:
 
     fs::path dir;
     fs::path out;
-    pid_t child = -1;
-    int exitCode = -1;
+    testsupport::ChildGame game;
 };
 
 TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
@@ -212,9 +177,8 @@ TEST_F(WindowRunTest, ClicksOnTheTraySpendCoinsAndTheNewPiecesAreSaved) {
     }
     // The game need not play out its game time, which a loaded machine may
     // stretch past any wall limit: SIGTERM ends it normally, saving as it goes.
-    if (Running())
-        ::kill(child, SIGTERM);
-    const int code = child > 0 ? Wait(180) : exitCode;
+    game.Signal(SIGTERM);
+    const int code = Wait(180);
     ASSERT_EQ(code, 0) << Stderr();
 
     const nlohmann::json record = Record();
