@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "engine/core/ParseNumber.h"
 #include "engine/store/DataDirectory.h"
@@ -13,6 +15,23 @@ namespace {
 constexpr double kMaxClockOffsetHours = 876000.0;
 
 }  // namespace
+
+std::variant<AppOptions, int> AppOptions::FromCommandLine(int argc, char** argv) {
+    auto parsed = Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "coinpusher: %s\n", parsed.error().message.c_str());
+        return 2;
+    }
+    if (parsed.value().help) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.value().version) {
+        std::printf("coinpusher %s\n", COIN_VERSION);
+        return 0;
+    }
+    return std::move(parsed.value());
+}
 
 std::string AppOptions::Usage() {
     return "usage: coinpusher [options]\n"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -54,4 +55,8 @@ struct AppOptions {
     // malformed value returns an Error naming the flag.
     static engine::Result<AppOptions> Parse(const std::vector<std::string>& args);
     static std::string Usage();
+    // The options of main's argv, or the exit code when the command line has
+    // already said everything: --help and --version printed, a bad flag told
+    // on stderr (2).
+    static std::variant<AppOptions, int> FromCommandLine(int argc, char** argv);
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -74,21 +75,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* coin_ui_json() {
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = AppOptions::Parse(args);
-    if (!parsed) {
-        std::fprintf(stderr, "coinpusher: %s\n", parsed.error().message.c_str());
-        return 2;
-    }
-    const AppOptions& options = parsed.value();
-    if (options.help) {
-        std::fputs(AppOptions::Usage().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("coinpusher %s\n", COIN_VERSION);
-        return 0;
-    }
+    auto command = AppOptions::FromCommandLine(argc, argv);
+    if (const int* code = std::get_if<int>(&command))
+        return *code;
+    const AppOptions& options = std::get<AppOptions>(command);
     // Lives as long as the page.
     game = new Game{options, CoinPusherApp(options)};
     if (std::optional<int> refused = game->app.Start()) {
