@@ -142,9 +142,9 @@ std::string OddsCommand::Csv(const Report& r) {
 }
 
 engine::Status OddsCommand::Write(const Report& r) {
-    if (engine::Status s = OutputFolder::WriteFile(r.options.out, "data.json", Json(r)); !s)
-        return s;
-    if (engine::Status s = OutputFolder::WriteFile(r.options.out, "odds.csv", Csv(r)); !s)
+    if (engine::Status s =
+            OutputFolder::WriteAll(r.options.out, {{"data.json", Json(r)}, {"odds.csv", Csv(r)}});
+        !s)
         return s;
     return LabReport::Write(r.options.out, nlohmann::json::parse(Json(r)));
 }

@@ -35,31 +35,6 @@ engine::Status OutputFolder::Prepare(const fs::path& dir) {
     return engine::Status::Ok();
 }
 
-engine::Status OutputFolder::WriteFile(const fs::path& dir, const std::string& name,
-                                       const std::string& text) {
-    const fs::path target = dir / name;
-    const fs::path temp = dir / (name + ".part");
-    {
-        std::unique_ptr<std::FILE, Closer> f(std::fopen(temp.c_str(), "w"));
-        if (!f)
-            return engine::Error{"cannot write " + temp.string() + ": " + std::strerror(errno)};
-        if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() ||
-            std::fflush(f.get()) != 0) {
-            const std::string why = std::strerror(errno);
-            f.reset();
-            std::remove(temp.c_str());
-            return engine::Error{"cannot write " + temp.string() + ": " + why};
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return engine::Error{"cannot write " + target.string() + ": " + ec.message()};
-    }
-    return engine::Status::Ok();
-}
-
 engine::Status OutputFolder::WriteAll(
     const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<fs::path> temps;

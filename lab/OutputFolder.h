@@ -14,10 +14,6 @@ public:
     // writing and removing a file in it. An Error with the reason when it is
     // a file, cannot be created or cannot be written; what it holds is left.
     static engine::Status Prepare(const std::filesystem::path& dir);
-    // Writes `text` to `dir/name` through a temporary file renamed over it,
-    // so that a reader never sees half a file; an Error with the reason.
-    static engine::Status WriteFile(const std::filesystem::path& dir, const std::string& name,
-                                    const std::string& text);
     // Writes each (name, text) of `files` into `dir` as a set: every file
     // goes to a temporary one, flushed to the disk, and all are renamed into
     // place only when all are written, so a full disk leaves the folder's

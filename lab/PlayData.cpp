@@ -1,6 +1,5 @@
 #include "lab/PlayData.h"
 
-#include "lab/OutputFolder.h"
 #include "lab/TimelineFile.h"
 
 namespace {
@@ -90,12 +89,4 @@ std::string PlayData::SamplesCsv(const nlohmann::json& data) {
             out += "\n";
         }
     return out;
-}
-
-engine::Status PlayData::Write(const std::filesystem::path& dir, const nlohmann::json& data) {
-    if (auto s = OutputFolder::WriteFile(dir, "data.json", data.dump()); !s)
-        return s;
-    if (auto s = OutputFolder::WriteFile(dir, "runs.csv", RunsCsv(data)); !s)
-        return s;
-    return OutputFolder::WriteFile(dir, "samples.csv", SamplesCsv(data));
 }

@@ -22,6 +22,4 @@ public:
     static std::string RunsCsv(const nlohmann::json& data);
     // One row a sample, with its run's seed first.
     static std::string SamplesCsv(const nlohmann::json& data);
-    // Writes the three files into `dir`; an Error naming the file that failed.
-    static engine::Status Write(const std::filesystem::path& dir, const nlohmann::json& data);
 };
