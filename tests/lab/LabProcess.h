@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +29,9 @@ struct LabProcessOptions {
     // A limit on the size of any file it writes (a full disk, as the writes
     // see it); SIGXFSZ is ignored so that the writes fail instead.
     std::optional<rlim_t> fileSizeLimit;
+    // Sent to it should the process that started it die (a daemon the test
+    // started must not outlive a killed test); 0: none.
+    int parentDeathSignal = 0;
 };
 
 inline std::string LabExecutable() {
@@ -40,6 +44,8 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
+    if (o.parentDeathSignal != 0)
+        ::prctl(PR_SET_PDEATHSIG, o.parentDeathSignal);
     for (const auto& [k, v] : o.env)
         ::setenv(k.c_str(), v.c_str(), 1);
     if (o.fileSizeLimit) {

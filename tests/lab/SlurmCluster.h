@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -178,24 +177,11 @@ private:
     // A daemon in the foreground, ended by SIGTERM should this test die.
     pid_t Daemon(const std::string& tool, const std::vector<std::string>& args) {
         const std::string program = Which(tool);
-        const std::string log = Path("log/" + tool + ".out");
-        const pid_t pid = ::fork();
-        if (pid != 0)
-            return pid;
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        for (const auto& [k, v] : Env())
-            ::setenv(k.c_str(), v.c_str(), 1);
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-        }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        LabProcessOptions o;
+        o.env = Env();
+        o.log = Path("log/" + tool + ".out");
+        o.parentDeathSignal = SIGTERM;
+        return StartProcess(program, args, o);
     }
 
     std::string Failed(const std::string& daemon, const std::string& log) {
