@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
+#include "support/StoredPieces.h"
 
 namespace {
 
@@ -183,17 +184,7 @@ TEST_F(BonusGameScriptRunTest, AFlipCardGameKilledAtThePlayOnOfferResumesThereAt
         << err;
     nlohmann::json record = Record();
     // A flip-card chip lying past the tray's front edge is won as the game starts.
-    record["CoinInfos"].push_back({{"Type", "Vo_ChipFlipCards"},
-                                   {"Index", 0},
-                                   {"PosX", -14.0},
-                                   {"PosY", 0.2},
-                                   {"PosZ", -2.2},
-                                   {"RotationX", 0.0},
-                                   {"RotationY", 0.0},
-                                   {"RotationZ", 0.0},
-                                   {"Scale", 1.0},
-                                   {"isCoinRo", false},
-                                   {"isFriction", false}});
+    record["CoinInfos"].push_back(testsupport::PieceAtTheFrontEdge("Vo_ChipFlipCards"));
     StoreRecord(record);
 
     ASSERT_TRUE(

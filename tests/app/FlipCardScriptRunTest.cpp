@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
+#include "support/StoredPieces.h"
 
 namespace {
 
@@ -73,17 +74,7 @@ TEST_F(FlipCardScriptRunTest, AChipWonOpensTheGameAndTheClaimedPrizesAreOnTheTra
     for (const auto& piece : record["CoinInfos"])
         ASSERT_EQ(piece["Type"], "Vo_Coin") << "a board of coins only, so prizes stand out";
     const size_t coins = record["CoinInfos"].size();
-    record["CoinInfos"].push_back({{"Type", "Vo_ChipFlipCards"},
-                                   {"Index", 0},
-                                   {"PosX", -14.0},
-                                   {"PosY", 0.2},
-                                   {"PosZ", -2.2},
-                                   {"RotationX", 0.0},
-                                   {"RotationY", 0.0},
-                                   {"RotationZ", 0.0},
-                                   {"Scale", 1.0},
-                                   {"isCoinRo", false},
-                                   {"isFriction", false}});
+    record["CoinInfos"].push_back(testsupport::PieceAtTheFrontEdge("Vo_ChipFlipCards"));
     Store(record);
 
     ASSERT_EQ(Play("wait 4\npress Vo_CardPanel/btn_Play\nwait 1.2\npress Card1\nwait 0.5\n"

@@ -12,6 +12,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/ChildGame.h"
+#include "support/StoredPieces.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ protected:
     void SeedRecord() {
         auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
         ASSERT_TRUE(store.ok()) << store.error().message;
-        const nlohmann::json coin = {{"Type", "Vo_Coin"}, {"Index", 0},         {"PosX", -14.0},
-                                     {"PosY", 0.2},       {"PosZ", -2.2},       {"RotationX", 0.0},
-                                     {"RotationY", 0.0},  {"RotationZ", 0.0},   {"Scale", 1.0},
-                                     {"isCoinRo", false}, {"isFriction", false}};
+        const nlohmann::json coin = testsupport::PieceAtTheFrontEdge("Vo_Coin");
         const nlohmann::json record = {{"GuideIndex", 5},
                                        {"Level", 1},
                                        {"Xp", 30.0},

@@ -19,6 +19,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/ChildGame.h"
+#include "support/StoredPieces.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ public:
 // A record past the guide, saved just now with 100 coins (no offline coins),
 // and `piece` on the tray just past its front edge, so the start wins it.
 json PieceAtTheEdge(const char* piece) {
-    const json coin = {{"Type", piece},     {"Index", 0},         {"PosX", -14.0},
-                       {"PosY", 0.2},       {"PosZ", -2.2},       {"RotationX", 0.0},
-                       {"RotationY", 0.0},  {"RotationZ", 0.0},   {"Scale", 1.0},
-                       {"isCoinRo", false}, {"isFriction", false}};
+    const json coin = testsupport::PieceAtTheFrontEdge(piece);
     return {{"GuideIndex", 5},
             {"Level", 1},
             {"CoinAmount", 100},
