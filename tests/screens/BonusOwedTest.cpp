@@ -19,17 +19,6 @@ namespace {
 // next start on what the store held at that moment.
 class BonusOwedTest : public PageFixture {
 protected:
-    void StartWith(int scratch, int spin, float cash = 0.f) {
-        Vo_SaveInfo info;
-        info.CoinAmount = 500;
-        info.GuideIndex = 5;
-        info.ScratchCardCount = scratch;
-        info.SpinWheelCount = spin;
-        info.CashAmount = cash;
-        info.Save();
-        StartPlaying();
-        Hud()->FirstEnterTip->SetActive(false);
-    }
     // What a run ended now leaves: the in-memory store writes every save at
     // once, so this is what a kill at this frame would leave on disk.
     Vo_SaveInfo Kept() { return Vo_SaveInfo(); }
@@ -118,7 +107,7 @@ TEST_F(BonusOwedTest, AScratchCardDealtAndNotCollectedIsPaidAtTheNextStartOnce) 
     enum class Left { HalfScratched, ResultShown, Collected, Lost };
     for (Left left : {Left::HalfScratched, Left::ResultShown, Left::Collected, Left::Lost}) {
         SCOPED_TRACE(static_cast<int>(left));
-        StartWith(2, 0);
+        StartWithTickets(2, 0);
         auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
         Seconds(0.6);
         engine::Random::Seed(SeedFor(left == Left::Lost ? 0 : 1));
@@ -158,7 +147,7 @@ TEST_F(BonusOwedTest, ASpunWheelIsPaidAtTheNextStartDoubledOnceItsVideoIsWatched
     for (Left left : {Left::MidSpin, Left::ResultShown, Left::VideoWatched, Left::ClosedAfterVideo,
                       Left::Collected}) {
         SCOPED_TRACE(static_cast<int>(left));
-        StartWith(0, 2);
+        StartWithTickets(0, 2);
         auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
         Seconds(0.6);
         PressButton(page->btn_Spin);
@@ -203,7 +192,7 @@ TEST_F(BonusOwedTest, ASpunWheelIsPaidAtTheNextStartDoubledOnceItsVideoIsWatched
 }
 
 TEST_F(BonusOwedTest, AFlipCardGameClosedAtThePlayOnOfferResumesThereAtTheNextStart) {
-    StartWith(0, 0);
+    StartWithTickets(0, 0);
     Vo_CardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Info().FlipCardCount, 0) << "the chip's ticket went to the game it opened";
@@ -236,7 +225,7 @@ TEST_F(BonusOwedTest, AFlipCardGameClosedAtThePlayOnOfferResumesThereAtTheNextSt
 }
 
 TEST_F(BonusOwedTest, MidDealTheSameCardsComeBackWithThePicksCounted) {
-    StartWith(0, 0);
+    StartWithTickets(0, 0);
     Vo_CardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     Pick(page, 50);
@@ -258,7 +247,7 @@ TEST_F(BonusOwedTest, MidDealTheSameCardsComeBackWithThePicksCounted) {
 }
 
 TEST_F(BonusOwedTest, APlayOnPaidForBeforeItsDealCameDealsAtTheNextStart) {
-    StartWith(0, 0, 10.f);
+    StartWithTickets(0, 0, 10.f);
     Vo_CardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     for (int v : {5, 10, 20})
@@ -282,7 +271,7 @@ TEST_F(BonusOwedTest, APlayOnPaidForBeforeItsDealCameDealsAtTheNextStart) {
 TEST_F(BonusOwedTest, AClaimedChestClosedBeforeCollectOrMidPileReachesTheTrayAtTheNextStart) {
     for (bool collected : {false, true}) {
         SCOPED_TRACE(collected);
-        StartWith(0, 0);
+        StartWithTickets(0, 0);
         Vo_CardPanel* page = OpenByChip();
         ASSERT_NE(page, nullptr);
         for (int v : {5, 10, 20})
@@ -316,7 +305,7 @@ TEST_F(BonusOwedTest, AClaimedChestClosedBeforeCollectOrMidPileReachesTheTrayAtT
 }
 
 TEST_F(BonusOwedTest, AChipWonDuringAGameIsAGameAtTheNextStart) {
-    StartWith(0, 0);
+    StartWithTickets(0, 0);
     Vo_CardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     auto* chip = dynamic_cast<Vo_ChipFlipCards*>(

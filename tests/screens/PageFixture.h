@@ -42,6 +42,19 @@ protected:
         VrennManager::Instance().Init();
         Seconds(2.0);
     }
+    // Plays from a record past the guide with 500 coins, `cash` and these
+    // tickets, the welcome tip closed.
+    void StartWithTickets(int scratch, int spin, float cash = 0.f) {
+        Vo_SaveInfo info;
+        info.CoinAmount = 500;
+        info.GuideIndex = 5;
+        info.ScratchCardCount = scratch;
+        info.SpinWheelCount = spin;
+        info.CashAmount = cash;
+        info.Save();
+        StartPlaying();
+        Hud()->FirstEnterTip->SetActive(false);
+    }
     // A record with `coins`, saved `secondsAgo` before the wall clock.
     void SeedRecord(int coins, double secondsAgo) {
         const engine::DateTime back = now;

@@ -41,17 +41,6 @@ uint64_t SeedFor(size_t matches, int money = -1) {
 
 class ScratchWheelTest : public PageFixture {
 protected:
-    void StartWith(int scratch, int spin, float cash = 0.f) {
-        Vo_SaveInfo info;
-        info.CoinAmount = 500;
-        info.GuideIndex = 5;
-        info.ScratchCardCount = scratch;
-        info.SpinWheelCount = spin;
-        info.CashAmount = cash;
-        info.Save();
-        StartPlaying();
-        Hud()->FirstEnterTip->SetActive(false);
-    }
     Vo_ScratchCardPanel* OpenScratch() {
         auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
         Seconds(0.6);
@@ -183,7 +172,7 @@ TEST(SpinWheelTableTest, ManySpinsFallIntoTheTablesShares) {
 }
 
 TEST_F(ScratchWheelTest, TheMenuOpensBothGamesAndTheirTicketTextsFollowTheCounts) {
-    StartWith(2, 3);
+    StartWithTickets(2, 3);
     auto* menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
     Seconds(0.6);
     PressButton(menu->btn_Lottery);
@@ -213,7 +202,7 @@ TEST_F(ScratchWheelTest, TheMenuOpensBothGamesAndTheirTicketTextsFollowTheCounts
 }
 
 TEST_F(ScratchWheelTest, WithoutATicketTheStartAreaOpensTheTicketShopWithItsVideo) {
-    StartWith(0, 0);
+    StartWithTickets(0, 0);
     auto* page = OpenScratch();
     PressButton(page->Purchase);
     EXPECT_EQ(mgr->Info->ScratchCardCount, 0);
@@ -236,7 +225,7 @@ TEST_F(ScratchWheelTest, WithoutATicketTheStartAreaOpensTheTicketShopWithItsVide
 }
 
 TEST_F(ScratchWheelTest, TheTicketShopSellsForFourCashAndRefusesLess) {
-    StartWith(0, 0, 3.99f);
+    StartWithTickets(0, 0, 3.99f);
     struct Case {
         float cash;
         int tickets;
@@ -258,7 +247,7 @@ TEST_F(ScratchWheelTest, TheTicketShopSellsForFourCashAndRefusesLess) {
 }
 
 TEST_F(ScratchWheelTest, ATwoMatchCardShowsTwoRingsPaysTheSumAndItsDoubleTwiceThat) {
-    StartWith(2, 0);
+    StartWithTickets(2, 0);
     auto* page = OpenScratch();
     const uint64_t seed = SeedFor(2);
     engine::Random::Seed(seed);
@@ -293,7 +282,7 @@ TEST_F(ScratchWheelTest, ATwoMatchCardShowsTwoRingsPaysTheSumAndItsDoubleTwiceTh
 }
 
 TEST_F(ScratchWheelTest, ANoMatchCardLosesAndItsVideoDealsOneFreeCard) {
-    StartWith(1, 0);
+    StartWithTickets(1, 0);
     auto* page = OpenScratch();
     const uint64_t seed = SeedFor(0);
     PlayCard(page, seed);
@@ -325,7 +314,7 @@ TEST_F(ScratchWheelTest, ANoMatchCardLosesAndItsVideoDealsOneFreeCard) {
 }
 
 TEST_F(ScratchWheelTest, TheWinMessageHasNoSpaceAfterTheDollarAndTheLabelsHaveOne) {
-    StartWith(1, 0);
+    StartWithTickets(1, 0);
     auto* page = OpenScratch();
     PlayCard(page, SeedFor(2, 25));
     EXPECT_EQ(page->ItemAmount->text(), "$25 Coins!");
@@ -338,7 +327,7 @@ TEST_F(ScratchWheelTest, TheWinMessageHasNoSpaceAfterTheDollarAndTheLabelsHaveOn
 }
 
 TEST_F(ScratchWheelTest, SixtyNinePercentDoesNotFinishTheCardSeventyDoes) {
-    StartWith(3, 0);
+    StartWithTickets(3, 0);
     auto* page = OpenScratch();
     engine::ui::ScratchSurface* s = page->EraseProgress.Get();
     const int rows = s->maskHeight();
@@ -368,7 +357,7 @@ TEST_F(ScratchWheelTest, SixtyNinePercentDoesNotFinishTheCardSeventyDoes) {
 }
 
 TEST_F(ScratchWheelTest, ADragScratchesAlongItsPathWithASoundThatStopsWithTheFinger) {
-    StartWith(1, 0);
+    StartWithTickets(1, 0);
     auto* page = OpenScratch();
     PressButton(page->Purchase);
     Frames(2);
@@ -393,7 +382,7 @@ TEST_F(ScratchWheelTest, ADragScratchesAlongItsPathWithASoundThatStopsWithTheFin
 }
 
 TEST_F(ScratchWheelTest, TheLastTicketsCoinSpinAtR97PaysFiveHundredDoubled) {
-    StartWith(0, 1);
+    StartWithTickets(0, 1);
     auto* page = OpenWheel();
     ASSERT_TRUE(page->Spin->activeSelf());
     EXPECT_FALSE(page->SpinAd->activeSelf());
@@ -445,7 +434,7 @@ TEST_F(ScratchWheelTest, TheLastTicketsCoinSpinAtR97PaysFiveHundredDoubled) {
 }
 
 TEST_F(ScratchWheelTest, ACoinSpinAtR98PaysTwoCoinsOnce) {
-    StartWith(0, 2);
+    StartWithTickets(0, 2);
     auto* page = OpenWheel();
     ASSERT_TRUE(mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false));
     page->StartSpin(false, 98, 1);
@@ -461,7 +450,7 @@ TEST_F(ScratchWheelTest, ACoinSpinAtR98PaysTwoCoinsOnce) {
 }
 
 TEST_F(ScratchWheelTest, TheWheelClosedMidSpinKeepsItsResultForTheNextOpening) {
-    StartWith(0, 1, 2.f);
+    StartWithTickets(0, 1, 2.f);
     auto* page = OpenWheel();
     PressButton(page->btn_Spin);
     EXPECT_EQ(mgr->Info->SpinWheelCount, 0);
@@ -491,7 +480,7 @@ TEST_F(ScratchWheelTest, TheWheelClosedMidSpinKeepsItsResultForTheNextOpening) {
 }
 
 TEST_F(ScratchWheelTest, WithoutTicketsASkippedVideoSpinsNothingAndAWatchedOneSpins) {
-    StartWith(0, 0);
+    StartWithTickets(0, 0);
     auto* page = OpenWheel();
     ASSERT_TRUE(page->SpinAd->activeSelf());
     Presenter().SkipNext(0.1f);
@@ -506,7 +495,7 @@ TEST_F(ScratchWheelTest, WithoutTicketsASkippedVideoSpinsNothingAndAWatchedOneSp
 }
 
 TEST_F(ScratchWheelTest, StoredTicketCountsBelowZeroOrAtTheLimitNeitherWrapNorGrant) {
-    StartWith(-5, INT_MAX);
+    StartWithTickets(-5, INT_MAX);
     auto* scratch = OpenScratch();
     EXPECT_EQ(scratch->ticket2Text->text(), "(0)");
     PressButton(scratch->Purchase);
@@ -526,7 +515,7 @@ TEST_F(ScratchWheelTest, StoredTicketCountsBelowZeroOrAtTheLimitNeitherWrapNorGr
 }
 
 TEST_F(ScratchWheelTest, NoTapReachesTheTrayWhileABonusGameIsOpen) {
-    StartWith(1, 1);
+    StartWithTickets(1, 1);
     for (int game = 0; game < 2; ++game) {
         if (game == 0)
             OpenScratch();
@@ -546,7 +535,7 @@ TEST_F(ScratchWheelTest, NoTapReachesTheTrayWhileABonusGameIsOpen) {
 }
 
 TEST_F(ScratchWheelTest, AutoplayPlaysEveryTicketThroughThePagesAndReturnsToTheBoard) {
-    StartWith(3, 3);
+    StartWithTickets(3, 3);
     Autoplay autoplay(0.35f, 5);
     loop->AddStep(engine::FramePhase::Input, [&autoplay] { autoplay.Step(); });
     int cardsDealt = 0, spins = 0;
