@@ -15,6 +15,10 @@ root=$(cd "$here/.." && pwd)
 build="$root/build-fuzz"
 jobs=${FUZZ_JOBS:-1}
 
+# The build needs what the plain build needs (the lab report's npm packages
+# among them), so a fresh clone builds the fuzzers with this one command.
+"$root/scripts/setup.sh"
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/build.ninja" ]; then
