@@ -253,7 +253,10 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Foreign, "application id " + std::to_string(appId.integer) + ", " +
                                         std::to_string(tables.integer) + " schema entries"};
     }
-    const Scalar check = QueryScalar(db.get(), "PRAGMA quick_check");
+    // The full check: the quick one does not compare the key index with its
+    // table, and an index that misses a row hides the save record from every
+    // lookup. The store is small, so this costs little at start.
+    const Scalar check = QueryScalar(db.get(), "PRAGMA integrity_check");
     if (check.rc != SQLITE_OK) {
         return {IsInspectionDamage(check.rc) ? FileState::Damaged : FileState::Unknown,
                 Describe(db.get(), check.rc)};

@@ -161,8 +161,10 @@ Result<std::vector<StoreSnapshot::Row>> StoreSnapshot::ReadRows(
         return Error{raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
     sqlite3_busy_timeout(db.get(), 2000);
 
-    const char* sql = keys != nullptr ? "SELECT key, type, value FROM kv WHERE key = ?1"
-                                      : "SELECT key, type, value FROM kv ORDER BY key";
+    // The table itself is read, not the key index: the copy may be of a
+    // damaged store whose index no longer finds its rows.
+    const char* sql = keys != nullptr ? "SELECT key, type, value FROM kv NOT INDEXED WHERE key = ?1"
+                                      : "SELECT key, type, value FROM kv NOT INDEXED ORDER BY key";
     sqlite3_stmt* rawStmt = nullptr;
     rc = sqlite3_prepare_v2(db.get(), sql, -1, &rawStmt, nullptr);
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(rawStmt, &sqlite3_finalize);

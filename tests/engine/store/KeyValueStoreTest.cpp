@@ -913,6 +913,49 @@ TEST_F(StoreDirTest, ATornLastCommitInTheLogLeavesTheEarlierCommitsToCarryOver) 
     EXPECT_FALSE(opened.value()->HasKey("Lox-MusicInfo"));
 }
 
+// An index that no longer matches its table passes SQLite's quick check, yet
+// a lookup through it misses the save record: such a store counts as
+// damaged, and the record is salvaged by reading the table itself.
+TEST_F(StoreDirTest, AnIndexThatMissesItsRowsIsDamageAndTheRecordIsSalvagedFromTheTable) {
+    const std::string record = R"({"Coins":417})";
+    {
+        auto opened = KeyValueStore::Open(path_, GameSalvage());
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        ASSERT_TRUE(opened.value()->SetString("Game_Key_Info", record).ok());
+        ASSERT_TRUE(opened.value()->SetInt("coins", 417).ok());
+    }
+    // Checkpointed into the database file, then its index entry of the
+    // record renamed in place: the order of the index is kept.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                 "sqlite_schema WHERE type = 'index' AND tbl_name = 'kv'",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const int64_t root = sqlite3_column_int64(stmt, 0);
+    const int64_t pageSize = sqlite3_column_int64(stmt, 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadBytes(path_);
+    const size_t page = size_t((root - 1) * pageSize);
+    const size_t at = bytes.find("Game_Key_Info", page);
+    ASSERT_LT(at, page + size_t(pageSize));
+    bytes[at + 12] = 'n';
+    WriteBytes(path_, bytes);
+
+    auto opened = KeyValueStore::Open(path_, GameSalvage());
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    KeyValueStore& store = *opened.value();
+    EXPECT_EQ(ReadBytes(path_ + ".damaged-20240506-070809"), bytes);
+    EXPECT_NE(store.RecoveryNote().find("integrity"), std::string::npos) << store.RecoveryNote();
+    EXPECT_EQ(store.GetString("Game_Key_Info"), record);
+    EXPECT_TRUE(store.SetString("fuzz.key", "value").ok());
+}
+
 TEST_F(StoreDirTest, ADamagedStoreWithNothingUsableSaysSo) {
     // Readable, but the check refuses the record.
     LeaveInLog(path_, {{"Game_Key_Info", "[not an object]"}});
