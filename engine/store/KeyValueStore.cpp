@@ -552,18 +552,16 @@ public:
         return true;
     }
 
-    void AddKeysWithPrefix(std::string_view prefix, std::vector<std::string>& keys) const {
+    // The pending keys that start with `prefix`, in order.
+    std::vector<std::string> PendingKeysWithPrefix(std::string_view prefix) const {
         std::lock_guard<std::mutex> lock(mu_);
-        const size_t stored = keys.size();
+        std::vector<std::string> keys;
         for (auto it = pending_.lower_bound(prefix);
              it != pending_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
              ++it) {
             keys.push_back(it->first);
         }
-        if (keys.size() == stored)
-            return;
-        std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(stored), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
     }
 
     // Held around a direct write or delete, so that the writer cannot commit
@@ -1315,6 +1313,11 @@ std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) 
     if (!upper.empty())
         upper.back() = char(static_cast<unsigned char>(upper.back()) + 1);
 
+    // The pending keys are taken before the table is read: a key the writer
+    // commits in between is then in one list or in both, never in neither.
+    std::vector<std::string> pending;
+    if (impl_->behind)
+        pending = impl_->behind->PendingKeysWithPrefix(prefix);
     std::vector<std::string> keys;
     sqlite3_stmt* s = impl_->c.prefix.get();
     Connection::Use use{s};
@@ -1331,8 +1334,13 @@ std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) 
     }
     if (rc != SQLITE_DONE)
         Log::Warning("key-value store: cannot list keys: " + impl_->c.Why(rc));
-    if (impl_->behind)
-        impl_->behind->AddKeysWithPrefix(prefix, keys);
+    if (!pending.empty()) {
+        const auto stored = std::ptrdiff_t(keys.size());
+        keys.insert(keys.end(), std::make_move_iterator(pending.begin()),
+                    std::make_move_iterator(pending.end()));
+        std::inplace_merge(keys.begin(), keys.begin() + stored, keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    }
     return keys;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <bit>
 #include <chrono>
@@ -604,6 +605,28 @@ TEST_P(StoreSemanticsTest, DeferredValuesAreReadAtOnceAsText) {
     EXPECT_EQ(store->KeysWithPrefix("Game"), (std::vector<std::string>{"Game_A", "Game_Key_Info"}));
     if (GetParam()) {
         EXPECT_EQ(OnDisk(path_, "Game_Key_Info"), big + "49");
+    }
+}
+
+// The writer commits while keys are listed: a deferred key is listed whether
+// it is still pending or has just been committed. A long listing (many keys)
+// makes a commit land inside one within a few of the writer's intervals.
+TEST_F(StoreDirTest, ADeferredKeyIsListedWhileTheWriterCommitsIt) {
+    auto store = OpenOk();
+    ASSERT_NE(store, nullptr);
+    std::vector<std::string> names;
+    for (int i = 0; i < 60000; ++i)
+        names.push_back("Game_" + std::to_string(i));
+    std::vector<KeyValueStore::KeyText> many;
+    for (const std::string& name : names)
+        many.push_back({name, "v"});
+    ASSERT_TRUE(store->SetStringsDeferred(many).ok());
+    ASSERT_TRUE(store->Flush().ok());
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "Game_new_" + std::to_string(i);
+        ASSERT_TRUE(store->SetStringDeferred(key, "v").ok());
+        const std::vector<std::string> keys = store->KeysWithPrefix("Game_");
+        ASSERT_TRUE(std::binary_search(keys.begin(), keys.end(), key)) << "after " << i;
     }
 }
 
