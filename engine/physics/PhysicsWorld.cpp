@@ -190,7 +190,7 @@ PhysicsWorld::~PhysicsWorld() {
             impl_->world->removeRigidBody(s.body.get());
         }
     }
-    impl_->slots.clear();
+    impl_->slots.Clear();
     impl_->world.reset();
 }
 
@@ -291,14 +291,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
         return Error{"body position is not finite"};
     }
 
-    std::uint32_t index;
-    if (!m.freeSlots.empty()) {
-        index = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m.slots.size());
-        m.slots.emplace_back();
-    }
+    const std::uint32_t index = m.slots.Acquire();
     Slot& s = m.slots[index];
     s.type = desc.type;
     s.shape = desc.shape;
@@ -334,7 +327,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
         }
     }
     ++m.liveBodies;
-    return BodyHandle{index, s.generation};
+    return m.HandleOf(index);
 }
 
 void PhysicsWorld::DestroyBody(BodyHandle body) {
@@ -349,11 +342,9 @@ void PhysicsWorld::DestroyBody(BodyHandle body) {
     }
     s->body.reset();
     s->pending.reset();
-    if (++s->generation == 0) {
-        s->generation = 1;
-    }
+    m.slots.Kill(body.index);
     m.ForgetPairs(body.index);
-    m.freeSlots.push_back(body.index);
+    m.slots.Free(body.index);
     --m.liveBodies;
 }
 
@@ -700,7 +691,7 @@ void PhysicsWorld::SetCollisionCallback(CollisionCallback callback) {
 namespace {
 
 struct LayerRayCallback : public btCollisionWorld::ClosestRayResultCallback {
-    LayerRayCallback(const btVector3& from, const btVector3& to, const std::vector<Slot>& bodySlots,
+    LayerRayCallback(const btVector3& from, const btVector3& to, const SlotTable<Slot>& bodySlots,
                      std::uint32_t mask, bool triggers)
         : ClosestRayResultCallback(from, to),
           slots(bodySlots),
@@ -709,11 +700,11 @@ struct LayerRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Slot& s = slots[static_cast<std::size_t>(o->getUserIndex())];
+        const Slot& s = slots[static_cast<std::uint32_t>(o->getUserIndex())];
         return (layerMask & (1u << s.layer)) != 0 && (hitTriggers || !s.trigger);
     }
 
-    const std::vector<Slot>& slots;
+    const SlotTable<Slot>& slots;
     std::uint32_t layerMask;
     bool hitTriggers;
 };
@@ -794,7 +785,7 @@ std::uint64_t PhysicsWorld::StateHash() const {
         const btTransform& t = b->getWorldTransform();
         const btQuaternion q = t.getRotation();
         f.Add(i);
-        f.Add(s.generation);
+        f.Add(impl_->slots.Generation(i));
         f.Add(s.type);
         f.Add(s.enabled);
         f.Add(s.resting);

@@ -4,6 +4,7 @@
 // the accessors (PhysicsWorld.cpp), the shape recipes and their cache, the resting and
 // waking rules, and contact scanning and events.
 
+#include "engine/core/SlotTable.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/detail/CoinPairAlgorithm.h"
@@ -109,7 +110,6 @@ struct PendingMove {
 };
 
 struct Slot {
-    std::uint32_t generation = 1;
     std::unique_ptr<btRigidBody> body;
     BodyType type = BodyType::Dynamic;
     ShapeId shape;
@@ -160,8 +160,7 @@ struct PhysicsWorld::Impl {
     std::vector<NamedMaterial> materials;
     std::unordered_map<std::string, std::uint32_t> materialByName;
 
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeSlots;
+    SlotTable<Slot> slots;  // a slot holds an object exactly while its body is set
     std::size_t liveBodies = 0;
 
     double accumulator = 0.0;
@@ -184,17 +183,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> endedContacts;  // pairs that stopped touching in the last step
     std::vector<std::pair<std::uint32_t, std::uint32_t>> supports;  // (below, lying on it)
 
-    Slot* Find(BodyHandle h) {
-        if (h.index >= slots.size() || slots[h.index].generation != h.generation ||
-            !slots[h.index].body) {
-            return nullptr;
-        }
-        return &slots[h.index];
-    }
+    Slot* Find(BodyHandle h) { return slots.Find(h.index, h.generation); }
 
     const Slot* Find(BodyHandle h) const { return const_cast<Impl*>(this)->Find(h); }
 
-    BodyHandle HandleOf(std::uint32_t index) const { return {index, slots[index].generation}; }
+    BodyHandle HandleOf(std::uint32_t index) const { return {index, slots.Generation(index)}; }
 
     // Bodies in the world (PhysicsWorld.cpp).
     void ApplyMaterial(Slot& s);
