@@ -62,7 +62,8 @@ bool Qm_DailyInfo::IsDaily() {
     if (_valueTime < engine::DateTime::TimeSpan(engine::DateTime::kTicksPerDay))
         return false;
     if (GetDay() > kSlots - 1) {
-        Store().SetInt(DayKey(), 0);
+        if (auto s = Store().SetInt(DayKey(), 0); !s)
+            engine::Log::Error("daily sign day not reset: " + s.error().message);
         Init();
     }
     return true;
@@ -146,8 +147,10 @@ void Qm_DailyInfo::SetOwed(int day) {
 }
 
 void Qm_DailyInfo::ClearOwed() {
-    if (Store().HasKey(OwedKey()))
-        Store().DeleteKey(OwedKey());
+    if (!Store().HasKey(OwedKey()))
+        return;
+    if (auto s = Store().DeleteKey(OwedKey()); !s)
+        engine::Log::Error("daily reward owed not cleared: " + s.error().message);
 }
 
 void Qm_DailyInfo::SetAside(const std::string& key, const std::string& why) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,9 +13,10 @@ struct Error {
     std::string message;
 };
 
-// A value or the reason there is none.
+// A value or the reason there is none. Dropping one unread is a compile error:
+// a caller that really has nothing to do with a failure says so with (void).
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : data_(std::move(value)) {}
     Result(Error error) : data_(std::move(error)) {}
@@ -22,11 +24,24 @@ public:
     bool ok() const { return std::holds_alternative<T>(data_); }
     explicit operator bool() const { return ok(); }
 
-    // Preconditions: ok() for value(), !ok() for error().
-    T& value() & { return std::get<T>(data_); }
-    const T& value() const& { return std::get<T>(data_); }
-    T&& value() && { return std::get<T>(std::move(data_)); }
-    const Error& error() const { return std::get<Error>(data_); }
+    // Preconditions: ok() for value(), !ok() for error(); reading the wrong one is a
+    // programming error, caught in debug builds.
+    T& value() & {
+        assert(ok() && "value() of a failed Result");
+        return std::get<T>(data_);
+    }
+    const T& value() const& {
+        assert(ok() && "value() of a failed Result");
+        return std::get<T>(data_);
+    }
+    T&& value() && {
+        assert(ok() && "value() of a failed Result");
+        return std::get<T>(std::move(data_));
+    }
+    const Error& error() const {
+        assert(!ok() && "error() of a successful Result");
+        return std::get<Error>(data_);
+    }
 
     T value_or(T fallback) const { return ok() ? std::get<T>(data_) : std::move(fallback); }
 
@@ -35,7 +50,7 @@ private:
 };
 
 // Success or the reason for failure, for operations that return nothing.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(Error error) : error_(std::move(error)) {}
@@ -43,8 +58,11 @@ public:
     static Status Ok() { return Status(); }
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
-    // Precondition: !ok().
-    const Error& error() const { return *error_; }
+    // Precondition: !ok() (asserted in debug builds).
+    const Error& error() const {
+        assert(!ok() && "error() of a successful Status");
+        return *error_;
+    }
 
 private:
     std::optional<Error> error_;

@@ -16,14 +16,8 @@ RoutineId RoutineRunner::Start(Routine routine, const void* owner) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = slots_.Acquire();
+    const uint32_t generation = slots_.Generation(index);
     Slot& slot = slots_[index];
     slot.handle = h;
     slot.owner = owner;
@@ -32,15 +26,14 @@ RoutineId RoutineRunner::Start(Routine routine, const void* owner) {
     ++live_;
     if (!updating_ && order_.size() > 2 * live_ + 32)
         ForgetEnded();
-    order_.push_back({index, slot.generation});
-    RoutineId id{index, slot.generation};
+    order_.push_back({index, generation});
+    RoutineId id{index, generation};
     Resume(index);
     return id;
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-    return id.slot < slots_.size() && slots_[id.slot].handle &&
-           slots_[id.slot].generation == id.generation && !slots_[id.slot].stopRequested;
+    return slots_.IsLive(id.slot, id.generation) && !slots_[id.slot].stopRequested;
 }
 
 void RoutineRunner::Finish(uint32_t index) {
@@ -51,8 +44,7 @@ void RoutineRunner::Finish(uint32_t index) {
     slot.handle = {};
     slot.owner = nullptr;
     slot.stopRequested = false;
-    ++slot.generation;
-    free_.push_back(index);
+    slots_.Release(index);
     --live_;
     h.destroy();
 }
@@ -71,7 +63,7 @@ void RoutineRunner::Stop(RoutineId id) {
 void RoutineRunner::StopAll(const void* owner) {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].handle && slots_[i].owner == owner)
-            Stop({i, slots_[i].generation});
+            Stop({i, slots_.Generation(i)});
     }
 }
 
@@ -88,8 +80,7 @@ void RoutineRunner::Clear() {
 }
 
 bool RoutineRunner::Ended(const Started& started) const {
-    const Slot& slot = slots_[started.slot];
-    return !slot.handle || slot.generation != started.generation;
+    return !slots_.IsLive(started.slot, started.generation);
 }
 
 void RoutineRunner::ForgetEnded() {

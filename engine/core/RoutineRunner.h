@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SlotTable.h"
 
 namespace engine {
 
-// A started routine. Knows when the routine has ended or been stopped.
+// A started routine. Knows when the routine has ended or been stopped; a default
+// id names no routine.
 struct RoutineId {
     uint32_t slot = 0;
     uint32_t generation = 0;
@@ -55,7 +57,6 @@ private:
     struct Slot {
         Routine::Handle handle;
         const void* owner = nullptr;
-        uint32_t generation = 0;
         bool running = false;
         bool stopRequested = false;
     };
@@ -69,8 +70,7 @@ private:
     bool Ended(const Started& started) const;
     void ForgetEnded();
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    SlotTable<Slot> slots_;  // a slot is live exactly while its handle is set
     // Routines in the order they were started, ended ones until the next ForgetEnded. Slots
     // are reused in whatever order routines end, and a routine waiting on the network ends
     // when the reply comes, so resuming by slot would order the game's own routines by when

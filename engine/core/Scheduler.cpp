@@ -35,57 +35,51 @@ ScheduledCall Scheduler::ScheduleRepeating(float delay, float interval, std::fun
 
 ScheduledCall Scheduler::Add(double delay, double interval, std::function<void()> fn, TimeBase base,
                              const void* owner, std::string name) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = slots_.Acquire();
+    const uint32_t generation = slots_.Generation(index);
     Slot& slot = slots_[index];
     slot.fn = std::move(fn);
     slot.owner = owner;
     slot.name = std::move(name);
     slot.interval = interval;
     slot.base = base;
-    slot.live = true;
     ++pending_;
     auto& queue = base == TimeBase::Game ? gameQueue_ : realQueue_;
-    queue.push_back({Now(base) + std::max(0.0, delay), nextSeq_++, index, slot.generation});
+    queue.push_back({Now(base) + std::max(0.0, delay), nextSeq_++, index, generation});
     std::push_heap(queue.begin(), queue.end(), Later{});
-    return ScheduledCall(this, index, slot.generation);
+    return ScheduledCall(this, index, generation);
 }
 
 bool Scheduler::Live(uint32_t slot, uint32_t generation) const {
-    return slot < slots_.size() && slots_[slot].live && slots_[slot].generation == generation;
+    return slots_.IsLive(slot, generation);
 }
 
 void Scheduler::Release(uint32_t index) {
-    Slot& slot = slots_[index];
-    if (!slot.live)
+    if (!slots_.IsLive(index))
         return;
-    slot.live = false;
-    ++slot.generation;
+    Slot& slot = slots_[index];
     slot.fn = nullptr;
     slot.name.clear();
     slot.owner = nullptr;
-    free_.push_back(index);
+    slots_.Release(index);
     --pending_;
 }
 
 void Scheduler::Cancel(const void* owner, const std::string& name) {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
-        if (s.live && s.owner == owner && (name.empty() || s.name == name))
+        if (slots_.IsLive(i) && s.owner == owner && (name.empty() || s.name == name))
             Release(i);
     }
 }
 
 bool Scheduler::IsPending(const void* owner, const std::string& name) const {
-    return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
-        return s.live && s.owner == owner && (name.empty() || s.name == name);
-    });
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (slots_.IsLive(i) && s.owner == owner && (name.empty() || s.name == name))
+            return true;
+    }
+    return false;
 }
 
 void Scheduler::RunQueue(std::vector<QueueItem>& queue, double now, uint64_t seqLimit) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
+
 namespace engine {
 
 enum class TimeBase { Game, Real };
@@ -76,8 +78,6 @@ private:
         std::string name;
         double interval = -1.0;
         TimeBase base = TimeBase::Game;
-        uint32_t generation = 0;
-        bool live = false;
     };
     struct QueueItem {
         double due;
@@ -97,8 +97,7 @@ private:
     bool Live(uint32_t slot, uint32_t generation) const;
     void RunQueue(std::vector<QueueItem>& queue, double now, uint64_t seqLimit);
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    SlotTable<Slot> slots_;
     std::vector<QueueItem> gameQueue_;
     std::vector<QueueItem> realQueue_;
     uint64_t nextSeq_ = 0;

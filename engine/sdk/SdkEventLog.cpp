@@ -1,11 +1,8 @@
 #include "engine/sdk/SdkEventLog.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -13,60 +10,18 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
+#include "engine/store/detail/StoreFiles.h"
 
 namespace engine {
+
+using store_detail::IsDamageCode;
+using store_detail::MoveAside;
+using store_detail::WriteRefusal;
+
 namespace {
 
 // Marks the database as ours ("CSdk" in ASCII).
 constexpr int32_t kApplicationId = 0x4353646B;
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-bool PathExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Why the file or its folder (where the -wal and -shm files go) cannot be
-// written, as errno; 0 when both can. Asked of the system rather than the
-// mode bits, so that a read-only mount refuses even the superuser.
-int WriteRefusal(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    if (PathExists(path) && ::access(path.c_str(), W_OK) != 0)
-        return errno;
-    if (::access(folder.c_str(), W_OK) != 0)
-        return errno;
-    return 0;
-}
-
-bool IsDamage(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string Stamp() {
-    const DateTime now = DateTime::Now();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(),
-                  now.Hour(), now.Minute(), now.Second());
-    return buf;
-}
-
-// Renames the file and its companions to "<path>.<label>-<stamp>[-n]".
-Result<std::string> MoveAside(const std::string& path, const std::string& label) {
-    const std::string base = path + "." + label + "-" + Stamp();
-    std::string target = base;
-    for (int n = 1; PathExists(target) || PathExists(target + "-wal"); ++n)
-        target = base + "-" + std::to_string(n);
-    if (std::rename(path.c_str(), target.c_str()) != 0)
-        return Error{"cannot move " + path + " aside: " + std::strerror(errno)};
-    for (const char* c : kCompanions) {
-        if (PathExists(path + c) && std::rename((path + c).c_str(), (target + c).c_str()) != 0)
-            return Error{"cannot move " + path + c + " aside: " + std::strerror(errno)};
-    }
-    return target;
-}
 
 int64_t NowUnixMs() {
     return DateTime::Now().ToUnixTimeTicks() / DateTime::kTicksPerMillisecond;
@@ -237,7 +192,7 @@ static OpenAttempt TryOpen(const std::string& path) {
                                       nullptr);
     }
     if (a.rc != SQLITE_OK)
-        a.why = db->Why(a.rc, IsDamage(a.rc) ? 0 : WriteRefusal(path));
+        a.why = db->Why(a.rc, IsDamageCode(a.rc) ? 0 : WriteRefusal(path));
     else if (!a.foreign)
         a.db = std::move(db);
     return a;
@@ -251,7 +206,7 @@ std::unique_ptr<SdkEventLog> SdkEventLog::Open(const std::string& path) {
 
     OpenAttempt a = TryOpen(path);
     std::string note;
-    if (!a.db && (a.foreign || IsDamage(a.rc))) {
+    if (!a.db && (a.foreign || IsDamageCode(a.rc))) {
         const std::string what =
             a.foreign ? "belongs to another program" : "is damaged (" + a.why + ")";
         auto moved = MoveAside(path, a.foreign ? "foreign" : "damaged");

@@ -37,17 +37,11 @@ TweenManager::Scope::~Scope() {
 }
 
 TweenState* TweenManager::Find(const Tween& t) {
-    if (t.manager_ != this || t.index_ >= slots_.size())
-        return nullptr;
-    TweenState& s = slots_[t.index_];
-    return s.alive && s.generation == t.generation_ ? &s : nullptr;
+    return t.manager_ == this ? slots_.Find(t.index_, t.generation_) : nullptr;
 }
 
 const TweenState* TweenManager::Find(const Tween& t) const {
-    if (t.manager_ != this || t.index_ >= slots_.size())
-        return nullptr;
-    const TweenState& s = slots_[t.index_];
-    return s.alive && s.generation == t.generation_ ? &s : nullptr;
+    return t.manager_ == this ? slots_.Find(t.index_, t.generation_) : nullptr;
 }
 
 TweenState* TweenManager::FindTopLevel(const Tween& t) {
@@ -56,26 +50,18 @@ TweenState* TweenManager::FindTopLevel(const Tween& t) {
 }
 
 uint32_t TweenManager::Allocate(TweenKind kind) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const uint32_t index = slots_.Acquire();
     TweenState& s = slots_[index];
-    s.alive = true;
     s.kind = kind;
     if (kind == TweenKind::Sequence)
         s.ease = Ease::Linear;
-    pending_.push_back({index, s.generation});
+    pending_.push_back({index, slots_.Generation(index)});
     ++live_;
     return index;
 }
 
 Tween TweenManager::HandleOf(uint32_t index) const {
-    return Tween(const_cast<TweenManager*>(this), index, slots_[index].generation);
+    return Tween(const_cast<TweenManager*>(this), index, slots_.Generation(index));
 }
 
 Tween TweenManager::MakeValue(uint32_t index, float duration) {
@@ -210,7 +196,7 @@ void TweenManager::Update(float gameDt, float realDt) {
         for (size_t k = 0; k < count; ++k) {
             const Entry e = active_[k];
             TweenState& s = slots_[e.index];
-            if (!s.alive || s.generation != e.generation || s.parent != TweenState::kNone)
+            if (!slots_.IsLive(e.index, e.generation) || s.parent != TweenState::kNone)
                 continue;
             if (s.LinkExpired()) {
                 KillNow(e.index, false);
@@ -222,7 +208,7 @@ void TweenManager::Update(float gameDt, float realDt) {
         }
         std::erase_if(active_, [this](const Entry& e) {
             const TweenState& s = slots_[e.index];
-            return !s.alive || s.generation != e.generation || s.parent != TweenState::kNone;
+            return !slots_.IsLive(e.index, e.generation) || s.parent != TweenState::kNone;
         });
         updating_ = false;
     }
@@ -243,9 +229,9 @@ bool TweenManager::Advance(uint32_t index, double dt) {
 
 bool TweenManager::Step(uint32_t index, double dt) {
     TweenState& s = slots_[index];
-    const uint32_t generation = s.generation;
+    const uint32_t generation = slots_.Generation(index);
     const uint32_t epoch = s.epoch;
-    const auto lost = [&] { return !s.alive || s.generation != generation || s.epoch != epoch; };
+    const auto lost = [&] { return !slots_.IsLive(index, generation) || s.epoch != epoch; };
 
     if (!s.startupDone) {
         s.Startup();
@@ -325,9 +311,9 @@ void TweenManager::Apply(uint32_t index, int64_t loopIndex, double local, bool a
 
 void TweenManager::MoveSequence(uint32_t index, double pos, bool fire) {
     TweenState& s = slots_[index];
-    const uint32_t generation = s.generation;
+    const uint32_t generation = slots_.Generation(index);
     const uint32_t epoch = s.epoch;
-    const auto lost = [&] { return !s.alive || s.generation != generation || s.epoch != epoch; };
+    const auto lost = [&] { return !slots_.IsLive(index, generation) || s.epoch != epoch; };
     const double prev = s.sequencePos;
     s.sequencePos = pos;
     const bool callbacks = fire && muted_ == 0;
@@ -365,7 +351,7 @@ void TweenManager::MoveSequence(uint32_t index, double pos, bool fire) {
 
 void TweenManager::ChildForward(uint32_t child, double local) {
     TweenState& c = slots_[child];
-    if (!c.alive || c.complete)
+    if (!slots_.IsLive(child) || c.complete)
         return;
     const double current = c.Position();
     if (c.started && local <= current)
@@ -376,7 +362,7 @@ void TweenManager::ChildForward(uint32_t child, double local) {
 
 void TweenManager::ChildSet(uint32_t child, double local) {
     TweenState& c = slots_[child];
-    if (!c.alive)
+    if (!slots_.IsLive(child))
         return;
     if (!c.startupDone) {
         c.delayElapsed = std::min(local, c.delay);
@@ -424,11 +410,9 @@ void TweenManager::RewindChildren(uint32_t index) {
 
 void TweenManager::KillNow(uint32_t index, bool runOnKill) {
     TweenState& s = slots_[index];
-    if (!s.alive)
+    if (!slots_.IsLive(index))
         return;
-    s.alive = false;
-    if (++s.generation == 0)
-        s.generation = 1;
+    slots_.Kill(index);
     --live_;
     dead_.push_back(index);
     if (s.kind == TweenKind::Sequence) {
@@ -448,9 +432,9 @@ void TweenManager::KillTween(uint32_t index, bool complete) {
         return;
     }
     if (complete) {
-        const uint32_t generation = s.generation;
+        const uint32_t generation = slots_.Generation(index);
         CompleteTween(index, false);
-        if (!s.alive || s.generation != generation)
+        if (!slots_.IsLive(index, generation))
             return;
     }
     KillNow(index, true);
@@ -483,7 +467,7 @@ void TweenManager::RestartTween(uint32_t index, bool includeDelay) {
         return;
     }
     ++s.epoch;
-    const uint32_t generation = s.generation;
+    const uint32_t generation = slots_.Generation(index);
     const uint32_t epoch = s.epoch;
     if (s.startupDone) {
         if (s.kind == TweenKind::Sequence)
@@ -491,7 +475,7 @@ void TweenManager::RestartTween(uint32_t index, bool includeDelay) {
         else
             s.ApplyValue(0, 0.0, false);
     }
-    if (!s.alive || s.generation != generation || s.epoch != epoch)
+    if (!slots_.IsLive(index, generation) || s.epoch != epoch)
         return;
     s.completedLoops = 0;
     s.loopPos = 0.0;
@@ -540,15 +524,13 @@ bool TweenManager::AddToSequence(uint32_t sequence, double time, const Tween& tw
 void TweenManager::FreeDead() {
     for (uint32_t index : dead_) {
         slots_[index].Reset();
-        free_.push_back(index);
+        slots_.Free(index);
     }
     dead_.clear();
     // Tweens made and killed between Updates leave stale entries behind.
     if (pending_.size() > 64 && pending_.size() > 2 * static_cast<size_t>(live_)) {
-        std::erase_if(pending_, [this](const Entry& e) {
-            const TweenState& s = slots_[e.index];
-            return !s.alive || s.generation != e.generation;
-        });
+        std::erase_if(pending_,
+                      [this](const Entry& e) { return !slots_.IsLive(e.index, e.generation); });
     }
 }
 
@@ -560,7 +542,7 @@ int TweenManager::ForEachTopLevel(const Fn& fn) {
         for (size_t k = 0; k < size; ++k) {
             const Entry e = (*list)[k];
             const TweenState& s = slots_[e.index];
-            if (s.alive && s.generation == e.generation && s.parent == TweenState::kNone &&
+            if (slots_.IsLive(e.index, e.generation) && s.parent == TweenState::kNone &&
                 fn(e.index))
                 ++count;
         }
@@ -626,7 +608,7 @@ bool TweenManager::IsTweening(const void* target, bool alsoCheckIfPlaying) const
     for (const std::vector<Entry>* list : {&active_, &pending_}) {
         for (const Entry& e : *list) {
             const TweenState& s = slots_[e.index];
-            if (s.alive && s.generation == e.generation && s.parent == TweenState::kNone &&
+            if (slots_.IsLive(e.index, e.generation) && s.parent == TweenState::kNone &&
                 s.target == target && (!alsoCheckIfPlaying || (!s.paused && !s.complete)))
                 return true;
         }
@@ -639,7 +621,7 @@ int TweenManager::CountByTarget(const void* target) const {
     for (const std::vector<Entry>* list : {&active_, &pending_}) {
         for (const Entry& e : *list) {
             const TweenState& s = slots_[e.index];
-            if (s.alive && s.generation == e.generation && s.parent == TweenState::kNone &&
+            if (slots_.IsLive(e.index, e.generation) && s.parent == TweenState::kNone &&
                 s.target == target)
                 ++count;
         }

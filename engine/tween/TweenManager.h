@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/SlotTable.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenState.h"
 
@@ -150,8 +151,9 @@ private:
     template <typename Fn>
     int ForEachTopLevel(const Fn& fn);
 
-    std::deque<TweenState> slots_;  // a deque: growing never moves a running slot
-    std::vector<uint32_t> free_;
+    // A deque: growing never moves a running slot. A slot is live from Allocate to
+    // KillNow, and reused once FreeDead has reset it.
+    SlotTable<TweenState, std::deque> slots_;
     std::vector<Entry> active_;
     std::vector<Entry> pending_;
     std::vector<uint32_t> dead_;

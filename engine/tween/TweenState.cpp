@@ -6,7 +6,6 @@
 namespace engine {
 
 void TweenState::Reset() {
-    alive = false;
     kind = TweenKind::Value;
     access = std::monostate{};
     start = end = change = endSetting = glm::vec4(0.f);

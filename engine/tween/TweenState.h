@@ -39,7 +39,7 @@ class TweenState {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    // Back to an empty free slot; keeps the generation and container capacity.
+    // Back to an empty free slot; keeps container capacity.
     void Reset();
     // Reads the start value and fixes the end; nothing after the first call.
     void Startup();
@@ -55,8 +55,6 @@ public:
     bool LinkExpired() const { return hasLink && link.expired(); }
     bool HasAccess() const { return access.index() != 0; }
 
-    uint32_t generation = 1;
-    bool alive = false;
     TweenKind kind = TweenKind::Value;
 
     std::variant<std::monostate, TweenAccess<float>, TweenAccess<glm::vec2>, TweenAccess<glm::vec3>,

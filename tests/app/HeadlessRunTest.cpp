@@ -238,7 +238,7 @@ TEST_F(HeadlessRunTest, QuestPiecesWonDuringAutoplayAreCountedInTheSave) {
         const nlohmann::json record = {{"GuideIndex", 5},   {"Level", 2},
                                        {"CoinAmount", 300}, {"HammerCount", 1},
                                        {"QuestIndex", -1},  {"CoinInfos", pieces}};
-        store.value()->SetString("Game_Key_Info", record.dump());
+        EXPECT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()));
         ASSERT_TRUE(store.value()->Flush().ok());
     }
     RunResult run = Launch(

@@ -47,8 +47,8 @@ protected:
                                      {"button_click", 0.25f},
                                      {"chip_fall", 0.45f},
                                      {"coin_add_collect", 1.0f}})
-            engine::AudioClipLibrary::Register("Audio",
-                                               engine::AudioClip::Silent(name, seconds).value());
+            EXPECT_TRUE(engine::AudioClipLibrary::Register(
+                "Audio", engine::AudioClip::Silent(name, seconds).value()));
         sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
             logged.push_back({level, std::string(text)});
         });

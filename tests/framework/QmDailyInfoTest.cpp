@@ -51,8 +51,8 @@ TEST_F(QmDailyInfoTest, AFirstUseStoresTodayAndANewDayBeginsAtMidnight) {
 }
 
 TEST_F(QmDailyInfoTest, AStoredDateIsReadBackAndSigningCountsAndRedatesIt) {
-    Store().SetString(kNow, "2024-05-01");
-    Store().SetInt(kDay, 3);
+    EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+    EXPECT_TRUE(Store().SetInt(kDay, 3));
     now = DateTime::FromLocal(2024, 5, 2, 0, 0, 1);
     Qm_DailyInfo info;
     EXPECT_TRUE(info.IsDaily());
@@ -63,8 +63,8 @@ TEST_F(QmDailyInfoTest, AStoredDateIsReadBackAndSigningCountsAndRedatesIt) {
 }
 
 TEST_F(QmDailyInfoTest, AFinishedCycleStartsAgainOnTheNextDayOnly) {
-    Store().SetString(kNow, "2024-05-01");
-    Store().SetInt(kDay, 14);
+    EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+    EXPECT_TRUE(Store().SetInt(kDay, 14));
     Qm_DailyInfo info;
     EXPECT_FALSE(info.IsDaily());
     EXPECT_EQ(info.GetDay(), 14);
@@ -86,8 +86,8 @@ TEST_F(QmDailyInfoTest, TheTestShiftMovesToday) {
 // clock ahead (see ASignDatedAfterTodayCountsAsTodaysAndIsLogged).
 TEST_F(QmDailyInfoTest, AClockSetBackGivesNoSecondSign) {
     for (int days : {-1, -30}) {
-        Store().SetString(kNow, "2024-05-01");
-        Store().SetInt(kDay, 2);
+        EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+        EXPECT_TRUE(Store().SetInt(kDay, 2));
         now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0).AddDays(days);
         Qm_DailyInfo info;
         EXPECT_FALSE(info.IsDaily()) << days;
@@ -103,8 +103,8 @@ class QmDailyInfoBadDateTest : public QmDailyInfoTest,
                                public ::testing::WithParamInterface<BadDate> {};
 
 TEST_P(QmDailyInfoBadDateTest, IsSetAsideLoggedAndAllowsASign) {
-    Store().SetString(kNow, GetParam().stored);
-    Store().SetInt(kDay, 5);
+    EXPECT_TRUE(Store().SetString(kNow, GetParam().stored));
+    EXPECT_TRUE(Store().SetInt(kDay, 5));
     Qm_DailyInfo info;
     EXPECT_TRUE(Logged("not a date", engine::LogLevel::Warning) ||
                 Logged("no such date", engine::LogLevel::Warning));
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, QmDailyInfoBadDateTest,
 // A date stored as a number is kept aside as that number, and logged as
 // it; a date of megabytes is logged cut to a readable length.
 TEST_F(QmDailyInfoTest, ADateThatIsNoTextIsKeptAsideAndLoggedAsStored) {
-    Store().SetInt(kNow, 20240501);
+    EXPECT_TRUE(Store().SetInt(kNow, 20240501));
     {
         Qm_DailyInfo info;
         EXPECT_TRUE(info.IsDaily());
@@ -137,7 +137,7 @@ TEST_F(QmDailyInfoTest, ADateThatIsNoTextIsKeptAsideAndLoggedAsStored) {
 
     logs.clear();
     const std::string huge(10 * 1024 * 1024, '7');
-    Store().SetString(kNow, huge);
+    EXPECT_TRUE(Store().SetString(kNow, huge));
     Qm_DailyInfo info;
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_LT(logs[0].text.size(), 400u);
@@ -152,8 +152,8 @@ TEST_F(QmDailyInfoTest, ACountOutsideTheCycleIsReadAsItsNearestEndAndSetAside) {
         int read;
     };
     for (const Case c : {Case{99, 14}, Case{15, 14}, Case{-3, 0}}) {
-        Store().SetString(kNow, "2024-05-01");
-        Store().SetInt(kDay, c.stored);
+        EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+        EXPECT_TRUE(Store().SetInt(kDay, c.stored));
         Qm_DailyInfo info;
         EXPECT_EQ(info.GetDay(), c.read) << c.stored;
         EXPECT_TRUE(KeptAside(kDay)) << c.stored;
@@ -176,7 +176,7 @@ TEST_F(QmDailyInfoTest, OnlyTheSlotOfTheLatestSignIsOwed) {
     EXPECT_EQ(Qm_DailyInfo().OwedDay(), 1) << "kept in the store";
     info.ClearOwed();
     EXPECT_FALSE(Store().HasKey(kOwed));
-    Store().SetInt(kOwed, 9);
+    EXPECT_TRUE(Store().SetInt(kOwed, 9));
     EXPECT_EQ(info.OwedDay(), 0);
     EXPECT_TRUE(Logged("not the slot last signed", engine::LogLevel::Warning));
 }
@@ -184,8 +184,8 @@ TEST_F(QmDailyInfoTest, OnlyTheSlotOfTheLatestSignIsOwed) {
 // Each sign ends with slot 14 once per cycle; the next new day starts the
 // count at 0, and the reward of slot 14 is still owed until it is paid.
 TEST_F(QmDailyInfoTest, SlotFourteenStaysOwedAcrossTheStartOfANewCycle) {
-    Store().SetString(kNow, "2024-04-30");
-    Store().SetInt(kDay, 13);
+    EXPECT_TRUE(Store().SetString(kNow, "2024-04-30"));
+    EXPECT_TRUE(Store().SetInt(kDay, 13));
     Qm_DailyInfo info;
     ASSERT_TRUE(info.IsDaily());
     info.SetOwed(14);
@@ -204,7 +204,7 @@ TEST_F(QmDailyInfoTest, SlotFourteenStaysOwedAcrossTheStartOfANewCycle) {
     // Slot 1 signed in the new cycle makes an old record of slot 14 stale.
     info.SetOwed(1);
     info.Daily();
-    Store().SetInt(kOwed, 14);
+    EXPECT_TRUE(Store().SetInt(kOwed, 14));
     EXPECT_EQ(info.OwedDay(), 0);
     EXPECT_TRUE(Logged(std::string(kOwed) + " holds slot 14, not the slot last signed (1)",
                        engine::LogLevel::Warning));
@@ -212,8 +212,8 @@ TEST_F(QmDailyInfoTest, SlotFourteenStaysOwedAcrossTheStartOfANewCycle) {
 
 // --clock-offset 240 and back: the sign stored is dated ten days ahead.
 TEST_F(QmDailyInfoTest, ASignDatedAfterTodayCountsAsTodaysAndIsLogged) {
-    Store().SetString(kNow, "2024-05-11");
-    Store().SetInt(kDay, 4);
+    EXPECT_TRUE(Store().SetString(kNow, "2024-05-11"));
+    EXPECT_TRUE(Store().SetInt(kDay, 4));
     Qm_DailyInfo info;
     EXPECT_FALSE(info.IsDaily()) << "signed with the clock ahead: no second sign today";
     EXPECT_TRUE(Logged(std::string(kNow) + " holds 2024-05-11, after today (2024-05-01)",
@@ -282,7 +282,7 @@ constexpr StoredValue kNotInts[] = {
 TEST_F(QmDailyInfoStoredTypeTest, ACountThatIsNoIntIsKeptAsideLoggedAndReadAsZero) {
     for (const StoredValue& v : kNotInts) {
         logs.clear();
-        Store().SetString(kNow, "2024-04-30");
+        EXPECT_TRUE(Store().SetString(kNow, "2024-04-30"));
         StoreValue(kDay, v.kind, v.value);
         Qm_DailyInfo info;
         EXPECT_EQ(info.GetDay(), 0) << v.value;
@@ -302,8 +302,8 @@ TEST_F(QmDailyInfoStoredTypeTest, ACountThatIsNoIntIsKeptAsideLoggedAndReadAsZer
 }
 
 TEST_F(QmDailyInfoStoredTypeTest, AnOwedRecordThatIsNoSlotIsLoggedAsStoredAndKeptAside) {
-    Store().SetString(kNow, "2024-05-01");
-    Store().SetInt(kDay, 1);
+    EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+    EXPECT_TRUE(Store().SetInt(kDay, 1));
     Qm_DailyInfo info;
     const std::string longText(200, '7');
     for (const StoredValue& v : {StoredValue{"text", "1", "\"1\""},
@@ -329,8 +329,8 @@ namespace {
 // second before it, and at it, whatever the test shift.
 TEST_F(QmDailyInfoTest, TheNextSignIsAtTheMomentTheDayRuleTurns) {
     for (int hours : {0, 5, 23, 30, -24}) {
-        Store().SetString(kNow, "2024-05-01");
-        Store().SetInt(kDay, 3);
+        EXPECT_TRUE(Store().SetString(kNow, "2024-05-01"));
+        EXPECT_TRUE(Store().SetInt(kDay, 3));
         now = DateTime::FromLocal(2024, 5, 1, 12, 0, 0);
         Qm_DailyInfo info;
         info.SetTestHours(hours);

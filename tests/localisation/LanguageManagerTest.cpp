@@ -26,7 +26,7 @@ TEST_F(LanguageManagerTest, AFirstStartTakesTheSystemLanguageAndStoresIt) {
     };
     UseRows({});
     for (const Case& c : cases) {
-        Store().DeleteKey(LanguageManager::kStoreKey);
+        EXPECT_TRUE(Store().DeleteKey(LanguageManager::kStoreKey));
         systemLanguage = c.system;
         EXPECT_EQ(Restart().languageKey, c.expected) << c.system;
         EXPECT_EQ(Store().GetString(LanguageManager::kStoreKey), LanguageTypes::Name(c.expected))
@@ -47,7 +47,7 @@ TEST_F(LanguageManagerTest, AStoredChoiceOutlivesARestartWithoutTheSystemLanguag
 TEST_F(LanguageManagerTest, AStoredNameThatIsNoLanguageIsReplacedByTheSystemLanguage) {
     UseRows({});
     for (const char* stored : {"Klingon", "Key", "german", ""}) {
-        Store().SetString(LanguageManager::kStoreKey, stored);
+        EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey, stored));
         systemLanguage = "Spanish";
         logs.clear();
         EXPECT_EQ(Restart().languageKey, LanguageType::Spanish) << stored;
@@ -60,7 +60,7 @@ TEST_F(LanguageManagerTest, AStoredNameThatIsNoLanguageIsReplacedByTheSystemLang
 // with its type before the device's language replaces it.
 TEST_F(LanguageManagerTest, ALanguageStoredAsANumberIsLoggedAndKeptAsStored) {
     UseRows({});
-    Store().SetInt(LanguageManager::kStoreKey, 7);
+    EXPECT_TRUE(Store().SetInt(LanguageManager::kStoreKey, 7));
     systemLanguage = "Spanish";
     EXPECT_EQ(Restart().languageKey, LanguageType::Spanish);
     EXPECT_EQ(Store().GetInt("CurrentLanguage.unreadable"), 7);

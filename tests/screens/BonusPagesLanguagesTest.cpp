@@ -42,7 +42,7 @@ protected:
         info.SpinWheelCount = 2;
         info.Save();
         LanguageManager::ResetInstance();
-        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language()));
+        EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language())));
         StartPlaying();
         ASSERT_EQ(LanguageManager::Instance()->languageKey, Language());
     }

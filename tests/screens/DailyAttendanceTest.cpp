@@ -25,8 +25,8 @@ protected:
     }
     // Signed `count` slots, the last on the day before the wall clock's.
     void SignedYesterday(int count) {
-        Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-1)));
-        Store().SetInt(kDay, count);
+        EXPECT_TRUE(Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-1))));
+        EXPECT_TRUE(Store().SetInt(kDay, count));
     }
     std::string Anim(Vo_DailyAttendancePanel* page, int i) {
         return page->DailyBtns[static_cast<size_t>(i)]
@@ -106,8 +106,8 @@ TEST_P(CalendarDayTest, TheNextSlotIsSignableOnANewCalendarDay) {
     const DayCase& c = GetParam();
     StartPlaying();
     if (*c.storedDate) {
-        Store().SetString(kNow, c.storedDate);
-        Store().SetInt(kDay, c.storedCount);
+        EXPECT_TRUE(Store().SetString(kNow, c.storedDate));
+        EXPECT_TRUE(Store().SetInt(kDay, c.storedCount));
     }
     now = c.now;
     auto* page = Open();
@@ -320,11 +320,13 @@ class DailyBadgeTest : public DailyAttendanceTest,
 TEST_P(DailyBadgeTest, TheDailyButtonCarriesABadgeWhenASignIsDue) {
     const BadgeCase& c = GetParam();
     if (c.signedDaysAgo) {
-        Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-*c.signedDaysAgo)));
-        Store().SetInt(kDay, c.count);
+        EXPECT_TRUE(Store().SetString(
+            kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-*c.signedDaysAgo))));
+        EXPECT_TRUE(Store().SetInt(kDay, c.count));
     }
-    if (c.owed > 0)
-        Store().SetInt(kOwed, c.owed);
+    if (c.owed > 0) {
+        EXPECT_TRUE(Store().SetInt(kOwed, c.owed));
+    }
     StartPlaying();
     ASSERT_TRUE(Hud()->DailyBtnpoint);
     EXPECT_EQ(Active(Hud()->DailyBtnpoint), c.badge);

@@ -30,7 +30,8 @@ protected:
     }
     Vo_RevuVararSettingPanel* StartOnSettings(LanguageType language) {
         LanguageManager::ResetInstance();
-        Store().SetString(LanguageManager::kStoreKey, std::string(LanguageTypes::Name(language)));
+        EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey,
+                                      std::string(LanguageTypes::Name(language))));
         BootAndStart();
         mgr->Info->GuideIndex = 4;
         Hud()->FirstEnterTip->SetActive(false);

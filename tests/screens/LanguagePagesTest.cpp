@@ -321,7 +321,7 @@ protected:
         engine::Input::SetScreenSize(shape.screen);
         engine::SafeArea::SetInsets(shape.insets);
         LanguageManager::ResetInstance();
-        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(language));
+        EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(language)));
         BootAndStart();
         ASSERT_EQ(LanguageManager::Instance()->languageKey, language);
         // Every page but the HUD opens after the first-run welcome is gone.

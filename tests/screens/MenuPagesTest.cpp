@@ -56,7 +56,7 @@ protected:
         char key[32];
         for (int n = 1; n <= upTo; ++n) {
             std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
-            engine::Storage::Prefs().SetInt(key, 1);
+            EXPECT_TRUE(engine::Storage::Prefs().SetInt(key, 1));
         }
     }
 };

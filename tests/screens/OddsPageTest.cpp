@@ -104,7 +104,7 @@ TEST_F(OddsPageTest, APlayersProgressChangesTheSharesShown) {
     char key[32];
     for (int n = 1; n <= 10; ++n) {
         std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
-        Store().SetInt(key, 1);
+        EXPECT_TRUE(Store().SetInt(key, 1));
     }
     page = OpenOdds();
     const OddsTable done = OddsTables::OfferBubble(OddsTables::Current());

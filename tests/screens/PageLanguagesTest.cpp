@@ -36,7 +36,7 @@ protected:
     LanguageType Language() const { return static_cast<LanguageType>(GetParam()); }
     void Start() {
         LanguageManager::ResetInstance();
-        Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language()));
+        EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language())));
         BootAndStart();
         ASSERT_EQ(LanguageManager::Instance()->languageKey, Language());
     }
@@ -146,7 +146,7 @@ TEST_P(PageLanguagesTest, TheAdPageAndTheBannerShowOnlyTheTablesTexts) {
 // language, an unknown one in the store's words inside the translated notice.
 TEST_P(PageLanguagesTest, TheSavingNoticeSpeaksThePlayersLanguage) {
     LanguageManager::ResetInstance();
-    Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language()));
+    EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey, LanguageTypes::Name(Language())));
     const PageTableTexts table(Language());
     for (const char* phrase : {"the disk is full", "the data folder is read-only",
                                "the data folder may not be written (permission refused)"}) {

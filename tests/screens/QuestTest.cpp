@@ -60,10 +60,10 @@ protected:
     void StoreRecord(const nlohmann::json& members) {
         nlohmann::json j = {{"Level", 1}, {"CoinAmount", 100}, {"HammerCount", 1}};
         j.update(members);
-        Store().SetString("Game_Key_Info", j.dump());
+        EXPECT_TRUE(Store().SetString("Game_Key_Info", j.dump()));
     }
     nlohmann::json Saved() {
-        Store().Flush();
+        EXPECT_TRUE(Store().Flush());
         return nlohmann::json::parse(Store().GetString("Game_Key_Info"));
     }
     Vo_QuestItem* Card(int i) { return quests->Cards().at(static_cast<size_t>(i)).Get(); }

@@ -63,6 +63,16 @@ TEST_F(RoutineTest, StopDestroysTheRoutineAndStaleIdsAreNotRunning) {
     EXPECT_TRUE(RoutineRunner::Main().IsRunning(id2));
 }
 
+TEST_F(RoutineTest, ADefaultIdNamesNoRoutine) {
+    RoutineRunner runner;
+    int ticks = 0;
+    const engine::RoutineId first = runner.Start(Forever(ticks));
+    EXPECT_FALSE(runner.IsRunning(engine::RoutineId{}));
+    runner.Stop(engine::RoutineId{});
+    EXPECT_TRUE(runner.IsRunning(first));
+    EXPECT_EQ(runner.Count(), 1u);
+}
+
 Routine StopsItself(engine::RoutineId* self, int& after) {
     co_await engine::NextFrame();
     RoutineRunner::Main().Stop(*self);

@@ -92,8 +92,9 @@ TEST_F(RendererTest, ALitCoinOnATrayCastsAShadowAwayFromTheLight) {
     coin->material.rimColor = {0.75f, 0.5f, 0.12f, 1.f};
 
     const Image frame = Frame();
-    if (const char* dump = std::getenv("RENDER_TEST_DUMP"))
-        engine::PngFile::Write(std::string(dump) + "/lit.png", frame);
+    if (const char* dump = std::getenv("RENDER_TEST_DUMP")) {
+        EXPECT_TRUE(engine::PngFile::Write(std::string(dump) + "/lit.png", frame));
+    }
     ASSERT_EQ(frame.Width(), 540);
     ASSERT_EQ(frame.Height(), 960);
 

@@ -208,8 +208,8 @@ TEST_F(BoardTest, GatedPieceFollowsQuestProgressAndLevel) {
         return n;
     };
     engine::Random::Seed(3);
-    Store().SetInt("fix_puzzle_start_00001", 1);
-    Store().SetInt("fix_puzzle_start_00002", 1);
+    EXPECT_TRUE(Store().SetInt("fix_puzzle_start_00001", 1));
+    EXPECT_TRUE(Store().SetInt("fix_puzzle_start_00002", 1));
     mgr->Info->Level = 5;
     EXPECT_EQ(count10(3000), 0);
     mgr->Info->Level = 6;
@@ -219,7 +219,7 @@ TEST_F(BoardTest, GatedPieceFollowsQuestProgressAndLevel) {
     for (int n = 3; n <= 10; ++n) {
         char key[32];
         std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
-        Store().SetInt(key, 1);
+        EXPECT_TRUE(Store().SetInt(key, 1));
     }
     mgr->Info->Level = 1;
     const int all = count10(14000);

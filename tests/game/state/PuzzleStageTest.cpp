@@ -12,7 +12,7 @@ protected:
     void Mark(int n) {
         char key[32];
         std::snprintf(key, sizeof key, "fix_puzzle_start_%05d", n);
-        Store().SetInt(key, 1);
+        EXPECT_TRUE(Store().SetInt(key, 1));
     }
 };
 

@@ -120,10 +120,10 @@ TEST_F(SaveInfoTest, ReloadRestoresEverythingAndWritesTheSameText) {
 }
 
 TEST_F(SaveInfoTest, ReaderTakesAnyOrderIgnoresUnknownsAndKeepsZeroForMissing) {
-    Store().SetString(
+    EXPECT_TRUE(Store().SetString(
         "Game_Key_Info",
         R"({"Future":{"x":1},"CoinAmount":5,"Level":4,"QuestInfos":null,)"
-        R"("OnlineTime":"2026-12-23T02:00:00Z","CollectTime":"2026-12-23T09:30:00"})");
+        R"("OnlineTime":"2026-12-23T02:00:00Z","CollectTime":"2026-12-23T09:30:00"})"));
     Vo_SaveInfo info;
     EXPECT_EQ(info.CoinAmount, 5);
     EXPECT_EQ(info.Level, 4);
@@ -182,7 +182,7 @@ TEST_F(SaveInfoTest, WhatTheBonusGamesOweReloadsAndAnOlderRecordKeepsOneFlipCard
                           Case{R"({"CoinAmount":5,"FlipCardCount":-3})", 0},
                           Case{R"({"CoinAmount":5,"FlipCardCount":41,"FlipCardCoin":0})", 41}}) {
         SCOPED_TRACE(c.text);
-        Store().SetString("Game_Key_Info", c.text);
+        EXPECT_TRUE(Store().SetString("Game_Key_Info", c.text));
         Vo_SaveInfo old;
         EXPECT_EQ(old.CoinAmount, 5);
         EXPECT_EQ(old.FlipCardCount, c.tickets);
@@ -196,8 +196,9 @@ TEST_F(SaveInfoTest, AFlipCardGameThatCannotBeReadIsDroppedAndTheRestLoads) {
     for (const char* game : {R"("lots")", R"([1,2])", R"({"Level":"two"})", R"({"Cards":{}})"}) {
         SCOPED_TRACE(game);
         logs.clear();
-        Store().SetString("Game_Key_Info", std::string(R"({"CoinAmount":42,"FlipCardCoin":3,)") +
-                                               R"("FlipCardInfo":)" + game + "}");
+        EXPECT_TRUE(Store().SetString("Game_Key_Info",
+                                      std::string(R"({"CoinAmount":42,"FlipCardCoin":3,)") +
+                                          R"("FlipCardInfo":)" + game + "}"));
         Vo_SaveInfo info;
         EXPECT_EQ(info.CoinAmount, 42);
         EXPECT_EQ(info.FlipCardCoin, 3);
@@ -212,7 +213,7 @@ TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
     int n = 0;
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        Store().SetString("Game_Key_Info", text);
+        EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
         Vo_SaveInfo info;
         EXPECT_EQ(info.Level, 1);
         EXPECT_EQ(info.HammerCount, 1);
@@ -298,7 +299,7 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
         const std::string text =
             std::string(R"({"Level":4,"CoinAmount":77,"FlipCardCount":2,"FlipCardCoin":0,)") +
             c.member + R"(,"OnlineTime":")" + stored.ToRoundTripString() + R"(","ShakeCount":3})";
-        Store().SetString("Game_Key_Info", text);
+        EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
         logs.clear();
         Vo_SaveInfo info;
         c.check(info);
@@ -334,7 +335,7 @@ TEST_F(SaveInfoTest, TheWarningQuotesBadValuesCutAndNamesAFewMembers) {
     for (int i = 0; i < 500; ++i)
         text += std::string(i ? "," : "") + "\"n\"";
     text += "]}]}";
-    Store().SetString("Game_Key_Info", text);
+    EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
     Vo_SaveInfo info;
     ASSERT_EQ(logs.size(), 1u);
     const std::string& line = logs[0].text;

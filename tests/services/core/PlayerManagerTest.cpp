@@ -69,7 +69,7 @@ TEST_F(PlayerManagerTest, FirstStartCreatesAndStoresTheFifteenFields) {
     EXPECT_EQ(stored["AdsRevenue"], 0.0);
 
     // Two installations get different ids.
-    Store().DeleteKey(PlayerManager::KEY);
+    EXPECT_TRUE(Store().DeleteKey(PlayerManager::KEY));
     EXPECT_NE(StartAt(2026, 3, 4).GetUUID(), stored["Uuid"].get<std::string>());
 }
 
@@ -92,7 +92,7 @@ TEST_F(PlayerManagerTest, NewDateZeroesDailyCountersAndKeepsTotals) {
     first.SetAdNumber(2, 4);
     nlohmann::json stored = Stored();
     stored["ADNumDay"] = 5;
-    Store().SetString(PlayerManager::KEY, stored.dump());
+    EXPECT_TRUE(Store().SetString(PlayerManager::KEY, stored.dump()));
 
     StartAt(2026, 5, 1, 20);
     EXPECT_EQ(Stored()["RewAdsDay"], 3);
@@ -172,8 +172,8 @@ TEST_F(PlayerManagerTest, UnreadableRecordIsKeptAsideAndANewOneStarts) {
                                    std::string("{\"LoginDay\":\"seven\"}")}) {
         SCOPED_TRACE(bad);
         for (const std::string& key : Store().KeysWithPrefix(PlayerManager::KEY))
-            Store().DeleteKey(key);
-        Store().SetString(PlayerManager::KEY, bad);
+            EXPECT_TRUE(Store().DeleteKey(key));
+        EXPECT_TRUE(Store().SetString(PlayerManager::KEY, bad));
         logs.clear();
         PlayerManager& pm = StartAt(2026, 7, 1);
         EXPECT_EQ(Store().GetString(PlayerManager::KEY_UNREADABLE), bad);
@@ -183,7 +183,7 @@ TEST_F(PlayerManagerTest, UnreadableRecordIsKeptAsideAndANewOneStarts) {
             Logged("kept under Vrenn_PlayerManager_.unreadable", engine::LogLevel::Warning));
     }
     // A second unreadable record does not push out the first one kept.
-    Store().SetString(PlayerManager::KEY, "garbage two");
+    EXPECT_TRUE(Store().SetString(PlayerManager::KEY, "garbage two"));
     StartAt(2026, 7, 2);
     EXPECT_EQ(Store().GetString(PlayerManager::KEY_UNREADABLE), "{\"LoginDay\":\"seven\"}");
     EXPECT_EQ(Store().GetString(std::string(PlayerManager::KEY_UNREADABLE) + ".2"), "garbage two");
@@ -191,15 +191,16 @@ TEST_F(PlayerManagerTest, UnreadableRecordIsKeptAsideAndANewOneStarts) {
 
 // A record stored as a number is kept aside as that number, not as "".
 TEST_F(PlayerManagerTest, ARecordStoredAsANumberIsKeptAsideWithItsType) {
-    Store().SetInt(PlayerManager::KEY, 31);
+    EXPECT_TRUE(Store().SetInt(PlayerManager::KEY, 31));
     PlayerManager& pm = StartAt(2026, 7, 1);
     EXPECT_EQ(Store().GetInt(PlayerManager::KEY_UNREADABLE), 31);
     EXPECT_EQ(Stored()["Uuid"], pm.GetUUID());
 }
 
 TEST_F(PlayerManagerTest, MissingFieldsTakeNewRecordValues) {
-    Store().SetString(PlayerManager::KEY,
-                      "{\"LastTimeStr\":\"2026-07-01 10:00:00\",\"RewAdsTotal\":4,\"extra\":1}");
+    EXPECT_TRUE(Store().SetString(
+        PlayerManager::KEY,
+        "{\"LastTimeStr\":\"2026-07-01 10:00:00\",\"RewAdsTotal\":4,\"extra\":1}"));
     PlayerManager& pm = StartAt(2026, 7, 1, 11);
     EXPECT_EQ(pm.GetAdNumber(1), 4);
     EXPECT_EQ(pm.GetLoginDay(), 1);
@@ -209,10 +210,10 @@ TEST_F(PlayerManagerTest, MissingFieldsTakeNewRecordValues) {
 }
 
 TEST_F(PlayerManagerTest, UnreadableLastStartCountsAsANewDay) {
-    Store().SetString(
+    EXPECT_TRUE(Store().SetString(
         PlayerManager::KEY,
         "{\"Uuid\":\"0123456789abcdef0123456789abcdef\",\"LastTimeStr\":\"yesterday\","
-        "\"LoginDay\":4,\"RewAdsDay\":2}");
+        "\"LoginDay\":4,\"RewAdsDay\":2}"));
     PlayerManager& pm = StartAt(2026, 7, 1);
     EXPECT_EQ(pm.GetLoginDay(), 5);
     EXPECT_EQ(Stored()["RewAdsDay"], 0);

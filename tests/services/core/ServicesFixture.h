@@ -42,7 +42,7 @@ protected:
         VrennManager::Instance().SetAds(std::move(recorder));
         // Creating the facade loads (and stores) the player record; tests
         // start from a store without one.
-        engine::Storage::Prefs().DeleteKey(PlayerManager::KEY);
+        EXPECT_TRUE(engine::Storage::Prefs().DeleteKey(PlayerManager::KEY));
         PlayerManager::ResetInstance();
     }
     void TearDown() override {
