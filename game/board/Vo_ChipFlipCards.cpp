@@ -5,10 +5,10 @@
 
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/minigames/Vo_CardPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipFlipCards::CoinCatcher() {
     Vo_SaveInfo& info = *Vo_GameMgr::Instance()->Info;
@@ -19,7 +19,7 @@ void Vo_ChipFlipCards::CoinCatcher() {
     if (!Vo_CardPanel::isOpenCard)
         Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("flip_card", false, false);
-    Vo_DetailQuestPanel::Count(9);
+    DailyQuest::Count(9);
 }
 
 void Vo_ChipFlipCards::EnqueueSelf() {

@@ -2,14 +2,14 @@
 
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_PushGoldWall.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/PoolMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeaturePush::CoinCatcher() {
     if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
         pusher->PushAll(nullptr);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("cointower", false, false);
-    Vo_DetailQuestPanel::Count(7);
+    DailyQuest::Count(7);
 }
 
 void Vo_FeaturePush::EnqueueSelf() {

@@ -100,8 +100,7 @@ void Vo_GameMgr::StartGame() {
     OweOfflineCoins();
     detailQuestPanel =
         engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
-    if (detailQuestPanel)
-        detailQuestPanel->Init();
+    dailyQuest.TakeUp();
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
@@ -133,8 +132,7 @@ void Vo_GameMgr::OweOfflineCoins() {
 }
 
 void Vo_GameMgr::OnRewardedVideoWatched() {
-    if (detailQuestPanel)
-        detailQuestPanel->AddQuest(Vo_DetailQuestPanel::kVideoKind);
+    dailyQuest.Add(DailyQuest::kVideoKind);
 }
 
 void Vo_GameMgr::Update() {

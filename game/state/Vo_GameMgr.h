@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/DateTime.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/GameMgr.h"
 #include "game/state/MeterCounts.h"
 #include "game/state/Vo_SaveInfo.h"
@@ -26,9 +27,11 @@ public:
     bool IsPause = false;
     // Seconds of the 2x winnings window.
     int BonusTime = 8;
-    // The daily quest's page, taken up at the game's start; the board's
-    // pieces, the boosts and the videos count toward it through this.
+    // The daily quest's page, made at the game's start.
     engine::Ref<Vo_DetailQuestPanel> detailQuestPanel;
+    // The daily quest, taken up at the game's start; the board's pieces, the
+    // boosts and the videos count toward it.
+    DailyQuest dailyQuest;
 
     // A spend (value <= 0) the balance cannot cover returns false and changes
     // nothing; a spend is counted on the meter as coins dropped. A win owes

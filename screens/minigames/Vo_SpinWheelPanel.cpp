@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -57,15 +56,6 @@ int PegIndex(float angle) {
 }
 
 }  // namespace
-
-int Vo_SpinWheelPanel::CellFor(bool cash, int r) {
-    if (r < 0)
-        return 0;
-    for (const Row& row : kRows)
-        if (r < row.upTo)
-            return cash ? row.cashCell : row.coinCell;
-    return 0;
-}
 
 void Vo_SpinWheelPanel::PoolAwake() {
     ViewPage::PoolAwake();
@@ -212,17 +202,8 @@ void Vo_SpinWheelPanel::IsSpin() {
     });
 }
 
-Vo_SpinWheelPanel::Draws Vo_SpinWheelPanel::Draw() {
-    Draws d;
-    d.cash = engine::Random::Range(0, 2) == 0;
-    d.r = engine::Random::Range(0, kRolls);
-    // Cash cells are the even ones, coin cells the odd ones.
-    d.inner = 2 * engine::Random::Range(0, 6) + (d.cash ? 0 : 1);
-    return d;
-}
-
 void Vo_SpinWheelPanel::StartSpin() {
-    const Draws d = Draw();
+    const SpinWheelGame::Draws d = SpinWheelGame::Draw();
     StartSpin(d.cash, d.r, d.inner);
 }
 
@@ -234,7 +215,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
     Theme::SetButtonEnabled(btn_CollectCoin.Get(), true);
     Theme::SetButtonEnabled(btn_MultiCoin.Get(), false);
     cash_ = cash;
-    numIndex_ = CellFor(cash, r);
+    numIndex_ = SpinWheelGame::CellFor(cash, r);
     ++spin_;
     for (auto& img : RewardImg)
         if (engine::ui::Text* t = img.Get())
