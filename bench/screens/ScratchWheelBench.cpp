@@ -15,6 +15,7 @@
 #include "framework/ViewMgr.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
@@ -33,6 +34,7 @@ struct PageScene {
         Zorl::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
+        PageScreens::Install();
         ViewTemplates::RegisterAll();
         Zorl::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();

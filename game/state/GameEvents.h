@@ -100,6 +100,12 @@ private:
 struct GameEvents {
     using Subscription = Publisher<>::Subscription;
 
+    // The balance a counter shows changed: coins, cash, the scratch-card and
+    // spin-wheel tickets, the level or its experience.
+    Publisher<> coinsChanged;
+    Publisher<> cashChanged;
+    Publisher<> ticketsChanged;
+    Publisher<> levelChanged;
     // The daily quest changed: a new one drawn, or progress counted.
     Publisher<> questChanged;
 

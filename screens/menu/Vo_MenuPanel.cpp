@@ -39,6 +39,7 @@ void SetBadge(const engine::Ref<engine::ui::Text>& text, int value) {
 
 void Vo_MenuPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshUI(); });
     engine::Ref<Vo_MenuPanel> self(this);
     auto wire = [self](const engine::Ref<engine::ui::Button>& button,
                        void (Vo_MenuPanel::*action)()) {

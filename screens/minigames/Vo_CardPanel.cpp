@@ -113,6 +113,7 @@ std::string Vo_CardPanel::CoinRangeText(int grade) {
 
 void Vo_CardPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    balances.Bind(CoinAmountTxt, CashText);
     Zorl::CheckClickUIObj::AddOpenGame(&isOpenCard);
     engine::Ref<Vo_CardPanel> self(this);
     for (size_t i = 0; i < Card.size(); ++i)
@@ -243,8 +244,7 @@ void Vo_CardPanel::Show() {
     }
     PlayDeck("Deal");
     Zorl::MusicUtil::Instance()->PlayBGMusic("flip_card_bgm");
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
 }
 
 void Vo_CardPanel::Hide() {
@@ -818,14 +818,4 @@ void Vo_CardPanel::PlayDeck(const std::string& state) {
     for (const auto& holder : CardHolders)
         if (holder)
             holder->Play(state);
-}
-
-void Vo_CardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_CardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }

@@ -19,6 +19,7 @@
 #include "framework/ViewPage.h"
 #include "game/rules/FlipCardChest.h"
 #include "game/state/FlipCardGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 class Vo_FlipCard;
 
@@ -128,8 +129,8 @@ public:
     void OnClickCard(int index);
     void RefreshUI();
     void Finish();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
 
     int Level() const { return _level; }
     int Value() const { return _value; }

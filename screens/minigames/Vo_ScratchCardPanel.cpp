@@ -70,6 +70,8 @@ void RiseIn(engine::GameObject* panel) {
 
 void Vo_ScratchCardPanel::PoolAwake() {
     ScratchCardPage::PoolAwake();
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshTicketUI(); });
+    balances.Bind(CoinAmountTxt, CashText);
     SetActive(winbg, false);
     SetActive(losebg, false);
     SetActive(Free.Get(), false);
@@ -109,8 +111,7 @@ void Vo_ScratchCardPanel::Show() {
     ViewPage::Show();
     isShowInt = true;
     RefreshTicketUI();
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     // A card left half-scratched stays in play under its cover.
     if (!inPlay_ && !Active(winbg) && !Active(losebg))
         SetActive(Purchase.Get(), true);
@@ -165,16 +166,6 @@ void Vo_ScratchCardPanel::RefreshTicketUI() {
         t->SetText(std::to_string(count));
     if (engine::ui::Text* t = ticket2Text.Get())
         t->SetText("(" + std::to_string(count) + ")");
-}
-
-void Vo_ScratchCardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_ScratchCardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 
 void Vo_ScratchCardPanel::PurchaseListener() {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/ScratchCardPage.h"
 #include "game/rules/ScratchCardGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The lottery card: a ticket buys a card whose cover the finger scratches
 // off; each of the player's numbers that matches one of the two winning
@@ -54,8 +55,9 @@ public:
     void Update() override;
 
     void RefreshTicketUI();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
+    GameEvents::Subscription ticketsChanged_;
     void PurchaseListener() override;
     void StartScrapingCard() override;
     void OnCompleted(float progress) override;

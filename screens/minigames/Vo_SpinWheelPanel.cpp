@@ -59,6 +59,8 @@ int PegIndex(float angle) {
 
 void Vo_SpinWheelPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshTicketUI(); });
+    balances.Bind(CoinAmountTxt, CashText);
     engine::Ref<Vo_SpinWheelPanel> self(this);
     auto wire = [self](const engine::Ref<engine::ui::Button>& button,
                        void (Vo_SpinWheelPanel::*action)()) {
@@ -99,8 +101,7 @@ void Vo_SpinWheelPanel::Show() {
     isShowInt = true;
     SetSpinBtn();
     RefreshTicketUI();
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     SetClose();
 }
 
@@ -158,16 +159,6 @@ void Vo_SpinWheelPanel::RefreshTicketUI() {
     if (engine::ui::Text* t = SpinText.Get())
         t->SetText(LanguageManager::Instance()->Format(
             "wheel_tickets", {std::to_string(info ? std::max(0, info->SpinWheelCount) : 0)}));
-}
-
-void Vo_SpinWheelPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_SpinWheelPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }
 
 void Vo_SpinWheelPanel::IsSpin() {

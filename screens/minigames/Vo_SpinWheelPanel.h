@@ -12,6 +12,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
 #include "game/rules/SpinWheelGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The prize wheel: a spin costs a ticket, or a video when there is none; two
 // wheels turn for five seconds and stop on a cash or coin cell, whose amount
@@ -63,8 +64,9 @@ public:
 
     void SetSpinBtn();
     void RefreshTicketUI();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
+    GameEvents::Subscription ticketsChanged_;
     void IsSpin();
     // A spin with SpinWheelGame::Draw()'s draws from the shared generator. Its reward is
     // recorded as owed but not saved: the caller's save commits it with

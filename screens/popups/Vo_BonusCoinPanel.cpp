@@ -47,16 +47,6 @@ bool Vo_BonusCoinPanel::OnBack() {
     return true;
 }
 
-int Vo_BonusCoinPanel::StoredCoins(double minutes, int held) {
-    if (!std::isfinite(minutes))
-        return 0;
-    const double whole = std::trunc(std::clamp(minutes, -1e9, 1e9));
-    const int byTime = static_cast<int>(whole) / kMinutesPerCoin;
-    if (byTime < 0)
-        return 0;
-    return std::max(0, std::min(byTime, kBalanceCap - held));
-}
-
 void Vo_BonusCoinPanel::Pay(int times) {
     if (_paid)
         return;

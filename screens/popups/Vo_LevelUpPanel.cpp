@@ -127,7 +127,7 @@ void Vo_LevelUpPanel::PushBoard() {
     Zorl::DoTweenTimerTool::DoTweenTimer(
         kSecondPushDelay,
         [] {
-            IsCoinMask = true;
+            Vo_PushGoldWall::IsCoinMask = true;
             if (Vo_PushGoldWall* pusher = Pusher())
                 pusher->StartBoardWidePush();
         },

@@ -36,6 +36,7 @@ constexpr int64_t kWaitTicks = Vo_ShopPanel::kGiftMinutes * DateTime::kTicksPerM
 
 void Vo_ShopPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    balances.Bind(CoinAmountTxt, CashText);
     engine::Ref<Vo_ShopPanel> self(this);
     auto wire = [self](const engine::Ref<engine::ui::Button>& b, void (Vo_ShopPanel::*fn)()) {
         if (engine::ui::Button* button = b.Get())
@@ -69,8 +70,7 @@ void Vo_ShopPanel::Show() {
     ViewPage::Show();
     ++_showing;
     isShowInt = true;
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     WriteStock();
 }
 
@@ -83,16 +83,6 @@ void Vo_ShopPanel::WriteStock() {
         if (engine::ui::Text* t = ShakeCount.Get())
             t->SetText("X" + std::to_string(info->ShakeCount));
     }
-}
-
-void Vo_ShopPanel::RefreshCoinUI() {
-    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && Vo_GameMgr::ExistingInfo())
-        t->SetText(Vo_MainUIPanel::FormatCoins(Vo_GameMgr::ExistingInfo()->CoinAmount));
-}
-
-void Vo_ShopPanel::RefreshCashUI() {
-    if (engine::ui::Text* t = CashText.Get(); t && Vo_GameMgr::ExistingInfo())
-        t->SetText(Vo_MainUIPanel::FormatCash(Vo_GameMgr::ExistingInfo()->CashAmount));
 }
 
 bool Vo_ShopPanel::IsReady() const {

@@ -159,7 +159,7 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
     EXPECT_GE(Check(quests->gameObject(), "the collection"), 10);
     quests->VideoPanel->SetActive(false);
 
-    Vo_DetailQuestPanel* daily = mgr->detailQuestPanel.Get();
+    Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
     ASSERT_NE(daily, nullptr);
     Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
     Seconds(0.6);

@@ -497,7 +497,7 @@ const LanguagePage kPages[] = {
      }},
     {"DailyQuest",
      [](LanguagePagesTest& t) {
-         Vo_DetailQuestPanel* daily = t.Mgr()->detailQuestPanel.Get();
+         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
          ASSERT_NE(daily, nullptr);
          ShowPage<Vo_DetailQuestPanel>();
          t.Wait(0.6);

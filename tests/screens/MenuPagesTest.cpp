@@ -8,6 +8,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/PausePanel.h"
 #include "game/rules/BubbleOffers.h"
+#include "game/state/GameEvents.h"
 #include "screens/ScreenFixture.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
@@ -47,7 +48,7 @@ protected:
     }
     void SetCash(float cash) {
         mgr->Info->CashAmount = cash;
-        mgr->RefreshAllCashUI();
+        GameEvents::Main().cashChanged.Publish();
     }
     void Back() {
         engine::Input::PressBack();

@@ -12,6 +12,7 @@
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_EscapeZone.h"
 #include "game/state/GameScenes.h"
+#include "game/state/GameScreens.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
@@ -38,6 +39,8 @@ protected:
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         Zorl::GameAudioClips::RegisterStandIns();
+        // A board alone runs with no screens; a fixture with pages installs them.
+        InstallScreens();
         GameTemplates::RegisterAll();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(GameScenes::kCameraPosition);
@@ -52,8 +55,10 @@ protected:
         Zorl::PoolMgr::Reset();
         VrennManager::ResetInstance();
         engine::Audio::Reset();
+        GameScreens::Install(nullptr);
         GameFixture::TearDown();
     }
+    virtual void InstallScreens() { GameScreens::Install(nullptr); }
     // Starts the game manager (the preload page's completion starts the game).
     void StartGame() {
         mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
