@@ -1,5 +1,9 @@
 #include "game/state/GameScreens.h"
 
+#include <utility>
+
+#include "framework/DoTweenTimerTool.h"
+
 namespace {
 
 GameScreens* installed = nullptr;
@@ -13,4 +17,12 @@ GameScreens& GameScreens::Get() {
 
 void GameScreens::Install(GameScreens* screens) {
     installed = screens;
+}
+
+void GameScreens::Fly(const std::string& chip, const glm::vec3& origin,
+                      std::function<void()> landed) {
+    (void)chip;
+    (void)origin;
+    if (landed)
+        Zorl::DoTweenTimerTool::DoTweenTimer(kFlightSeconds, std::move(landed), 0);
 }

@@ -14,7 +14,7 @@ class Transform;
 // What the game asks of whatever shows it. The game never names a page: it
 // calls these, and the pages (screens/) implement them; the app installs
 // that implementation. Without one installed the game runs with none: every
-// request does nothing and flights land at once.
+// request does nothing and flights land after their time unseen.
 class GameScreens {
 public:
     virtual ~GameScreens() = default;
@@ -74,14 +74,12 @@ public:
     // Where on-screen effects and flying chips live; null for none.
     virtual engine::Transform* FlightParent() { return nullptr; }
     // Flies a `chip` from the board position `origin` to its counter;
-    // `landed` runs when it arrives.
+    // `landed` runs when it arrives. With no screens nothing is seen, and
+    // `landed` runs after a flight's time all the same: a win is booked when
+    // it lands, whoever watches.
     virtual void Fly(const std::string& chip, const glm::vec3& origin,
-                     std::function<void()> landed) {
-        (void)chip;
-        (void)origin;
-        if (landed)
-            landed();
-    }
+                     std::function<void()> landed);
+    static constexpr float kFlightSeconds = 1.5f;
     // Dresses an effect template's root as shown on the HUD: an emoji, a
     // `word` (its text by `key`), a glow of `size`, out for `seconds`.
     virtual void DressEffect(engine::GameObject& root, const std::string& emoji,

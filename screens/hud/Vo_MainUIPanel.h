@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/state/GameScreens.h"
 #include "screens/hud/BalanceLabels.h"
 
 // The overlay above the board for the whole game: balances, level and
@@ -104,7 +105,7 @@ public:
 
     static std::string FormatCoins(int coins);
     static std::string FormatCash(float cash);
-    static constexpr float kFlightSeconds = 1.5f;
+    static constexpr float kFlightSeconds = GameScreens::kFlightSeconds;
     // The coin counter's icon, from the top centre of the screen; pages whose
     // coin chips fly to the counter place their target there.
     static constexpr float kPillY = -112.f;
