@@ -1,10 +1,10 @@
 #include "game/board/TimedEffect.h"
 
 #include "engine/scene/GameObject.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/GameScreens.h"
-#include "game/state/PoolMgr.h"
 
 void TimedEffect::Initialize() {
     CancelInvoke("EnqueueSelf");

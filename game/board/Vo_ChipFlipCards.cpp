@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/rules/DailyQuest.h"
 #include "game/state/GameScreens.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_ChipFlipCards::CoinCatcher() {

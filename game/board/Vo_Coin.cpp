@@ -6,11 +6,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/GameScreens.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_Coin::PoolAwake() {

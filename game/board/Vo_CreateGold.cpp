@@ -19,6 +19,7 @@
 #include "framework/CheckClickUIObj.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/CoinLayouts.h"
@@ -28,7 +29,6 @@
 #include "game/board/Vo_Item.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/GameScreens.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
 

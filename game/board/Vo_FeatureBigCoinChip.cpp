@@ -1,8 +1,8 @@
 #include "game/board/Vo_FeatureBigCoinChip.h"
 
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_FeatureBigCoinChip::CoinCatcher() {
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())

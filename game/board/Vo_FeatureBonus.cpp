@@ -1,7 +1,7 @@
 #include "game/board/Vo_FeatureBonus.h"
 
+#include "framework/PoolMgr.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureBonus::CoinCatcher() {

@@ -1,8 +1,8 @@
 #include "game/board/Vo_FeatureCash.h"
 
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureCash::CoinCatcher() {

@@ -1,9 +1,9 @@
 #include "game/board/Vo_FeatureCoinBag.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_FeatureCoinBag::CoinCatcher() {
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())

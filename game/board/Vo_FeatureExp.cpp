@@ -1,9 +1,9 @@
 #include "game/board/Vo_FeatureExp.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureExp::CoinCatcher() {

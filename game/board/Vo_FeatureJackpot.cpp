@@ -1,9 +1,9 @@
 #include "game/board/Vo_FeatureJackpot.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_FeatureJackpot::CoinCatcher() {
     if (auto* cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false))

@@ -1,9 +1,9 @@
 #include "game/board/Vo_FeatureMegaDozer.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_FeatureMegaDozer::CoinCatcher() {
     if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))

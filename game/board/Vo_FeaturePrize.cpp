@@ -1,9 +1,9 @@
 #include "game/board/Vo_FeaturePrize.h"
 
 #include "engine/core/Log.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_FeaturePrize::CoinCatcher() {
     engine::Log::Debug("FeaturePrize");

@@ -3,11 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TransformTweens.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/GameScreens.h"
-#include "game/state/PoolMgr.h"
 
 void Vo_SlotsCatcher::Start() {
     engine::Transform* parent = transform()->parent();

@@ -4,11 +4,11 @@
 
 #include "engine/core/Random.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/rules/DailyQuest.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"

@@ -5,9 +5,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/PageFixture.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"

@@ -14,9 +14,9 @@
 #include "engine/scene/Transform.h"
 #include "framework/GameAudioClips.h"
 #include "framework/GameTool.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/scene/GameObject.h"
+#include "framework/PoolMgr.h"
 #include "game/state/GameEvents.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"

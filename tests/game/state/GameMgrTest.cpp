@@ -4,9 +4,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "framework/PoolMgr.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "services/ads/VAds.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
