@@ -12,6 +12,7 @@
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -78,20 +79,10 @@ void Vo_ScratchCardPanel::PoolAwake() {
     for (auto& ring : card_circle)
         SetActive(ring, false);
     engine::Ref<Vo_ScratchCardPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_ScratchCardPanel::*action)(), bool click) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action, click] {
-                if (click)
-                    Sound("button_click");
-                if (Vo_ScratchCardPanel* p = self.Get())
-                    (p->*action)();
-            });
-    };
-    wire(btn_PlayOn, &Vo_ScratchCardPanel::OnPlayOn, true);
-    wire(btn_Double, &Vo_ScratchCardPanel::OnDouble, false);
-    wire(btn_New, &Vo_ScratchCardPanel::PurchaseListener, true);
-    wire(btn_Video, &Vo_ScratchCardPanel::OnVideoCard, true);
+    Zorl::WireButton(btn_PlayOn, this, &Vo_ScratchCardPanel::OnPlayOn, Zorl::Click::First);
+    Zorl::WireButton(btn_Double, this, &Vo_ScratchCardPanel::OnDouble);
+    Zorl::WireButton(btn_New, this, &Vo_ScratchCardPanel::PurchaseListener, Zorl::Click::First);
+    Zorl::WireButton(btn_Video, this, &Vo_ScratchCardPanel::OnVideoCard, Zorl::Click::First);
     auto shop = [] { Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>(); };
     for (const auto* button : {&btn_CoinOpen, &btn_CashOpen})
         if (engine::ui::Button* b = button->Get())

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -62,21 +63,13 @@ void Vo_SpinWheelPanel::PoolAwake() {
     ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshTicketUI(); });
     balances.Bind(CoinAmountTxt, CashText);
     engine::Ref<Vo_SpinWheelPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_SpinWheelPanel::*action)()) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action] {
-                if (Vo_SpinWheelPanel* p = self.Get())
-                    (p->*action)();
-            });
-    };
-    wire(btn_Spin, &Vo_SpinWheelPanel::IsSpin);
-    wire(btn_FreeSpin, &Vo_SpinWheelPanel::IsSpin);
-    wire(btn_CollectCoin, &Vo_SpinWheelPanel::OnCollect);
-    wire(btn_Video, &Vo_SpinWheelPanel::OnVideo);
-    wire(btn_MultiCoin, &Vo_SpinWheelPanel::OnMulti);
-    wire(btn_CoinStore, &Vo_SpinWheelPanel::GoToStroe);
-    wire(btn_CashStore, &Vo_SpinWheelPanel::GoToStroe);
+    Zorl::WireButton(btn_Spin, this, &Vo_SpinWheelPanel::IsSpin);
+    Zorl::WireButton(btn_FreeSpin, this, &Vo_SpinWheelPanel::IsSpin);
+    Zorl::WireButton(btn_CollectCoin, this, &Vo_SpinWheelPanel::OnCollect);
+    Zorl::WireButton(btn_Video, this, &Vo_SpinWheelPanel::OnVideo);
+    Zorl::WireButton(btn_MultiCoin, this, &Vo_SpinWheelPanel::OnMulti);
+    Zorl::WireButton(btn_CoinStore, this, &Vo_SpinWheelPanel::GoToStroe);
+    Zorl::WireButton(btn_CashStore, this, &Vo_SpinWheelPanel::GoToStroe);
     if (engine::ui::Button* b = btn_Close.Get())
         b->onClick.AddListener([self] {
             Sound("button_click");

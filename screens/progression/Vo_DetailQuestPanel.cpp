@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/board/BoardVisuals.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
@@ -67,16 +68,9 @@ void Vo_DetailQuestPanel::PoolAwake() {
         if (Vo_DetailQuestPanel* page = self.Get())
             page->RefreshUI();
     });
-    auto wire = [&self](const Ref<Button>& b, void (Vo_DetailQuestPanel::*action)()) {
-        if (b)
-            b->onClick.AddListener([self, action] {
-                if (Vo_DetailQuestPanel* page = self.Get())
-                    (page->*action)();
-            });
-    };
-    wire(btn_adR, &Vo_DetailQuestPanel::RedrawForVideo);
-    wire(btn_cashR, &Vo_DetailQuestPanel::RedrawForCash);
-    wire(btn_collectQuest, &Vo_DetailQuestPanel::Claim);
+    Zorl::WireButton(btn_adR, this, &Vo_DetailQuestPanel::RedrawForVideo);
+    Zorl::WireButton(btn_cashR, this, &Vo_DetailQuestPanel::RedrawForCash);
+    Zorl::WireButton(btn_collectQuest, this, &Vo_DetailQuestPanel::Claim);
     if (btn_CloseDetail)
         btn_CloseDetail->onClick.AddListener([] {
             Zorl::ViewPage::PlayClick();
