@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/GameAudioClips.h"
 #include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/TimedEffect.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CoinCatcher.h"
@@ -41,16 +42,12 @@ using Kind = engine::HeadlessAudioBackend::EventKind;
 
 // The whole board (cabinet, pusher, spawner with its default coins) on a
 // 0.02 s clock, with physics, a recording audio backend and the game's clips.
-class FeatureTest : public testsupport::GameFixture {
+class FeatureTest : public GameStateFixture {
 public:
     FeatureTest() { dt = 0.02f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         engine::AudioClipLibrary::Clear();
         backend = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(backend);
@@ -80,10 +77,7 @@ public:
         backend->ClearEvents();
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameScreens::Install(nullptr);
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::AudioClipLibrary::Clear();
         engine::Audio::Reset();
     }

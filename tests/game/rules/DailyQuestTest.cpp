@@ -3,6 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/scene/GameObject.h"
 #include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/state/GameEvents.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
@@ -12,13 +13,10 @@
 namespace {
 
 // The quest of a game with no pages at all: the rules count by themselves.
-class DailyQuestTest : public testsupport::GameFixture {
+class DailyQuestTest : public GameStateFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         GameTemplates::RegisterAll();
         mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
         Frames(1);
@@ -27,9 +25,7 @@ protected:
     }
     void TearDown() override {
         heard.Reset();
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
     }
     // A stored quest of `kind`, `target` long, ending in `hours`.
     void Store(int kind, int target, double hours) {
