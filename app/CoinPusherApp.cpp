@@ -52,11 +52,13 @@
 #include "game/board/SlotMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_EscapeZone.h"
+#include "game/state/GameEvents.h"
 #include "game/state/GameScenes.h"
 #include "game/state/GameTemplates.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 #include "localisation/LanguageManager.h"
+#include "screens/PageScreens.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 #include "screens/popups/Vo_AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
@@ -137,7 +139,7 @@ void CoinPusherApp::ApplyStartCoins() {
         return;
     mgr->Info->CoinAmount = *options_.coins;
     mgr->Info->Save();
-    mgr->RefreshAllCoinUI();
+    GameEvents::Main().coinsChanged.Publish();
     coinsApplied_ = true;
 }
 
@@ -292,6 +294,8 @@ std::optional<int> CoinPusherApp::Start() {
         engine::SoundFolder::LoadOrWarn(GameSettings::Current().String("sounds_dir"),
                                         Zorl::MusicUtil::ResoureAuidoPath);
     Zorl::GameAudioClips::RegisterStandIns();
+    // The game shows itself through the pages.
+    PageScreens::Install();
     GameTemplates::RegisterAll();
     GameScenes::RegisterAll();
     engine::SceneManager::LoadSceneNow(GameScenes::kBoot);

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace Zorl {
 

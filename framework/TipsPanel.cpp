@@ -1,7 +1,7 @@
 #include "framework/TipsPanel.h"
 
+#include "framework/PoolMgr.h"
 #include "framework/Tips.h"
-#include "game/state/PoolMgr.h"
 
 namespace Zorl {
 

@@ -8,8 +8,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewPage.h"
-#include "game/state/PoolMgr.h"
 
 namespace Zorl {
 

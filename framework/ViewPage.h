@@ -3,7 +3,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace Zorl {
 

@@ -10,9 +10,9 @@
 
 #include "engine/core/ParseNumber.h"
 #include "engine/core/Random.h"
+#include "game/rules/OddsTables.h"
 #include "lab/LabReport.h"
 #include "lab/OutputFolder.h"
-#include "screens/OddsTables.h"
 
 namespace fs = std::filesystem;
 

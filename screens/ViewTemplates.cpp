@@ -18,6 +18,7 @@
 #include "screens/PopupFrame.h"
 #include "screens/Vo_BackKey.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/hud/BalanceLabels.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
 #include "screens/hud/Vo_MainUIPanel.h"
@@ -225,6 +226,7 @@ void Page(const char* name, engine::Template::Build build) {
 }  // namespace
 
 void ViewTemplates::RegisterAll() {
+    BalanceLabels::MakePagesOnChange();
     Page("MainUIPanel", Vo_MainUIPanel::BuildTemplate);
     Page("Vo_PreloadPanel", Vo_PreloadPanel::BuildTemplate);
     Page("Vo_ReceiveCoinPanel", Vo_ReceiveCoinPanel::BuildTemplate);

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 class Vo_BenchPiece : public Zorl::PoolBase {};
 

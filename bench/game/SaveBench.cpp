@@ -9,9 +9,9 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "game/rules/OddsTables.h"
 #include "lab/OddsCommand.h"
-#include "screens/OddsTables.h"
 
 // `coinpusher-lab odds --draws 1000000`: a million draws from every table
 // through the game's own draw functions, and their comparison (no files).

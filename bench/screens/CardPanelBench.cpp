@@ -9,9 +9,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawList.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_FlipCard.h"
@@ -29,6 +30,7 @@ struct CardScene {
         Zorl::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
+        PageScreens::Install();
         ViewTemplates::RegisterAll();
         Zorl::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();

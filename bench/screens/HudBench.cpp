@@ -9,9 +9,10 @@
 #include "engine/store/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawList.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
@@ -27,6 +28,7 @@ struct HudScene {
         Zorl::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
+        PageScreens::Install();
         ViewTemplates::RegisterAll();
         Zorl::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();
@@ -63,8 +65,7 @@ void BM_HudFrameEveryCounterChanging(benchmark::State& state) {
         ++i;
         scene.mgr->Info->CoinAmount = 1000 + i;
         scene.mgr->Info->CashAmount = static_cast<float>(i) * 0.01f;
-        scene.hud->RefreshCoinUI();
-        scene.hud->RefreshCashUI();
+        scene.hud->balances.Refresh();
         scene.hud->LevelTxt->SetText(std::to_string(i % 99 + 1));
         scene.hud->XpSlider->SetValueWithoutNotify(static_cast<float>(i % 100) / 100.f);
         scene.hud->RefreshTimeText(std::to_string(i % 30) + "s");

@@ -12,9 +12,10 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/ScratchSurface.h"
 #include "engine/ui/UIDrawList.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
+#include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
 #include "screens/minigames/Vo_SpinWheelPanel.h"
@@ -33,6 +34,7 @@ struct PageScene {
         Zorl::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
+        PageScreens::Install();
         ViewTemplates::RegisterAll();
         Zorl::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();

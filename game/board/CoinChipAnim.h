@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace Zorl {
 

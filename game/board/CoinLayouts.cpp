@@ -10,11 +10,11 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "framework/PoolMgr.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_Bomb.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 namespace {

@@ -44,8 +44,7 @@
 #include "game/board/Vo_ef_common_reward.h"
 #include "game/board/Vo_ef_wuti_appear.h"
 #include "game/board/Xp.h"
-#include "screens/KeyedText.h"
-#include "screens/hud/HudEffectLook.h"
+#include "game/state/GameScreens.h"
 
 namespace {
 
@@ -116,15 +115,9 @@ void Effect(EffectLook look = {}) {
         T* effect = root.AddComponent<T>();
         effect->IsSole = false;
         if (look.emoji)
-            HudEffectLook::Dress(root, look.emoji, look.word, look.glow, look.size,
-                                 look.popSeconds > 0.f ? look.popSeconds : effect->Lifetime(),
-                                 look.keepClear);
-        if (engine::Transform* word = root.transform()->Find("Word"))
-            if (auto* text = word->gameObject()->GetComponent<engine::ui::Text>()) {
-                // A longer translation shrinks rather than wrapping out of its box.
-                text->SetWrap(false);
-                KeyedText::Key(text, look.key, text->fontSize() * 0.5f);
-            }
+            GameScreens::Get().DressEffect(
+                root, look.emoji, look.word, look.key, look.glow, look.size,
+                look.popSeconds > 0.f ? look.popSeconds : effect->Lifetime(), look.keepClear);
         if (look.world)
             look.world(root);
     });

@@ -5,9 +5,9 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
+#include "framework/PoolBase.h"
 #include "game/board/Point.h"
 #include "game/board/SlotMachineTarget.h"
-#include "game/state/PoolBase.h"
 
 namespace Zorl {
 

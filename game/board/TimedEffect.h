@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 // A decorative effect that returns itself to its pool a fixed time after it is
 // handed out initialised.

@@ -9,8 +9,8 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/state/GameScreens.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void Vo_BoardSlots::RewardEnd() {
         _isIdle = true;
         StartCoroutine(StartIdle());
         if (!_isPrize) {
-            Zorl::ViewMgr::ShowViewPage<Vo_SlotAgainPanel>();
+            GameScreens::Get().SlotAgain();
             _slotAgainDue = true;
             if (OnSlotAgainDue)
                 OnSlotAgainDue();

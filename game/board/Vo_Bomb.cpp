@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 void Vo_Bomb::Initialize() {
     if (engine::GameObject* force = BombForce.Get())

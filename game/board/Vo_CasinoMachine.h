@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/scene/Ref.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace engine {
 class GameObject;

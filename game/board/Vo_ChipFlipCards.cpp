@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
+#include "game/state/GameScreens.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipFlipCards::CoinCatcher() {
     Vo_SaveInfo& info = *Vo_GameMgr::Instance()->Info;
@@ -16,10 +16,9 @@ void Vo_ChipFlipCards::CoinCatcher() {
     if (info.FlipCardCount < std::numeric_limits<int32_t>::max())
         info.FlipCardCount += 1;
     info.Save();
-    if (!Vo_CardPanel::isOpenCard)
-        Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+    GameScreens::Get().OpenFlipCards();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("flip_card", false, false);
-    Vo_DetailQuestPanel::Count(9);
+    DailyQuest::Count(9);
 }
 
 void Vo_ChipFlipCards::EnqueueSelf() {

@@ -1,14 +1,14 @@
 #include "game/board/Vo_ChipScratchCard.h"
 
 #include "framework/MusicUtil.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipScratchCard::CoinCatcher() {
     Vo_GameMgr::Instance()->AddScratchCardCount(1, transform()->position(), true);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("chip_collect", false, false);
-    Vo_DetailQuestPanel::Count(10);
+    DailyQuest::Count(10);
 }
 
 void Vo_ChipScratchCard::EnqueueSelf() {

@@ -1,14 +1,14 @@
 #include "game/board/Vo_ChipSpinWheel.h"
 
 #include "framework/MusicUtil.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_ChipSpinWheel::CoinCatcher() {
     Vo_GameMgr::Instance()->AddSpinWheelCount(1, transform()->position(), true);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("chip_collect", false, false);
-    Vo_DetailQuestPanel::Count(11);
+    DailyQuest::Count(11);
 }
 
 void Vo_ChipSpinWheel::EnqueueSelf() {

@@ -6,12 +6,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
+#include "game/state/GameScreens.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
 
 void Vo_Coin::PoolAwake() {
     PoolBase::PoolAwake();
@@ -75,7 +75,7 @@ void Vo_Coin::CoinDesUI() {
 void Vo_Coin::CoinDesAnimUI() {
     const int a = engine::Random::Range(0, 101);
     const char* effect = a < 60 ? "CoinWall" : (a < 85 ? "CoinShower" : "HugeBlast");
-    engine::Transform* parent = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->FlightParent();
+    engine::Transform* parent = GameScreens::Get().FlightParent();
     if (Zorl::PoolBase* e = Zorl::PoolMgr::GetPoolPre(effect, parent, true))
         e->transform()->SetPosition(glm::vec3(transform()->position().x, -1.5f, -100.f));
 }

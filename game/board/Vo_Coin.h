@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/Ref.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace engine {
 class Rigidbody;

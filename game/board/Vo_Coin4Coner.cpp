@@ -1,6 +1,6 @@
 #include "game/board/Vo_Coin4Coner.h"
 
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 void Vo_Coin4Coner::EnqueueSelf() {
     Zorl::PoolMgr::EnqueuePoolPre("Vo_Coin4Coner", this);

@@ -1,7 +1,7 @@
 #include "game/board/Vo_CoinCatcher.h"
 
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_Coin.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_CoinCatcher::TriggerCoin(Vo_Coin* coin) {

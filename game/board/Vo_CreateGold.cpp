@@ -19,6 +19,7 @@
 #include "framework/CheckClickUIObj.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/CoinLayouts.h"
@@ -27,10 +28,9 @@
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_Item.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
+#include "game/state/GameScreens.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
 
 namespace {
 
@@ -234,9 +234,7 @@ void Vo_CreateGold::TapAndIdle() {
             if (hit) {
                 Vo_GameMgr* mgr = Vo_GameMgr::Instance();
                 if (!mgr->AddCoin(-1, glm::vec3(0.f), MeterSource::Front)) {
-                    if (engine::GameObject* tip =
-                            Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->OutOfCoinTip.Get())
-                        tip->SetActive(true);
+                    GameScreens::Get().OutOfCoins();
                 } else {
                     std::string piece;
                     if (_onClickCount % 10 == 0 && !OnClickCoins.empty()) {
@@ -259,11 +257,7 @@ void Vo_CreateGold::TapAndIdle() {
                     if (mgr->Info->GuideIndex == 1) {
                         mgr->Info->GuideIndex = 2;
                         mgr->Info->Save();
-                        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
-                        if (engine::GameObject* tip = hud->TapHereTip.Get())
-                            tip->SetActive(false);
-                        if (engine::GameObject* tip = hud->CollectTip.Get())
-                            tip->SetActive(true);
+                        GameScreens::Get().GuideTapped();
                     }
                 }
             }

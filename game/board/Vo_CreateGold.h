@@ -10,7 +10,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace engine {
 class Rigidbody;

@@ -2,9 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureBigCoin::PoolAwake() {

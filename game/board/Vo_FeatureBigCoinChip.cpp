@@ -1,13 +1,13 @@
 #include "game/board/Vo_FeatureBigCoinChip.h"
 
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "game/rules/DailyQuest.h"
 
 void Vo_FeatureBigCoinChip::CoinCatcher() {
     if (Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get())
         spawner->CreateFeatureBigCoin();
-    Vo_DetailQuestPanel::Count(12);
+    DailyQuest::Count(12);
 }
 
 void Vo_FeatureBigCoinChip::EnqueueSelf() {

@@ -1,12 +1,12 @@
 #include "game/board/Vo_FeatureBonus.h"
 
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureBonus::CoinCatcher() {
     Vo_GameMgr::Instance()->AddCoin(2, transform()->position(), MeterSource::Features);
-    Vo_DetailQuestPanel::Count(0);
+    DailyQuest::Count(0);
 }
 
 void Vo_FeatureBonus::EnqueueSelf() {

@@ -1,13 +1,13 @@
 #include "game/board/Vo_FeatureCash.h"
 
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
-#include "game/state/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureCash::CoinCatcher() {
     Vo_GameMgr::Instance()->AddCash(1.f, transform()->position(), "Vo_CashChipAnim", 1.f);
-    Vo_DetailQuestPanel::Count(2);
+    DailyQuest::Count(2);
 }
 
 void Vo_FeatureCash::EnqueueSelf() {

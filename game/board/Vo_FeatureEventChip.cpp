@@ -1,8 +1,8 @@
 #include "game/board/Vo_FeatureEventChip.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureEventChip::CoinCatcher() {

@@ -1,7 +1,7 @@
 #include "game/board/Vo_FeatureEventChipB.h"
 
 #include "engine/core/Log.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 void Vo_FeatureEventChipB::CoinCatcher() {
     engine::Log::Debug("FeatureEventChipB");

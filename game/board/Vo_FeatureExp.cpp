@@ -1,15 +1,15 @@
 #include "game/board/Vo_FeatureExp.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
-#include "game/state/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 void Vo_FeatureExp::CoinCatcher() {
     Vo_GameMgr::Instance()->AddXP(50.f);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coin_box_exp_up", false, false);
-    Vo_DetailQuestPanel::Count(1);
+    DailyQuest::Count(1);
 }
 
 void Vo_FeatureExp::EnqueueSelf() {

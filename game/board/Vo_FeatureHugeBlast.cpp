@@ -1,7 +1,7 @@
 #include "game/board/Vo_FeatureHugeBlast.h"
 
 #include "framework/MusicUtil.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_FeatureHugeBlast::CoinCatcher() {

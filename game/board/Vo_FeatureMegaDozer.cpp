@@ -1,15 +1,15 @@
 #include "game/board/Vo_FeatureMegaDozer.h"
 
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "game/rules/DailyQuest.h"
 
 void Vo_FeatureMegaDozer::CoinCatcher() {
     if (auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false))
         pusher->FeatureMegaDozer();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("coinattack", false, false);
-    Vo_DetailQuestPanel::Count(13);
+    DailyQuest::Count(13);
 }
 
 void Vo_FeatureMegaDozer::EnqueueSelf() {

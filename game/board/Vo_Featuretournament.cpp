@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/MusicUtil.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 
 void Vo_Featuretournament::CoinCatcher() {

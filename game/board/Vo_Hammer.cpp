@@ -1,6 +1,6 @@
 #include "game/board/Vo_Hammer.h"
 
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 void Vo_Hammer::Initialize() {
     Vo_Prop::Initialize();

@@ -4,11 +4,10 @@
 #include "engine/scene/World.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
-#include "screens/progression/Vo_QuestPanel.h"
+#include "game/state/GameScreens.h"
 
 void Vo_Item::CoinCatcher() {
-    if (Vo_QuestPanel* quests = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>())
-        quests->AddQuestCount(Index / 3, Index % 3);
+    GameScreens::Get().QuestItemWon(Index / 3, Index % 3);
     Zorl::MusicUtil::Instance()->PlayEffectMusic("additionchip", false, false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 // Base of the prop objects on the board (bomb, hammer); many-instance pools.
 class Vo_Prop : public Zorl::PoolBase {

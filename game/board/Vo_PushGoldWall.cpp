@@ -6,7 +6,6 @@
 #include "engine/scene/TransformTweens.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
 
 using engine::TransformTweens;
 
@@ -57,7 +56,7 @@ void Vo_PushGoldWall::EndOfStroke() {
     if (_callBack)
         _callBack();
     // A level-up's second push lays a fresh layer and a formation.
-    const bool mask = Vo_LevelUpPanel::IsCoinMask;
+    const bool mask = IsCoinMask;
     Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
     if (isDeskCoin || mask) {
         if (spawner)
@@ -67,7 +66,7 @@ void Vo_PushGoldWall::EndOfStroke() {
     if (mask) {
         if (spawner)
             spawner->CoinDeckUI(engine::Random::Range(0, 5));
-        Vo_LevelUpPanel::IsCoinMask = false;
+        IsCoinMask = false;
     }
 }
 

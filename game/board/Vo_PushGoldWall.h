@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/scene/Ref.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace engine {
 class Rigidbody;
@@ -14,6 +14,9 @@ class Vo_PushGoldWall : public Zorl::PoolBase {
 public:
     // Refill the desk at the end of the next board-wide push.
     static inline bool isDeskCoin = false;
+    // Set for the second push of a level-up: the desk and a coin formation
+    // are laid at the end of that stroke, which clears it.
+    static inline bool IsCoinMask = false;
 
     void Start() override;
     void Pause(bool b);

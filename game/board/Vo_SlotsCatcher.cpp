@@ -3,11 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/TransformTweens.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "game/state/GameScreens.h"
 
 void Vo_SlotsCatcher::Start() {
     engine::Transform* parent = transform()->parent();
@@ -26,7 +26,7 @@ Vo_BoardSlots* Vo_SlotsCatcher::Machine() {
 void Vo_SlotsCatcher::TriggerCoin(Vo_Coin* coin) {
     Vo_CoinCatcher::TriggerCoin(coin);
     // The effect is a child of the main HUD.
-    engine::Transform* parent = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->FlightParent();
+    engine::Transform* parent = GameScreens::Get().FlightParent();
     if (Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre("PushAttack", parent, true))
         effect->transform()->SetPosition(glm::vec3(transform()->position().x, -1.5f, -100.f));
     if (Vo_BoardSlots* slots = Machine())

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "framework/LoadPanel.h"
+#include "framework/PoolMgr.h"
 #include "framework/TipsPanel.h"
 #include "framework/ViewMgr.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/state/LoadDataMgr.h"
-#include "game/state/PoolMgr.h"
 #include "localisation/LanguageManager.h"
 #include "services/core/VrennManager.h"
 

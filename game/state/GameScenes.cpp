@@ -3,13 +3,11 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
+#include "game/state/GameScreens.h"
 #include "game/state/InitScenes.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/ViewTemplates.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/popups/Vo_PreloadPanel.h"
 #include "services/analytics/VrennAdjust.h"
 #include "services/analytics/VrennCheckUpdate.h"
 #include "services/analytics/VrennFirebase.h"
@@ -21,7 +19,7 @@ void GameScenes::RegisterAll() {
         engine::GameObject::Create("InitScenes")->AddComponent<InitScenes>();
         // The loading page's look from the first frame, not a black screen
         // for the second the boot scene waits.
-        Vo_PreloadPanel::CreateBootSplash();
+        GameScreens::Get().BootSplash();
     });
     engine::SceneManager::Register(kGame, "Game", [] {
         // The services components start with the first game scene and survive
@@ -49,8 +47,7 @@ void GameScenes::RegisterAll() {
         auto* camera = cam->AddComponent<engine::Camera>();
         camera->fieldOfView = kCameraFov;
         camera->minWidthAspect = kCameraMinWidthAspect;
-        ViewTemplates::CreateSceneUI();
-        Vo_Looper::CreateInScene();
+        GameScreens::Get().CreateSceneUI();
         engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
     });
 }

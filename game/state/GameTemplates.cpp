@@ -13,7 +13,7 @@
 #include "game/board/Vo_CoinChipAnimUI.h"
 #include "game/board/Vo_ScratchCardChipAnim.h"
 #include "game/board/Vo_SpinWheelChipAnim.h"
-#include "screens/ViewTemplates.h"
+#include "game/state/GameScreens.h"
 
 namespace {
 
@@ -41,5 +41,5 @@ void GameTemplates::RegisterAll() {
     BoardTemplates::RegisterPieces();
     BoardTemplates::RegisterFeatures();
     BoardTemplates::RegisterProps();
-    ViewTemplates::RegisterAll();
+    GameScreens::Get().RegisterTemplates();
 }

@@ -13,30 +13,16 @@
 #include "engine/core/Time.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
-#include "framework/ViewMgr.h"
+#include "framework/PoolMgr.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
+#include "game/rules/OfflineCoins.h"
+#include "game/state/GameEvents.h"
+#include "game/state/GameScreens.h"
 #include "game/state/Vo_LevelManager.h"
 #include "localisation/LanguageManager.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/hud/Vo_btn_Skill.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/BonusOwed.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
 #include "services/analytics/VLevelTotal.h"
 #include "services/analytics/VrennAnalytics.h"
 
@@ -85,10 +71,8 @@ void Vo_GameMgr::LoadGame() {
     _leftAt = Info->OnlineTime;
     OweOfflineCoins();
     RefreshPropProgress();
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshUI();
-    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
-    // After its 1.5 s bar the preload page hides itself and calls StartGame.
-    Zorl::ViewMgr::ShowViewPage<Vo_PreloadPanel>();
+    // The preload page calls StartGame once its bar is done.
+    GameScreens::Get().Loaded();
     Zorl::MusicUtil::Instance()->PlayBGMusic("casino_bgm_02");
     engine::Application::SetVSyncCount(0);
     engine::Application::SetTargetFrameRate(300);
@@ -98,21 +82,18 @@ void Vo_GameMgr::LoadGame() {
 void Vo_GameMgr::StartGame() {
     // The time away runs until the page shows.
     OweOfflineCoins();
-    detailQuestPanel =
-        engine::Ref<Vo_DetailQuestPanel>(Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>());
-    if (detailQuestPanel)
-        detailQuestPanel->Init();
+    GameScreens::Get().Starting();
+    dailyQuest.TakeUp();
     Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
     // Creating the spawner rebuilds the board from the snapshot.
     Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
-    Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
+    GameScreens::Get().BoardLaid();
     PayOwed();
     // A bonus game the last run left unpaid or unfinished.
-    BonusOwed::SettleWhenLaid();
+    GameScreens::Get().SettleBonusGames();
     if (_offlineOffer > 0)
-        Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
-    RefreshAllCoinUI();
-    RefreshAllCashUI();
+        GameScreens::Get().OfferOfflineCoins();
+    PublishBalances();
 }
 
 void Vo_GameMgr::OweOfflineCoins() {
@@ -120,10 +101,10 @@ void Vo_GameMgr::OweOfflineCoins() {
     // Coins owed are the player's: they count toward the cap as held ones.
     const int held =
         Saturated(static_cast<int64_t>(Info->CoinAmount) + Info->OwedCoinTotal() - _offlineOffer);
-    if (held >= Vo_BonusCoinPanel::kBalanceCap ||
-        !(minutes >= static_cast<double>(Vo_BonusCoinPanel::kMinutesPerCoin)))
+    if (held >= OfflineCoins::kBalanceCap ||
+        !(minutes >= static_cast<double>(OfflineCoins::kMinutesPerCoin)))
         return;
-    const int due = Vo_BonusCoinPanel::StoredCoins(minutes, held);
+    const int due = OfflineCoins::Stored(minutes, held);
     if (due <= _offlineOffer)
         return;
     // No save: the first save of the run, which rewrites the time away,
@@ -133,8 +114,7 @@ void Vo_GameMgr::OweOfflineCoins() {
 }
 
 void Vo_GameMgr::OnRewardedVideoWatched() {
-    if (detailQuestPanel)
-        detailQuestPanel->AddQuest(Vo_DetailQuestPanel::kVideoKind);
+    dailyQuest.Add(DailyQuest::kVideoKind);
 }
 
 void Vo_GameMgr::Update() {
@@ -142,28 +122,27 @@ void Vo_GameMgr::Update() {
         return;
     if (Info->CoinAmount >= 30) {
         if (!_isTime) {
-            Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetTimeText(false);
+            GameScreens::Get().ShowRegenTime(false);
             _isTime = true;
         }
         return;
     }
     if (_time != _valueTime) {
         _valueTime = _time;
-        Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshTimeText(
-            LanguageManager::Instance()->Format("hud_regen_seconds",
-                                                {std::to_string(std::lround(_time))}));
+        GameScreens::Get().RegenTimeText(LanguageManager::Instance()->Format(
+            "hud_regen_seconds", {std::to_string(std::lround(_time))}));
     }
     if (_time <= 1.f) {
         Info->CoinAmount += 1;
         Info->Meter().Gained(MeterSource::Regen, 1);
         Info->Save();
         _time = 30.f;
-        RefreshAllCoinUI();
+        GameEvents::Main().coinsChanged.Publish();
     } else {
         _time -= engine::Time::DeltaTime();
     }
     if (_isTime) {
-        Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetTimeText(true);
+        GameScreens::Get().ShowRegenTime(true);
         _isTime = false;
     }
 }
@@ -175,7 +154,7 @@ bool Vo_GameMgr::AddCoin(int value, const glm::vec3& origin, MeterSource source)
         Info->CoinAmount += value;
         Info->Meter().Dropped(-value);
         Info->Save();
-        RefreshAllCoinUI();
+        GameEvents::Main().coinsChanged.Publish();
         AddPropProgress();
         return true;
     }
@@ -235,12 +214,11 @@ void Vo_GameMgr::FlyOwedCoins(MeterSource source, int coins, const glm::vec3& or
         return;
     int& flying = _flying[static_cast<size_t>(source)];
     flying = Saturated(static_cast<int64_t>(flying) + coins);
-    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
     const int chips = std::min(coins, kMaxOwedChips);
     for (int i = 0; i < chips; ++i) {
         const int share = coins / chips + (i < coins % chips ? 1 : 0);
-        hud->PlayPs("Vo_CoinChipAnim", origin, hud->FlightParent(), [self, source, share] {
+        GameScreens::Get().Fly("Vo_CoinChipAnim", origin, [self, source, share] {
             if (self)
                 self->LandCoins(source, share);
         });
@@ -274,7 +252,6 @@ void Vo_GameMgr::FlyOwedCash(float cash, const glm::vec3& origin, const std::str
     if (!(cash >= kCashDust))
         return;
     _cashFlying += cash;
-    Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
     engine::Ref<Vo_GameMgr> self(this);
     const int chips =
         static_cast<int>(std::clamp(std::ceil(cash), 1.f, static_cast<float>(kMaxOwedChips)));
@@ -282,7 +259,7 @@ void Vo_GameMgr::FlyOwedCash(float cash, const glm::vec3& origin, const std::str
     for (int i = 0; i < chips; ++i) {
         // The last chip carries what the shares' rounding left.
         const float amount = i + 1 < chips ? share : cash - share * static_cast<float>(chips - 1);
-        hud->PlayPs(type, origin, hud->FlightParent(), [self, amount] {
+        GameScreens::Get().Fly(type, origin, [self, amount] {
             if (self)
                 self->LandCash(amount);
         });
@@ -307,22 +284,21 @@ bool Vo_GameMgr::AddCash(float value, const glm::vec3& origin, const std::string
         OweCash(cash);
         Info->Save();
         _cashFlying += cash;
-        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
         engine::Ref<Vo_GameMgr> self(this);
         for (int i = 0; i < flights; ++i)
-            hud->PlayPs(type, origin, hud->FlightParent(), [self, multiple] {
+            GameScreens::Get().Fly(type, origin, [self, multiple] {
                 if (self)
                     self->LandCash(multiple);
             });
         return true;
     }
     if (Info->CashAmount < -value) {
-        Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>();
+        GameScreens::Get().Bankrupt();
         return false;
     }
     Info->CashAmount += value;
     Info->Save();
-    RefreshAllCashUI();
+    GameEvents::Main().cashChanged.Publish();
     Sound("cash_token");
     return true;
 }
@@ -332,23 +308,23 @@ void Vo_GameMgr::AddCoinUI(int value, const glm::vec3& origin, const glm::vec3& 
                            MeterSource source) {
     Info->Meter().Gained(source, Credit(Info->CoinAmount, value));
     CreditedOnPage("Vo_CoinChipAnimUI", origin, pos, parent, std::move(done),
-                   &Vo_GameMgr::RefreshAllCoinUI);
+                   &GameEvents::coinsChanged);
 }
 
 void Vo_GameMgr::CreditedOnPage(const std::string& chip, const glm::vec3& origin,
                                 const glm::vec3& pos, engine::Transform* parent,
-                                std::function<void()> done, void (Vo_GameMgr::*refresh)()) {
+                                std::function<void()> done, Publisher<> GameEvents::*changed) {
     Info->Save();
     PlayChipPs(chip, origin, pos, parent);
     Sound("hourly_bonus_collect");
     engine::Ref<Vo_GameMgr> self(this);
     Zorl::DoTweenTimerTool::DoTweenTimer(
         1.f,
-        [self, refresh, done = std::move(done)] {
+        [self, changed, done = std::move(done)] {
             if (done)
                 done();
             if (self)
-                ((*self).*refresh)();
+                (GameEvents::Main().*changed).Publish();
         },
         0);
 }
@@ -357,7 +333,7 @@ void Vo_GameMgr::AddCashUI(int value, const glm::vec3& origin, const glm::vec3& 
                            engine::Transform* parent, std::function<void()> done) {
     Info->CashAmount += static_cast<float>(value);
     CreditedOnPage("Vo_CashChipAnimUI", origin, pos, parent, std::move(done),
-                   &Vo_GameMgr::RefreshAllCashUI);
+                   &GameEvents::cashChanged);
 }
 
 void Vo_GameMgr::AddPropCount(int index, int count) {
@@ -375,9 +351,7 @@ void Vo_GameMgr::AddPropCount(int index, int count) {
             break;
     }
     Info->Save();
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->AddPropCount();
-    Zorl::DoTweenTimerTool::DoTweenTimer(
-        1.f, [index] { Vo_btn_Skill::Page()->RefreshUI(index); }, 0);
+    GameScreens::Get().PropAdded(index);
 }
 
 void Vo_GameMgr::AddFlipCardCount(int value) {
@@ -385,20 +359,8 @@ void Vo_GameMgr::AddFlipCardCount(int value) {
     Info->Save();
 }
 
-void Vo_GameMgr::RefreshScratchTickets() {
-    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
-        page->RefreshTicketUI();
-}
-
-void Vo_GameMgr::RefreshSpinTickets() {
-    Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
-        page->RefreshTicketUI();
-}
-
 bool Vo_GameMgr::AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim,
-                            const char* chip, void (Vo_GameMgr::*refresh)()) {
+                            const char* chip) {
     // Saturates, so a stored count near the limit never wraps to a debt.
     const int64_t sum = static_cast<int64_t>(count) + value;
     count = static_cast<int>(
@@ -409,29 +371,26 @@ bool Vo_GameMgr::AddTickets(int& count, int value, const glm::vec3& origin, bool
             count = 0;
             result = false;
         }
-        (this->*refresh)();
+        GameEvents::Main().ticketsChanged.Publish();
     } else if (isAnim) {
-        Vo_MainUIPanel* hud = Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>();
         engine::Ref<Vo_GameMgr> self(this);
-        hud->PlayPs(chip, origin, hud->FlightParent(), [self, refresh] {
-            if (Vo_GameMgr* m = self.Get())
-                (m->*refresh)();
+        GameScreens::Get().Fly(chip, origin, [self] {
+            if (self)
+                GameEvents::Main().ticketsChanged.Publish();
         });
     } else {
-        (this->*refresh)();
+        GameEvents::Main().ticketsChanged.Publish();
     }
     Info->Save();
     return result;
 }
 
 bool Vo_GameMgr::AddScratchCardCount(int value, const glm::vec3& origin, bool isAnim) {
-    return AddTickets(Info->ScratchCardCount, value, origin, isAnim, "Vo_ScratchCardChipAnim",
-                      &Vo_GameMgr::RefreshScratchTickets);
+    return AddTickets(Info->ScratchCardCount, value, origin, isAnim, "Vo_ScratchCardChipAnim");
 }
 
 bool Vo_GameMgr::AddSpinWheelCount(int value, const glm::vec3& origin, bool isAnim) {
-    return AddTickets(Info->SpinWheelCount, value, origin, isAnim, "Vo_SpinWheelChipAnim",
-                      &Vo_GameMgr::RefreshSpinTickets);
+    return AddTickets(Info->SpinWheelCount, value, origin, isAnim, "Vo_SpinWheelChipAnim");
 }
 
 void Vo_GameMgr::AddXP(float value) {
@@ -443,9 +402,9 @@ void Vo_GameMgr::AddXP(float value) {
         Info->Xp = 0.f;
         // Owed in the save that stores the level; the page only offers it.
         OweCoins(MeterSource::LevelUp, Vo_LevelManager::instance().GetLevelUpCoin(Info->Level));
-        Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
+        GameScreens::Get().LevelUp();
     }
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshLevelUI();
+    GameEvents::Main().levelChanged.Publish();
     Info->Save();
 }
 
@@ -470,29 +429,9 @@ void Vo_GameMgr::PowerUp() {
     Info->Save();
 }
 
-void Vo_GameMgr::RefreshAllCoinUI() {
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCoinUI();
-    Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->RefreshCoinUI();
-    // The first refresh creates the shop, whose tick drives the HUD's dot.
-    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCoinUI();
-    Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCoinUI();
-    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCoinUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
-        page->RefreshCoinUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
-        page->RefreshCoinUI();
-}
-
-void Vo_GameMgr::RefreshAllCashUI() {
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->RefreshCashUI();
-    Zorl::ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->RefreshCashUI();
-    Zorl::ViewMgr::GetViewPage<Vo_ShopPanel>()->RefreshCashUI();
-    Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>()->RefreshCashUI();
-    Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->RefreshCashUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>())
-        page->RefreshCashUI();
-    if (auto* page = Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>())
-        page->RefreshCashUI();
+void Vo_GameMgr::PublishBalances() {
+    GameEvents::Main().coinsChanged.Publish();
+    GameEvents::Main().cashChanged.Publish();
 }
 
 void Vo_GameMgr::AddPropProgress() {
@@ -507,8 +446,7 @@ void Vo_GameMgr::RefreshPropProgress() {
         _isReadyProp = true;
         ReadyProp();
     }
-    Zorl::ViewMgr::GetViewPage<Vo_MainUIPanel>()->SetPropProgress(
-        static_cast<float>(Info->PropProgress) / 10.f);
+    GameScreens::Get().PropProgress(static_cast<float>(Info->PropProgress) / 10.f);
 }
 
 void Vo_GameMgr::ReadyProp() {
@@ -530,7 +468,7 @@ void Vo_GameMgr::ReadyProp() {
                 break;
         }
         _propValue = (_propValue + 1) % 3;
-        Vo_btn_Skill::Page()->SetSkills(_propIndex);
+        GameScreens::Get().PropChosen(_propIndex);
         if (_propIndex != -1)
             break;
     }
@@ -565,7 +503,7 @@ bool Vo_GameMgr::UseProp(bool free) {
     Info->Save();
     _isReadyProp = false;
     RefreshPropProgress();
-    Vo_btn_Skill::Page()->SetSkills(-1);
+    GameScreens::Get().PropChosen(-1);
     return true;
 }
 

@@ -7,11 +7,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/DateTime.h"
+#include "game/rules/DailyQuest.h"
+#include "game/state/GameEvents.h"
 #include "game/state/GameMgr.h"
 #include "game/state/MeterCounts.h"
 #include "game/state/Vo_SaveInfo.h"
-
-class Vo_DetailQuestPanel;
 
 // The object that owns the running game: it boots the game scene, holds the
 // save record, and is the one way to credit and debit coins, cash, tickets,
@@ -26,9 +26,9 @@ public:
     bool IsPause = false;
     // Seconds of the 2x winnings window.
     int BonusTime = 8;
-    // The daily quest's page, taken up at the game's start; the board's
-    // pieces, the boosts and the videos count toward it through this.
-    engine::Ref<Vo_DetailQuestPanel> detailQuestPanel;
+    // The daily quest, taken up at the game's start; the board's pieces, the
+    // boosts and the videos count toward it.
+    DailyQuest dailyQuest;
 
     // A spend (value <= 0) the balance cannot cover returns false and changes
     // nothing; a spend is counted on the meter as coins dropped. A win owes
@@ -77,8 +77,9 @@ public:
     static constexpr glm::vec3 kOwedOrigin{-14.f, 0.f, -5.f};
     void Bonus2XCoin();
     void PowerUp();
-    void RefreshAllCoinUI();
-    void RefreshAllCashUI();
+    // Tells the counters to show the balances as they stand (coinsChanged
+    // and cashChanged), after a change made straight to the record.
+    void PublishBalances();
 
     void ReadyProp();
     bool UseProp(bool free);
@@ -122,16 +123,14 @@ private:
     void AddPropProgress();
     void RefreshPropProgress();
     // A ticket credit or debit: the count clamps at 0 on a debit; a credit
-    // with isAnim flies `chip` to the menu button and refreshes on landing.
-    bool AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim, const char* chip,
-                    void (Vo_GameMgr::*refresh)());
+    // with isAnim flies `chip` to the menu button and is published on landing.
+    bool AddTickets(int& count, int value, const glm::vec3& origin, bool isAnim, const char* chip);
     // A page's credit, already added: saved, `chip` flies from `origin` to
-    // `pos` under `parent`, and a second later `done` and `refresh` run.
+    // `pos` under `parent`, and a second later `done` runs and `changed` is
+    // published.
     void CreditedOnPage(const std::string& chip, const glm::vec3& origin, const glm::vec3& pos,
                         engine::Transform* parent, std::function<void()> done,
-                        void (Vo_GameMgr::*refresh)());
-    void RefreshScratchTickets();
-    void RefreshSpinTickets();
+                        Publisher<> GameEvents::*changed);
 
     int _propValue = 0;
     int _propIndex = -1;

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -166,17 +167,9 @@ void Vo_DailyAttendancePanel::Show() {
 void Vo_DailyAttendancePanel::AddListener() {
     DailyPanel::AddListener();
     engine::Ref<Vo_DailyAttendancePanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& b,
-                       void (Vo_DailyAttendancePanel::*fn)()) {
-        if (engine::ui::Button* button = b.Get())
-            button->onClick.AddListener([self, fn] {
-                if (Vo_DailyAttendancePanel* p = self.Get())
-                    (p->*fn)();
-            });
-    };
-    wire(btn_Support, &Vo_DailyAttendancePanel::OnSupport);
-    wire(btn_CloseBonus, &Vo_DailyAttendancePanel::OnCloseBonus);
-    wire(btn_Close, &Vo_DailyAttendancePanel::OnClose);
+    Zorl::WireButton(btn_Support, this, &Vo_DailyAttendancePanel::OnSupport);
+    Zorl::WireButton(btn_CloseBonus, this, &Vo_DailyAttendancePanel::OnCloseBonus);
+    Zorl::WireButton(btn_Close, this, &Vo_DailyAttendancePanel::OnClose);
 }
 
 engine::ui::StateAnimation* Vo_DailyAttendancePanel::Anim(int i) const {

@@ -12,10 +12,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
@@ -59,6 +59,8 @@ void Vo_MainUIPanel::PoolAwake() {
     Instance = engine::Ref<Vo_MainUIPanel>(this);
     // Other pages find the HUD's object by this name.
     gameObject()->SetName("MainUIPanel");
+    balances.Bind(CoinAmountTxt, CashText);
+    levelChanged_ = GameEvents::Main().levelChanged.Subscribe([this] { RefreshLevelUI(); });
     // The prop button is a page of its own inside this one: hand it to the
     // pool now, as a page present in the scene would be.
     if (engine::ui::Button* b = btn_Skill.Get()) {
@@ -204,18 +206,6 @@ void Vo_MainUIPanel::RefreshLevelUI() {
                    .SetLink(slider->LifeToken());
 }
 
-void Vo_MainUIPanel::RefreshCoinUI() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && info)
-        t->SetText(FormatCoins(info->CoinAmount));
-}
-
-void Vo_MainUIPanel::RefreshCashUI() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (engine::ui::Text* t = CashText.Get(); t && info)
-        t->SetText(FormatCash(info->CashAmount));
-}
-
 void Vo_MainUIPanel::SetTimeText(bool b) {
     if (engine::ui::Text* t = Timer.Get())
         t->gameObject()->SetActive(b);
@@ -319,13 +309,11 @@ void Vo_MainUIPanel::PlayPs(const std::string& type, const glm::vec3& origin,
         [del = std::move(del), refresh] {
             if (del)
                 del();
-            Vo_GameMgr* m = Vo_GameMgr::Existing();
-            if (!m)
-                return;
+            // The counters catch up with the balance as the chip lands.
             if (refresh == Refresh::Coins)
-                m->RefreshAllCoinUI();
+                GameEvents::Main().coinsChanged.Publish();
             else if (refresh == Refresh::Cash)
-                m->RefreshAllCashUI();
+                GameEvents::Main().cashChanged.Publish();
         },
         kFlightSeconds);
     // The chip just taken is the parent's last child; the first time it flies

@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/state/GameScreens.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The overlay above the board for the whole game: balances, level and
 // experience, the prop charge and button, the regeneration countdown, the
@@ -66,10 +68,10 @@ public:
     // The level as a whole number; the experience bar moves to its new value
     // over 0.2 s.
     void RefreshLevelUI();
-    // Coins as a plain whole number, no grouping.
-    void RefreshCoinUI();
-    // Cash with exactly two decimals.
-    void RefreshCashUI();
+    // The coin counter shows coins as a plain whole number, no grouping; the
+    // cash counter cash with exactly two decimals.
+    BalanceLabels balances;
+    GameEvents::Subscription levelChanged_;
     void SetTimeText(bool b);
     void RefreshTimeText(const std::string& text);
     // The prop ring moves to `value` (0 to 1) over 0.2 s.
@@ -103,7 +105,7 @@ public:
 
     static std::string FormatCoins(int coins);
     static std::string FormatCash(float cash);
-    static constexpr float kFlightSeconds = 1.5f;
+    static constexpr float kFlightSeconds = GameScreens::kFlightSeconds;
     // The coin counter's icon, from the top centre of the screen; pages whose
     // coin chips fly to the counter place their target there.
     static constexpr float kPillY = -112.f;

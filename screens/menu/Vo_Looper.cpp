@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenManager.h"
@@ -12,28 +11,12 @@
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PuzzleStage.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
 #include "screens/popups/Vo_ReceiveCoinPanel.h"
-
-const std::vector<Vo_Looper::Offer>& Vo_Looper::Offers() {
-    static const std::vector<Offer> kOffers = {
-        {"", "\U0001FA99", "offer_coins", 0},
-        {"Vo_FeatureWall", "\U0001F9F1", "offer_walls", 3},
-        {"Vo_FeatureCoinBag", "\U0001F4B0", "offer_coin_bag", 2},
-        {"Vo_FeatureBigCoinChip", "\U0001F315", "offer_big_coin", 0},
-        {"Vo_FeaturePrize", "\U0001F381", "offer_prize", 5},
-        {"Vo_FeaturePush", "\U0001F69C", "offer_push", 3},
-        {"Vo_ChipSpinWheel", "\U0001F3A1", "offer_spin", 0},
-        {"Vo_ChipScratchCard", "\U0001F39F\uFE0F", "menu_scratch", 0},
-        {"Vo_FeaturePowerUp", "\u26A1", "offer_power", 4},
-    };
-    return kOffers;
-}
 
 Vo_Looper* Vo_Looper::CreateInScene() {
     const engine::Template* t = engine::Resources::Load("Prefabs/View/Vo_Looper");
@@ -81,23 +64,6 @@ void Vo_Looper::ScheduleOpen() {
         0);
 }
 
-int Vo_Looper::DrawOffer(int level) {
-    return DrawOffer(level, PuzzleStage::Current());
-}
-
-int Vo_Looper::DrawOffer(int level, int stage) {
-    const int count = static_cast<int>(Offers().size());
-    int index = engine::Random::Range(0, count);
-    if (index != kPrizeOffer)
-        return index;
-    const int roll = engine::Random::Range(0, 100);
-    if (PuzzleStage::PrizeStands(stage, level, roll))
-        return index;
-    for (int draws = 1; draws < kRedraws && index == kPrizeOffer; ++draws)
-        index = engine::Random::Range(0, count);
-    return index == kPrizeOffer ? kPrizeFallback : index;
-}
-
 void Vo_Looper::OpenActivity() {
     engine::Ref<Vo_Looper> self(this);
     _close.Kill(false);
@@ -109,7 +75,7 @@ void Vo_Looper::OpenActivity() {
         },
         0);
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    ShowOffer(DrawOffer(mgr && mgr->Info ? mgr->Info->Level : 1));
+    ShowOffer(BubbleOffers::Draw(mgr && mgr->Info ? mgr->Info->Level : 1));
 }
 
 void Vo_Looper::ShowOffer(int index) {
@@ -209,9 +175,9 @@ void Vo_Looper::OnClick(int index, MeterSource source) {
 }
 
 void Vo_Looper::Reward(int index, MeterSource source) {
-    if (index < 0 || static_cast<size_t>(index) >= Offers().size())
+    if (index < 0 || static_cast<size_t>(index) >= BubbleOffers::Offers().size())
         return;
-    const Offer& offer = Offers()[index];
+    const Offer& offer = BubbleOffers::Offers()[index];
     if (offer.piece.empty()) {
         if (Vo_ReceiveCoinPanel* page = Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>())
             page->SetCoinCount(kOfferCoins, source);
@@ -243,7 +209,7 @@ void Vo_Looper::BuildTemplate(engine::GameObject& root) {
     UIRect* r = UIRect::Of(root);
     UIRect* holder = Theme::Node("Activity", r, kTopRight, kAt, kNode);
     int i = 0;
-    for (const Offer& offer : Offers()) {
+    for (const Offer& offer : BubbleOffers::Offers()) {
         UIRect* node =
             Theme::Node("Activity" + std::to_string(i++), holder, kCentre, {0.f, 0.f}, kNode);
         auto* button = node->gameObject()->AddComponent<Button>();

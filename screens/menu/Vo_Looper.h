@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "framework/ViewPage.h"
+#include "game/rules/BubbleOffers.h"
 #include "game/state/MeterCounts.h"
 
 // The offer bubble at the board's right edge: every 15 s one offer slides in
@@ -21,20 +22,10 @@ public:
     // Puts the bubble into the loaded scene's main layer, under the HUD.
     static Vo_Looper* CreateInScene();
 
-    struct Offer {
-        // The piece the offer puts on the tray; empty for the 20-coin page.
-        std::string piece;
-        std::string emoji;
-        // The table key of its caption; a pattern gets the offer's coins.
-        std::string key;
-        // Cash price; 0 for an offer taken only with a video.
-        int cash;
-    };
-    // The offers, by offer number: the one place their art and prices live.
-    static const std::vector<Offer>& Offers();
-    static constexpr int kPrizeOffer = 4;
-    static constexpr int kPrizeFallback = 7;
-    static constexpr int kOfferCoins = 20;
+    using Offer = BubbleOffers::Offer;
+    static constexpr int kPrizeOffer = BubbleOffers::kPrizeOffer;
+    static constexpr int kPrizeFallback = BubbleOffers::kPrizeFallback;
+    static constexpr int kOfferCoins = BubbleOffers::kOfferCoins;
     static constexpr float kSlide = 200.f;
     static constexpr float kSlideSeconds = 0.5f;
 
@@ -48,8 +39,8 @@ public:
     // The bubble lies under every page: the back key goes past it.
     bool OnBack() override { return false; }
 
-    // Draws an offer (the prize offer only as the puzzle stage allows) and
-    // shows it; it leaves again after _time seconds.
+    // Draws an offer (BubbleOffers::Draw) and shows it; it leaves again
+    // after _time seconds.
     void OpenActivity();
     // Slides the offer out, then waits _time seconds for the next.
     void CloseActivity();
@@ -60,12 +51,6 @@ public:
     // Slides offer `index` in with its price, or its video mark when the
     // cash balance does not cover the price.
     void ShowOffer(int index);
-    // The offer number OpenActivity draws for a player of `level`.
-    static int DrawOffer(int level);
-    // The same draw at puzzle `stage`, on the shared generator.
-    static int DrawOffer(int level, int stage);
-    // Draws of the prize offer before the fallback takes its place.
-    static constexpr int kRedraws = 50;
 
     int Index() const { return _index; }
     int Cash() const { return _cash; }

@@ -7,6 +7,7 @@
 
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
@@ -39,24 +40,15 @@ void SetBadge(const engine::Ref<engine::ui::Text>& text, int value) {
 
 void Vo_MenuPanel::PoolAwake() {
     ViewPage::PoolAwake();
-    engine::Ref<Vo_MenuPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_MenuPanel::*action)()) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action] {
-                if (Vo_MenuPanel* p = self.Get())
-                    (p->*action)();
-                Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-            });
-    };
-    wire(btn_Lottery, &Vo_MenuPanel::OnLottery);
-    wire(btn_SpinWheel, &Vo_MenuPanel::OnSpinWheel);
-    wire(btn_Set, &Vo_MenuPanel::OnSet);
-    wire(btn_Prizes, &Vo_MenuPanel::OnPrizes);
-    wire(btn_FreeCoin, &Vo_MenuPanel::OnFreeCoin);
-    wire(btn_FreeCash, &Vo_MenuPanel::OnFreeCash);
-    wire(btn_Meter, &Vo_MenuPanel::OnMeter);
-    wire(btn_Close, &Vo_MenuPanel::Hide);
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshUI(); });
+    Zorl::WireButton(btn_Lottery, this, &Vo_MenuPanel::OnLottery, Zorl::Click::After);
+    Zorl::WireButton(btn_SpinWheel, this, &Vo_MenuPanel::OnSpinWheel, Zorl::Click::After);
+    Zorl::WireButton(btn_Set, this, &Vo_MenuPanel::OnSet, Zorl::Click::After);
+    Zorl::WireButton(btn_Prizes, this, &Vo_MenuPanel::OnPrizes, Zorl::Click::After);
+    Zorl::WireButton(btn_FreeCoin, this, &Vo_MenuPanel::OnFreeCoin, Zorl::Click::After);
+    Zorl::WireButton(btn_FreeCash, this, &Vo_MenuPanel::OnFreeCash, Zorl::Click::After);
+    Zorl::WireButton(btn_Meter, this, &Vo_MenuPanel::OnMeter, Zorl::Click::After);
+    Zorl::WireButton(btn_Close, this, &Vo_MenuPanel::Hide, Zorl::Click::After);
 }
 
 void Vo_MenuPanel::Show() {

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
+#include "game/state/GameEvents.h"
 
 // The menu from the HUD's menu button: the way to the scratch cards, the spin
 // wheel, the quests and the settings, ticket and claim counts on badges, and
@@ -41,4 +42,7 @@ public:
 
     static constexpr int kFreeCoins = 20;
     static constexpr int kFreeCash = 4;
+
+private:
+    GameEvents::Subscription ticketsChanged_;
 };

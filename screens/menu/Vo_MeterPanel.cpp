@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Time.h"
 #include "framework/MusicUtil.h"
+#include "framework/WireButton.h"
 #include "game/state/PlayerMeter.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
@@ -87,17 +88,12 @@ Button* Tab(UIRect* card, const char* name, const char* key, float x) {
 void Vo_MeterPanel::PoolAwake() {
     ViewPage::PoolAwake();
     Ref<Vo_MeterPanel> self(this);
-    auto wire = [self](const Ref<Button>& button, Span span) {
-        if (Button* b = button.Get())
-            b->onClick.AddListener([self, span] {
-                if (Vo_MeterPanel* p = self.Get())
-                    p->ShowSpan(span);
-                Zorl::ViewPage::PlayClick();
-            });
-    };
-    wire(btn_Today, Span::Today);
-    wire(btn_Week, Span::Week);
-    wire(btn_All, Span::AllTime);
+    Zorl::WireButton(
+        btn_Today, this, [](Vo_MeterPanel& p) { p.ShowSpan(Span::Today); }, Zorl::Click::After);
+    Zorl::WireButton(
+        btn_Week, this, [](Vo_MeterPanel& p) { p.ShowSpan(Span::Week); }, Zorl::Click::After);
+    Zorl::WireButton(
+        btn_All, this, [](Vo_MeterPanel& p) { p.ShowSpan(Span::AllTime); }, Zorl::Click::After);
     if (Button* close = btn_Close.Get())
         close->onClick.AddListener([self] {
             if (Vo_MeterPanel* p = self.Get())

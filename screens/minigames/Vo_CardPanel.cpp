@@ -19,9 +19,9 @@
 #include "framework/DoTweenTimerTool.h"
 #include "framework/GameTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
@@ -106,65 +106,14 @@ const std::vector<std::string>& Vo_CardPanel::RewardSpr() {
     return kSpr;
 }
 
-std::string Vo_CardPanel::PrizePiece(int prize) {
-    static const std::array<const char*, 15> kPieces{
-        "",
-        "Vo_FeatureBonus",
-        "Vo_FeatureExp",
-        "Vo_FeatureCash",
-        "Vo_FeatureWall",
-        "Vo_FeatureJackpot",
-        "Vo_FeatureCoinBag",
-        "Vo_FeaturePrize",
-        "Vo_FeaturePush",
-        "Vo_FeaturePowerUp",
-        "Vo_ChipScratchCard",
-        "Vo_ChipSpinWheel",
-        "Vo_FeatureBigCoinChip",
-        "Vo_FeatureHugeBlast",
-        "Vo_FeatureMegaDozer",
-    };
-    if (prize < 0 || static_cast<size_t>(prize) >= kPieces.size())
-        return {};
-    return kPieces[static_cast<size_t>(prize)];
-}
-
-void Vo_CardPanel::RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll) {
-    int b = 100;
-    int a = 110;
-    if (stage >= 1 && stage <= 10) {
-        b = std::max(100 - 30 * stage, 5);
-        a = std::max(110 - 30 * stage, 5);
-    }
-    auto drop = [&perm](int prize) { std::erase(perm, prize); };
-    if (roll >= b && level <= 3)
-        drop(0);
-    if (roll >= a && level <= 2)
-        drop(7);
-}
-
 std::string Vo_CardPanel::CoinRangeText(int grade) {
     const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
     return std::to_string(rewardCoinsMin[g]) + "-" + std::to_string(rewardCoinsMax[g] - 1);
 }
 
-Vo_CardPanel::ChestContents Vo_CardPanel::DrawChest(int grade, int stage, int questPieces) {
-    const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
-    ChestContents chest;
-    chest.coins = engine::Random::Range(rewardCoinsMin[g], rewardCoinsMax[g]);
-    std::vector<int> perm = Zorl::GameTool::RandomTheNum(static_cast<int>(RewardSpr().size()));
-    RemoveRarePrizes(perm, stage, static_cast<int>(g), engine::Random::Range(0, 100));
-    const size_t count = std::min({static_cast<size_t>(std::max(rewardItem[g] - 1, 0)),
-                                   static_cast<size_t>(kSlots), perm.size()});
-    chest.prizes.assign(perm.begin(), perm.begin() + static_cast<std::ptrdiff_t>(count));
-    if (std::find(chest.prizes.begin(), chest.prizes.end(), 0) != chest.prizes.end() &&
-        questPieces > 0)
-        chest.questPiece = engine::Random::Range(0, questPieces);
-    return chest;
-}
-
 void Vo_CardPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    balances.Bind(CoinAmountTxt, CashText);
     Zorl::CheckClickUIObj::AddOpenGame(&isOpenCard);
     engine::Ref<Vo_CardPanel> self(this);
     for (size_t i = 0; i < Card.size(); ++i)
@@ -295,8 +244,7 @@ void Vo_CardPanel::Show() {
     }
     PlayDeck("Deal");
     Zorl::MusicUtil::Instance()->PlayBGMusic("flip_card_bgm");
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
 }
 
 void Vo_CardPanel::Hide() {
@@ -544,8 +492,8 @@ void Vo_CardPanel::Finish() {
 
     const size_t g = static_cast<size_t>(std::clamp(_level, 0, kGrades - 1));
     const std::vector<std::string> pieces = QuestCollection::PiecePictures();
-    const ChestContents chest =
-        DrawChest(static_cast<int>(g), PuzzleStage::Current(), static_cast<int>(pieces.size()));
+    const FlipCardChest::Contents chest = FlipCardChest::Draw(
+        static_cast<int>(g), PuzzleStage::Current(), static_cast<int>(pieces.size()));
     _coinPile = chest.coins;
     if (!itemAmounts.empty() && itemAmounts[0])
         itemAmounts[0]->SetText("X" + std::to_string(_coinPile));
@@ -573,7 +521,7 @@ void Vo_CardPanel::Finish() {
                 continue;
             picture = pieces[static_cast<size_t>(chest.questPiece)];
         }
-        if (prize == 0 || !PrizePiece(prize).empty())
+        if (prize == 0 || !FlipCardChest::PrizePiece(prize).empty())
             _finish.push_back([prize, e = chest.questPiece] { PutPrize(prize, e); });
         if (slot)
             slot->SetText(picture);
@@ -599,7 +547,7 @@ void Vo_CardPanel::PutPrize(int prize, int questPiece) {
     if (prize == 0) {
         if (questPiece >= 0)
             spawner->CreateItem(questPiece, true);
-    } else if (std::string piece = PrizePiece(prize); !piece.empty()) {
+    } else if (std::string piece = FlipCardChest::PrizePiece(prize); !piece.empty()) {
         spawner->CreatePrize(piece);
     }
 }
@@ -870,14 +818,4 @@ void Vo_CardPanel::PlayDeck(const std::string& state) {
     for (const auto& holder : CardHolders)
         if (holder)
             holder->Play(state);
-}
-
-void Vo_CardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_CardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
 }

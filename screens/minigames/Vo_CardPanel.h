@@ -17,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/rules/FlipCardChest.h"
 #include "game/state/FlipCardGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 class Vo_FlipCard;
 
@@ -35,13 +37,13 @@ public:
     // flip-card chip does not reopen it.
     static inline bool isOpenCard = false;
 
-    static constexpr int kGrades = 5;
-    static constexpr int kSlots = 5;
-    static constexpr std::array<int, 6> coins{5, 10, 20, 30, 40, 50};
-    static constexpr std::array<int, kGrades> rewardCoinsMin{2, 4, 6, 8, 10};
-    static constexpr std::array<int, kGrades> rewardCoinsMax{5, 7, 11, 13, 15};
-    static constexpr std::array<int, kGrades> rewardItem{2, 3, 4, 5, 6};
-    static constexpr std::array<int, kGrades> cash{2, 3, 4, 5, 6};
+    static constexpr int kGrades = FlipCardChest::kGrades;
+    static constexpr int kSlots = FlipCardChest::kSlots;
+    static constexpr const auto& coins = FlipCardChest::coins;
+    static constexpr const auto& rewardCoinsMin = FlipCardChest::rewardCoinsMin;
+    static constexpr const auto& rewardCoinsMax = FlipCardChest::rewardCoinsMax;
+    static constexpr const auto& rewardItem = FlipCardChest::rewardItem;
+    static constexpr const auto& cash = FlipCardChest::cash;
     static constexpr std::array<const char*, kGrades> rareChance{"Low", "Good", "Great",
                                                                  "Excellent", "Wonderful"};
     // The table keys of rareChance, as the offer shows them.
@@ -62,33 +64,14 @@ public:
     static const std::vector<ChestMaterial>& Mat();
     // The card colours, one per card.
     static const std::vector<glm::vec4>& cardColor();
-    // Prize pictures by prize number (0 the quest item, then the pieces).
+    // Prize pictures by prize number (0 the quest item, then the pieces),
+    // FlipCardChest::kPrizes of them.
     static const std::vector<std::string>& RewardSpr();
-    // The tray piece of a prize number 1 ... 14; empty for the quest item and
-    // for numbers beyond the table.
-    static std::string PrizePiece(int prize);
-
-    // Takes the quest item and "Vo_FeaturePrize" out of a shuffled prize
-    // order as the puzzle stage (1 ... 10, or PuzzleStage::kFinished) and a
-    // roll of 0 ... 99 say for a chest of `level`.
-    static void RemoveRarePrizes(std::vector<int>& perm, int stage, int level, int roll);
 
     // The coin piles a chest of `grade` can hold, as the play-on offer shows
     // them ("2-4"): the draw's upper bound is exclusive, so its last pile is
     // one below it.
     static std::string CoinRangeText(int grade);
-
-    // What a claimed chest holds.
-    struct ChestContents {
-        int coins = 0;
-        // Prize numbers, in slot order, all different.
-        std::vector<int> prizes;
-        // The quest piece shown for prize 0; -1 without one.
-        int questPiece = -1;
-    };
-    // Draws a claim's chest of `grade` (0 ... kGrades - 1) at puzzle `stage`
-    // on the shared generator, choosing the quest piece among `questPieces`.
-    static ChestContents DrawChest(int grade, int stage, int questPieces);
 
     // What the last run left of the game: a claimed chest goes onto the tray
     // as if collected, coins still owed drop, and a game in play (or a
@@ -146,8 +129,8 @@ public:
     void OnClickCard(int index);
     void RefreshUI();
     void Finish();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
 
     int Level() const { return _level; }
     int Value() const { return _value; }

@@ -5,15 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/TransformTweens.h"
 #include "engine/ui/text/Image.h"
 #include "framework/CardOnProgress.h"
 #include "framework/DoTweenTimerTool.h"
-#include "framework/GameTool.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -52,11 +51,6 @@ void Sound(const char* clip) {
     Zorl::MusicUtil::Instance()->PlayEffectMusic(clip, false, false);
 }
 
-int DrawPrize() {
-    return Vo_ScratchCardPanel::moneys[static_cast<size_t>(
-        engine::Random::Range(0, Vo_ScratchCardPanel::kWinningPrizes))];
-}
-
 // Slides a result panel up into place with a small overshoot.
 void RiseIn(engine::GameObject* panel) {
     engine::Transform* t = panel->transform();
@@ -75,67 +69,20 @@ void RiseIn(engine::GameObject* panel) {
 
 }  // namespace
 
-Vo_ScratchCardPanel::Card Vo_ScratchCardPanel::Deal(int count) {
-    const int k = std::clamp(count, 2, 97);
-    Card c;
-    const std::vector<int> p = Zorl::GameTool::RandomTheNum(99);
-    c.numbers.assign(p.begin(), p.begin() + k);
-    c.prizes.assign(static_cast<size_t>(k), 0);
-    const int outcome = engine::Random::Range(0, static_cast<int>(kMatchesByDraw.size()));
-    switch (kMatchesByDraw[static_cast<size_t>(outcome)]) {
-        case 1: {
-            const int m = engine::Random::Range(0, k);
-            const int slot = engine::Random::Range(0, 2);
-            c.winning[static_cast<size_t>(slot)] = c.numbers[static_cast<size_t>(m)];
-            c.winning[static_cast<size_t>(1 - slot)] = p[static_cast<size_t>(k)];
-            c.matches.push_back(m);
-            break;
-        }
-        case 2: {
-            const std::vector<int> q = Zorl::GameTool::RandomTheNum(k);
-            c.winning = {c.numbers[static_cast<size_t>(q[0])],
-                         c.numbers[static_cast<size_t>(q[1])]};
-            c.matches = {q[0], q[1]};
-            break;
-        }
-        default:
-            c.winning = {p[static_cast<size_t>(k)], p[static_cast<size_t>(k) + 1]};
-            break;
-    }
-    for (int m : c.matches) {
-        const int v = DrawPrize();
-        c.prizes[static_cast<size_t>(m)] = v;
-        c.money += v;
-    }
-    for (int i = 0; i < k; ++i)
-        if (std::find(c.matches.begin(), c.matches.end(), i) == c.matches.end())
-            c.prizes[static_cast<size_t>(i)] = moneys[static_cast<size_t>(
-                engine::Random::Range(0, static_cast<int>(moneys.size())))];
-    return c;
-}
-
 void Vo_ScratchCardPanel::PoolAwake() {
     ScratchCardPage::PoolAwake();
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshTicketUI(); });
+    balances.Bind(CoinAmountTxt, CashText);
     SetActive(winbg, false);
     SetActive(losebg, false);
     SetActive(Free.Get(), false);
     for (auto& ring : card_circle)
         SetActive(ring, false);
     engine::Ref<Vo_ScratchCardPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_ScratchCardPanel::*action)(), bool click) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action, click] {
-                if (click)
-                    Sound("button_click");
-                if (Vo_ScratchCardPanel* p = self.Get())
-                    (p->*action)();
-            });
-    };
-    wire(btn_PlayOn, &Vo_ScratchCardPanel::OnPlayOn, true);
-    wire(btn_Double, &Vo_ScratchCardPanel::OnDouble, false);
-    wire(btn_New, &Vo_ScratchCardPanel::PurchaseListener, true);
-    wire(btn_Video, &Vo_ScratchCardPanel::OnVideoCard, true);
+    Zorl::WireButton(btn_PlayOn, this, &Vo_ScratchCardPanel::OnPlayOn, Zorl::Click::First);
+    Zorl::WireButton(btn_Double, this, &Vo_ScratchCardPanel::OnDouble);
+    Zorl::WireButton(btn_New, this, &Vo_ScratchCardPanel::PurchaseListener, Zorl::Click::First);
+    Zorl::WireButton(btn_Video, this, &Vo_ScratchCardPanel::OnVideoCard, Zorl::Click::First);
     auto shop = [] { Zorl::ViewMgr::ShowViewPage<Vo_ShopPanel>(); };
     for (const auto* button : {&btn_CoinOpen, &btn_CashOpen})
         if (engine::ui::Button* b = button->Get())
@@ -155,8 +102,7 @@ void Vo_ScratchCardPanel::Show() {
     ViewPage::Show();
     isShowInt = true;
     RefreshTicketUI();
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     // A card left half-scratched stays in play under its cover.
     if (!inPlay_ && !Active(winbg) && !Active(losebg))
         SetActive(Purchase.Get(), true);
@@ -213,16 +159,6 @@ void Vo_ScratchCardPanel::RefreshTicketUI() {
         t->SetText("(" + std::to_string(count) + ")");
 }
 
-void Vo_ScratchCardPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_ScratchCardPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
-}
-
 void Vo_ScratchCardPanel::PurchaseListener() {
     // Only one card at a time: a press while one is in play takes nothing.
     if (inPlay_)
@@ -273,7 +209,7 @@ void Vo_ScratchCardPanel::DealOwed() {
     for (auto& ring : card_circles)
         SetActive(ring, false);
     card_circles.clear();
-    card_ = Deal(static_cast<int>(yourNum.size()));
+    card_ = ScratchCardGame::Deal(static_cast<int>(yourNum.size()));
     for (size_t i = 0; i < yourNum.size() && i < card_.numbers.size(); ++i) {
         if (engine::ui::Text* t = yourNum[i].Get())
             t->SetText(std::to_string(card_.numbers[i]));

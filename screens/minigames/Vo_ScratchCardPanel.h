@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ScratchCardPage.h"
+#include "game/rules/ScratchCardGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The lottery card: a ticket buys a card whose cover the finger scratches
 // off; each of the player's numbers that matches one of the two winning
@@ -17,27 +19,11 @@
 // video.
 class Vo_ScratchCardPanel : public Zorl::ScratchCardPage {
 public:
-    // The player's numbers on the card (the rules need at least two).
-    static constexpr int kNumbers = 6;
-    static constexpr std::array<int, 13> moneys{5,   10,  15,   20,   25,   50,  100,
-                                                250, 500, 1000, 2000, 3000, 4000};
+    static constexpr int kNumbers = ScratchCardGame::kNumbers;
+    static constexpr const auto& moneys = ScratchCardGame::moneys;
+    static constexpr int kWinningPrizes = ScratchCardGame::kWinningPrizes;
     static constexpr float kResultDelay = 1.f;
-    // A card's matches, by its uniform outcome draw: one, two or none.
-    static constexpr std::array<int, 3> kMatchesByDraw{1, 2, 0};
-    // A matched number pays one of the first this many of `moneys`, evenly.
-    static constexpr int kWinningPrizes = 4;
-
-    // One dealt card.
-    struct Card {
-        std::vector<int> numbers;  // the player's, all different, 0..98
-        std::vector<int> prizes;   // the prize label under each number
-        std::array<int, 2> winning{};
-        std::vector<int> matches;  // positions of the matching numbers
-        int money = 0;             // what the card pays
-    };
-    // Deals a card of `count` numbers (at least 2) from the shared generator:
-    // one match, two matches or none, each a third of the time.
-    static Card Deal(int count);
+    using Card = ScratchCardGame::Card;
 
     static void BuildTemplate(engine::GameObject& root);
     // Pays, as if collected, the card the last run dealt and never paid.
@@ -69,8 +55,9 @@ public:
     void Update() override;
 
     void RefreshTicketUI();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
+    GameEvents::Subscription ticketsChanged_;
     void PurchaseListener() override;
     void StartScrapingCard() override;
     void OnCompleted(float progress) override;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -58,33 +58,18 @@ int PegIndex(float angle) {
 
 }  // namespace
 
-int Vo_SpinWheelPanel::CellFor(bool cash, int r) {
-    if (r < 0)
-        return 0;
-    for (const Row& row : kRows)
-        if (r < row.upTo)
-            return cash ? row.cashCell : row.coinCell;
-    return 0;
-}
-
 void Vo_SpinWheelPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    ticketsChanged_ = GameEvents::Main().ticketsChanged.Subscribe([this] { RefreshTicketUI(); });
+    balances.Bind(CoinAmountTxt, CashText);
     engine::Ref<Vo_SpinWheelPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_SpinWheelPanel::*action)()) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action] {
-                if (Vo_SpinWheelPanel* p = self.Get())
-                    (p->*action)();
-            });
-    };
-    wire(btn_Spin, &Vo_SpinWheelPanel::IsSpin);
-    wire(btn_FreeSpin, &Vo_SpinWheelPanel::IsSpin);
-    wire(btn_CollectCoin, &Vo_SpinWheelPanel::OnCollect);
-    wire(btn_Video, &Vo_SpinWheelPanel::OnVideo);
-    wire(btn_MultiCoin, &Vo_SpinWheelPanel::OnMulti);
-    wire(btn_CoinStore, &Vo_SpinWheelPanel::GoToStroe);
-    wire(btn_CashStore, &Vo_SpinWheelPanel::GoToStroe);
+    Zorl::WireButton(btn_Spin, this, &Vo_SpinWheelPanel::IsSpin);
+    Zorl::WireButton(btn_FreeSpin, this, &Vo_SpinWheelPanel::IsSpin);
+    Zorl::WireButton(btn_CollectCoin, this, &Vo_SpinWheelPanel::OnCollect);
+    Zorl::WireButton(btn_Video, this, &Vo_SpinWheelPanel::OnVideo);
+    Zorl::WireButton(btn_MultiCoin, this, &Vo_SpinWheelPanel::OnMulti);
+    Zorl::WireButton(btn_CoinStore, this, &Vo_SpinWheelPanel::GoToStroe);
+    Zorl::WireButton(btn_CashStore, this, &Vo_SpinWheelPanel::GoToStroe);
     if (engine::ui::Button* b = btn_Close.Get())
         b->onClick.AddListener([self] {
             Sound("button_click");
@@ -109,8 +94,7 @@ void Vo_SpinWheelPanel::Show() {
     isShowInt = true;
     SetSpinBtn();
     RefreshTicketUI();
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     SetClose();
 }
 
@@ -170,16 +154,6 @@ void Vo_SpinWheelPanel::RefreshTicketUI() {
             "wheel_tickets", {std::to_string(info ? std::max(0, info->SpinWheelCount) : 0)}));
 }
 
-void Vo_SpinWheelPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_SpinWheelPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
-}
-
 void Vo_SpinWheelPanel::IsSpin() {
     // One spin at a time: the video-spin button stays up during a spin, and a
     // second spin would throw away the first one's reward.
@@ -212,17 +186,8 @@ void Vo_SpinWheelPanel::IsSpin() {
     });
 }
 
-Vo_SpinWheelPanel::Draws Vo_SpinWheelPanel::Draw() {
-    Draws d;
-    d.cash = engine::Random::Range(0, 2) == 0;
-    d.r = engine::Random::Range(0, kRolls);
-    // Cash cells are the even ones, coin cells the odd ones.
-    d.inner = 2 * engine::Random::Range(0, 6) + (d.cash ? 0 : 1);
-    return d;
-}
-
 void Vo_SpinWheelPanel::StartSpin() {
-    const Draws d = Draw();
+    const SpinWheelGame::Draws d = SpinWheelGame::Draw();
     StartSpin(d.cash, d.r, d.inner);
 }
 
@@ -234,7 +199,7 @@ void Vo_SpinWheelPanel::StartSpin(bool cash, int r, int inner) {
     Theme::SetButtonEnabled(btn_CollectCoin.Get(), true);
     Theme::SetButtonEnabled(btn_MultiCoin.Get(), false);
     cash_ = cash;
-    numIndex_ = CellFor(cash, r);
+    numIndex_ = SpinWheelGame::CellFor(cash, r);
     ++spin_;
     for (auto& img : RewardImg)
         if (engine::ui::Text* t = img.Get())

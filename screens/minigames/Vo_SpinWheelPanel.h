@@ -11,39 +11,21 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/rules/SpinWheelGame.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The prize wheel: a spin costs a ticket, or a video when there is none; two
 // wheels turn for five seconds and stop on a cash or coin cell, whose amount
 // is collected, or doubled after a video.
 class Vo_SpinWheelPanel : public Zorl::ViewPage {
 public:
-    static constexpr std::array<int, 12> _target{2, 50, 1, 250, 5, 10, 3, 20, 4, 25, 6, 50};
+    static constexpr const auto& _target = SpinWheelGame::_target;
     static constexpr float kSpinSeconds = 5.f;
     static constexpr float kCellDegrees = 30.f;
     static constexpr float kTurns = 1080.f;
     static constexpr float kRewardFrom = -1000.f;
     static constexpr float kRewardTo = -212.f;
     static constexpr float kRewardRise = 0.5f;
-
-    // The outer cell that r (0..99) lands on for a cash or a coin spin; an r
-    // outside 0..99 counts as the table's rest (cell 0).
-    static int CellFor(bool cash, int r);
-    // The r-table: r below upTo (and at or above the row before) lands on
-    // the row's cell; r past the last row lands on cell 0.
-    struct Row {
-        int upTo, cashCell, coinCell;
-    };
-    static constexpr std::array<Row, 6> kRows{
-        {{50, 2, 5}, {90, 0, 7}, {95, 6, 9}, {96, 8, 11}, {97, 4, 1}, {98, 10, 3}}};
-    static constexpr int kRolls = 100;
-    // One spin's draws: a fair toss for cash or coins, r uniform in 0..99,
-    // and an inner cell of the same type.
-    struct Draws {
-        bool cash = false;
-        int r = 0;
-        int inner = 0;
-    };
-    static Draws Draw();
 
     static void BuildTemplate(engine::GameObject& root);
     // Pays, as if collected, the spin the last run drew and never paid.
@@ -82,10 +64,11 @@ public:
 
     void SetSpinBtn();
     void RefreshTicketUI();
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
+    GameEvents::Subscription ticketsChanged_;
     void IsSpin();
-    // A spin with Draw()'s draws from the shared generator. Its reward is
+    // A spin with SpinWheelGame::Draw()'s draws from the shared generator. Its reward is
     // recorded as owed but not saved: the caller's save commits it with
     // what paid for the spin.
     void StartSpin();

@@ -6,6 +6,7 @@
 
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -17,17 +18,9 @@
 
 void Vo_BonusCoinPanel::PoolAwake() {
     ViewPage::PoolAwake();
-    engine::Ref<Vo_BonusCoinPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& b, void (Vo_BonusCoinPanel::*fn)()) {
-        if (engine::ui::Button* button = b.Get())
-            button->onClick.AddListener([self, fn] {
-                if (Vo_BonusCoinPanel* p = self.Get())
-                    (p->*fn)();
-            });
-    };
-    wire(btn_Close, &Vo_BonusCoinPanel::OnCollect);
-    wire(btn_Video, &Vo_BonusCoinPanel::OnVideo);
-    wire(btn_tip, &Vo_BonusCoinPanel::OnTip);
+    Zorl::WireButton(btn_Close, this, &Vo_BonusCoinPanel::OnCollect);
+    Zorl::WireButton(btn_Video, this, &Vo_BonusCoinPanel::OnVideo);
+    Zorl::WireButton(btn_tip, this, &Vo_BonusCoinPanel::OnTip);
 }
 
 void Vo_BonusCoinPanel::Show() {
@@ -45,16 +38,6 @@ void Vo_BonusCoinPanel::Show() {
 bool Vo_BonusCoinPanel::OnBack() {
     OnCollect();
     return true;
-}
-
-int Vo_BonusCoinPanel::StoredCoins(double minutes, int held) {
-    if (!std::isfinite(minutes))
-        return 0;
-    const double whole = std::trunc(std::clamp(minutes, -1e9, 1e9));
-    const int byTime = static_cast<int>(whole) / kMinutesPerCoin;
-    if (byTime < 0)
-        return 0;
-    return std::max(0, std::min(byTime, kBalanceCap - held));
 }
 
 void Vo_BonusCoinPanel::Pay(int times) {

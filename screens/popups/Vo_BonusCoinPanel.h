@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
+#include "game/rules/OfflineCoins.h"
 
 // The coins stored for a player coming back: one per full 5 minutes away,
 // never more than brings the coins held (the balance and every coin owed)
@@ -28,12 +29,11 @@ public:
     // The back key collects, as btn_Close does.
     bool OnBack() override;
 
-    // One coin per full 5 minutes, capped at 60 - held, never negative.
-    static int StoredCoins(double minutes, int held);
+    static int StoredCoins(double minutes, int held) { return OfflineCoins::Stored(minutes, held); }
 
     int Coin() const { return _coin; }
-    static constexpr int kBalanceCap = 60;
-    static constexpr int kMinutesPerCoin = 5;
+    static constexpr int kBalanceCap = OfflineCoins::kBalanceCap;
+    static constexpr int kMinutesPerCoin = OfflineCoins::kMinutesPerCoin;
 
 private:
     void OnCollect();

@@ -4,16 +4,16 @@
 
 #include "engine/core/Random.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
+#include "game/rules/DailyQuest.h"
 #include "game/state/Vo_GameMgr.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Theme.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 const std::array<Vo_BoostPanel::Boost, 5>& Vo_BoostPanel::Boosts() {
     static const std::array<Boost, 5> kBoosts = {{
@@ -56,7 +56,7 @@ bool Vo_BoostPanel::Buy(Effect effect) {
                                                  "Vo_CashChipAnim", 1.f);
     if (paid) {
         Apply(effect);
-        Vo_DetailQuestPanel::Count(boost->questKind);
+        DailyQuest::Count(boost->questKind);
         Hide();
     }
     Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);

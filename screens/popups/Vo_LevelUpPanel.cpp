@@ -5,8 +5,8 @@
 
 #include "framework/DoTweenTimerTool.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "localisation/LanguageManager.h"
@@ -127,7 +127,7 @@ void Vo_LevelUpPanel::PushBoard() {
     Zorl::DoTweenTimerTool::DoTweenTimer(
         kSecondPushDelay,
         [] {
-            IsCoinMask = true;
+            Vo_PushGoldWall::IsCoinMask = true;
             if (Vo_PushGoldWall* pusher = Pusher())
                 pusher->StartBoardWidePush();
         },

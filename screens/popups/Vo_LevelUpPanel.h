@@ -17,10 +17,6 @@ class Vo_LevelUpPanel : public Zorl::ViewPage {
 public:
     static void BuildTemplate(engine::GameObject& root);
 
-    // Set for the second push of a level-up; the pusher lays the desk and a
-    // coin formation at the end of that stroke and clears it.
-    static inline bool IsCoinMask = false;
-
     engine::Ref<engine::ui::Text> LevelText;
     engine::Ref<engine::ui::Text> CoinText;
     // Double with a video.

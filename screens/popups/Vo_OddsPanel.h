@@ -9,8 +9,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "game/rules/OddsTables.h"
 #include "game/state/OddsTable.h"
-#include "screens/OddsTables.h"
 
 // The odds page: the chance of every random reward, one section a table and
 // a line an outcome ("250 coins  1 %"), read from the very tables the game

@@ -28,12 +28,6 @@ void Vo_ReceiveCashPanel::SetCashCount(int count) {
     SetCount(count, "receive_cash");
 }
 
-void Vo_ReceiveCashPanel::RefreshCashUI() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (engine::ui::Text* t = CashText.Get(); t && info)
-        t->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
-}
-
 void Vo_ReceiveCashPanel::Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                                  std::function<void()> done) {
     Vo_GameMgr* mgr = Vo_GameMgr::Instance();

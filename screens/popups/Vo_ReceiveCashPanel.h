@@ -14,13 +14,12 @@ public:
 
     // Shows `count` cash to collect and owes it in a save.
     void SetCashCount(int count);
-    // The cash balance with two decimals.
-    void RefreshCashUI();
     // Opens the page with `count` cash to collect.
     static Vo_ReceiveCashPanel* Open(int count);
 
 protected:
-    void RefreshBalance() override { RefreshCashUI(); }
+    // The cash balance with two decimals.
+    void BindBalance(BalanceLabels& labels) override { labels.Bind({}, CashText); }
     void Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                 std::function<void()> done) override;
     const char* ChipType() const override { return "Vo_CashChipAnimUI"; }

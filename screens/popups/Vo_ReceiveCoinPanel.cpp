@@ -21,12 +21,6 @@ void Vo_ReceiveCoinPanel::SetCoinCount(int count, MeterSource source) {
     SetCount(count, "receive_coins");
 }
 
-void Vo_ReceiveCoinPanel::RefreshCoinUI() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (engine::ui::Text* t = CoinText.Get(); t && info)
-        t->SetText(Vo_MainUIPanel::FormatCash(static_cast<float>(info->CoinAmount)));
-}
-
 void Vo_ReceiveCoinPanel::Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                                  std::function<void()> done) {
     Vo_GameMgr* mgr = Vo_GameMgr::Instance();

@@ -16,11 +16,12 @@ public:
     // Shows `count` coins to collect, counted on the meter under `source`,
     // and owes them in a save (in the opener's, under a Vo_SaveInfo::SaveHold).
     void SetCoinCount(int count, MeterSource source);
-    // The coin balance with two decimals.
-    void RefreshCoinUI();
 
 protected:
-    void RefreshBalance() override { RefreshCoinUI(); }
+    // The coin balance with two decimals.
+    void BindBalance(BalanceLabels& labels) override {
+        labels.Bind(CoinText, {}, BalanceLabels::CoinForm::Decimal);
+    }
     void Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
                 std::function<void()> done) override;
     const char* ChipType() const override { return "Vo_CoinChipAnimUI"; }

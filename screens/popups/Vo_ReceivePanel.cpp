@@ -10,6 +10,7 @@
 
 void Vo_ReceivePanel::PoolAwake() {
     ViewPage::PoolAwake();
+    BindBalance(balances_);
     if (engine::ui::Button* b = btn_Double.Get()) {
         engine::Ref<Vo_ReceivePanel> self(this);
         b->onClick.AddListener([self] {
@@ -23,7 +24,7 @@ void Vo_ReceivePanel::Show() {
     ViewPage::Show();
     ++_showing;
     _collected = false;
-    RefreshBalance();
+    balances_.Refresh();
     Zorl::MusicUtil::Instance()->PlayEffectMusic("trade", false, false);
     isShowInt = true;
 }

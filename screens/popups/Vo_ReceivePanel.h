@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "screens/hud/BalanceLabels.h"
 
 // "You've received N ...": a collect button that pays the count once per
 // showing, with a burst of chips from the page to their counter. The count is
@@ -40,7 +41,8 @@ public:
 protected:
     // Keeps `count` and writes the text of `key` with it.
     void SetCount(int count, const char* key);
-    virtual void RefreshBalance() = 0;
+    // Binds the page's balance label to `labels`.
+    virtual void BindBalance(BalanceLabels& labels) = 0;
     // Credits `count` by a chip flight from `from` to `to`, taking `owed` of
     // it off what is owed in the same save; `done` runs on landing.
     virtual void Credit(int count, int owed, const glm::vec3& from, const glm::vec3& to,
@@ -55,6 +57,7 @@ protected:
     virtual const char* ChipType() const = 0;
 
 private:
+    BalanceLabels balances_;
     int _count = 0;
     int _owing = 0;
     bool _collected = false;

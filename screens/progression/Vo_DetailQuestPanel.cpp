@@ -1,14 +1,15 @@
 #include "screens/progression/Vo_DetailQuestPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/DateTime.h"
-#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/board/BoardVisuals.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
@@ -32,21 +33,12 @@ using engine::ui::UIRect;
 
 constexpr int kIconSize = 220;
 
-DateTime::TimeSpan QuestLength() {
-    return DateTime::TimeSpan::FromSeconds(Vo_DetailQuestPanel::kHours * 3600.0);
+DailyQuest* Quest() {
+    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    return mgr ? &mgr->dailyQuest : nullptr;
 }
 
 }  // namespace
-
-const std::array<std::string, Vo_DetailQuestPanel::kKinds>& Vo_DetailQuestPanel::Names() {
-    static const std::array<std::string, kKinds> names = {
-        "Bonus chips",     "Exp chips",         "Cash chips",
-        "Wall chips",      "Jackpot chips",     "CoinBag chips",
-        "Prize chips",     "Push chips",        "PowerUp chips",
-        "FlipCards chips", "ScratchCard chips", "SpinWheel chips",
-        "BigCoin chips",   "MegaDozer chips",   "Video"};
-    return names;
-}
 
 std::string Vo_DetailQuestPanel::KindName(int kind) {
     static constexpr std::array<const char*, kKinds> kKeys = {
@@ -67,25 +59,18 @@ void Vo_DetailQuestPanel::PoolAwake() {
             if (auto* t = label->gameObject()->GetComponent<Text>())
                 t->SetText(LanguageManager::Instance()->Format("daily_redraw_cash", {"1"}));
     // The pictures of the kinds are the icons of the chips they count.
-    static constexpr const char* kPools[kKinds - 1] = {
-        "Vo_FeatureBonus",       "Vo_FeatureExp",      "Vo_FeatureCash",     "Vo_FeatureWall",
-        "Vo_FeatureJackpot",     "Vo_FeatureCoinBag",  "Vo_FeaturePrize",    "Vo_FeaturePush",
-        "Vo_FeaturePowerUp",     "Vo_ChipFlipCards",   "Vo_ChipScratchCard", "Vo_ChipSpinWheel",
-        "Vo_FeatureBigCoinChip", "Vo_FeatureMegaDozer"};
     for (int k = 0; k < kKinds - 1; ++k)
-        ItemSpr[static_cast<size_t>(k)] = std::string(BoardVisuals::ChipEmoji(kPools[k]));
+        ItemSpr[static_cast<size_t>(k)] =
+            std::string(BoardVisuals::ChipEmoji(DailyQuest::kPieces[static_cast<size_t>(k)]));
     ItemSpr[kVideoKind] = "\U0001F3AC";
     engine::Ref<Vo_DetailQuestPanel> self(this);
-    auto wire = [&self](const Ref<Button>& b, void (Vo_DetailQuestPanel::*action)()) {
-        if (b)
-            b->onClick.AddListener([self, action] {
-                if (Vo_DetailQuestPanel* page = self.Get())
-                    (page->*action)();
-            });
-    };
-    wire(btn_adR, &Vo_DetailQuestPanel::RedrawForVideo);
-    wire(btn_cashR, &Vo_DetailQuestPanel::RedrawForCash);
-    wire(btn_collectQuest, &Vo_DetailQuestPanel::Claim);
+    questChanged_ = GameEvents::Main().questChanged.Subscribe([self] {
+        if (Vo_DetailQuestPanel* page = self.Get())
+            page->RefreshUI();
+    });
+    Zorl::WireButton(btn_adR, this, &Vo_DetailQuestPanel::RedrawForVideo);
+    Zorl::WireButton(btn_cashR, this, &Vo_DetailQuestPanel::RedrawForCash);
+    Zorl::WireButton(btn_collectQuest, this, &Vo_DetailQuestPanel::Claim);
     if (btn_CloseDetail)
         btn_CloseDetail->onClick.AddListener([] {
             Zorl::ViewPage::PlayClick();
@@ -94,65 +79,46 @@ void Vo_DetailQuestPanel::PoolAwake() {
 }
 
 void Vo_DetailQuestPanel::Init() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (!info)
-        return;
-    _ready = true;
-    const bool known = info->QuestIndex >= 0 && info->QuestIndex < kKinds && info->QuestTarget >= 1;
-    if (!known) {
-        SetIndex();
-    } else {
-        _index = info->QuestIndex;
-        _target = info->QuestTarget;
-        // No quest runs longer than a day: an end further off was stamped by
-        // a clock set forward, so the quest gets its day from now.
-        if (info->QuestTime - DateTime::Now() > QuestLength()) {
-            info->QuestTime = DateTime::Now() + QuestLength();
-            info->Save();
-        }
-    }
+    if (DailyQuest* quest = Quest())
+        quest->TakeUp();
     RefreshUI();
 }
 
+int Vo_DetailQuestPanel::Index() const {
+    const DailyQuest* quest = Quest();
+    return quest ? quest->Index() : 0;
+}
+
+int Vo_DetailQuestPanel::Target() const {
+    const DailyQuest* quest = Quest();
+    return quest ? quest->Target() : DailyQuest::kChipTarget;
+}
+
 int Vo_DetailQuestPanel::Progress() const {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    return info ? info->QuestProgress : 0;
+    const DailyQuest* quest = Quest();
+    return quest ? quest->Progress() : 0;
 }
 
-Vo_DetailQuestPanel::Quest Vo_DetailQuestPanel::Draw() {
-    if (engine::Random::Range(0, 100) < kVideoChance)
-        return {kVideoKind, kVideoTarget};
-    return {engine::Random::Range(0, kKinds - 1), kChipTarget};
-}
-
-void Vo_DetailQuestPanel::SetIndex() {
-    const Quest quest = Draw();
-    _target = quest.target;
-    _index = quest.kind;
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (!info)
-        return;
-    info->QuestTarget = _target;
-    info->QuestProgress = 0;
-    info->QuestIndex = _index;
-    info->QuestTime = DateTime::Now() + QuestLength();
-    info->Save();
+bool Vo_DetailQuestPanel::Complete() const {
+    return Progress() >= Target();
 }
 
 void Vo_DetailQuestPanel::RefreshUI() {
+    const int index = std::clamp(Index(), 0, kKinds - 1);
+    const int target = Target();
     if (Image* icon = Icon.Get()) {
-        icon->SetSprite(EmojiPicture::Get(ItemSpr[static_cast<size_t>(_index)], kIconSize));
+        icon->SetSprite(EmojiPicture::Get(ItemSpr[static_cast<size_t>(index)], kIconSize));
         icon->SetNativeSize();
     }
     if (Text* t = QuestText.Get())
         t->SetText(LanguageManager::Instance()->Format(
             "daily_quest_text",
-            {std::to_string(Progress()), std::to_string(_target), KindName(_index)}));
+            {std::to_string(Progress()), std::to_string(target), KindName(index)}));
     const bool done = Complete();
     if (engine::ui::Slider* bar = ProgressBar.Get()) {
         bar->gameObject()->SetActive(!done);
-        bar->SetValue(_target > 0 ? static_cast<float>(Progress()) / static_cast<float>(_target)
-                                  : 0.f);
+        bar->SetValue(target > 0 ? static_cast<float>(Progress()) / static_cast<float>(target)
+                                 : 0.f);
     }
     if (btn_collectQuest)
         btn_collectQuest->gameObject()->SetActive(done);
@@ -163,27 +129,10 @@ void Vo_DetailQuestPanel::RefreshUI() {
         quests->RefreshDaily();
 }
 
-void Vo_DetailQuestPanel::AddQuest(int index) {
-    if (!_ready || index != _index || Progress() >= _target)
-        return;
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (!info)
-        return;
-    info->QuestProgress += 1;
-    info->Save();
-    RefreshUI();
-}
-
-void Vo_DetailQuestPanel::Count(int index) {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    if (mgr && mgr->detailQuestPanel)
-        mgr->detailQuestPanel->AddQuest(index);
-}
-
 void Vo_DetailQuestPanel::Show() {
     ViewPage::Show();
-    if (!_ready)
-        Init();
+    if (DailyQuest* quest = Quest(); quest && !quest->Ready())
+        quest->TakeUp();
     if (btn_CloseDetail)
         btn_CloseDetail->gameObject()->SetActive(true);
     RefreshUI();
@@ -207,14 +156,11 @@ void Vo_DetailQuestPanel::Hide() {
 
 void Vo_DetailQuestPanel::CountDown() {
     Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    if (!info)
+    DailyQuest* quest = Quest();
+    if (!info || !quest)
         return;
-    DateTime::TimeSpan span = info->QuestTime - DateTime::Now();
-    if (span.Ticks() <= 0) {
-        SetIndex();
-        RefreshUI();
-        span = info->QuestTime - DateTime::Now();
-    }
+    quest->RenewIfEnded();
+    const DateTime::TimeSpan span = info->QuestTime - DateTime::Now();
     const int64_t seconds = std::max<int64_t>(0, span.Ticks() / DateTime::kTicksPerSecond);
     if (Text* t = ClockTime.Get())
         t->SetText(std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
@@ -228,8 +174,8 @@ void Vo_DetailQuestPanel::RedrawForVideo() {
         Vo_DetailQuestPanel* page = self.Get();
         if (!ok || !page)
             return;
-        page->SetIndex();
-        page->RefreshUI();
+        if (DailyQuest* quest = Quest())
+            quest->Redraw();
         page->CountDown();
     });
 }
@@ -241,8 +187,7 @@ void Vo_DetailQuestPanel::RedrawForCash() {
         return;
     if (!mgr->AddCash(-1.f, glm::vec3(0.f), "", 1.f))
         return;
-    SetIndex();
-    RefreshUI();
+    mgr->dailyQuest.Redraw();
     CountDown();
 }
 
@@ -260,7 +205,7 @@ void Vo_DetailQuestPanel::Claim() {
         Vo_SaveInfo::SaveHold hold(mgr->Info.get());
         mgr->AddCash(kRewardCash, from, "Vo_CashChipAnim", 1.f);
         mgr->AddCoin(kRewardCoins, from, MeterSource::Quests);
-        SetIndex();
+        mgr->dailyQuest.Redraw();
     }
     RefreshUI();
 }

@@ -5,9 +5,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
@@ -47,18 +48,10 @@ void SetActive(const Ref<engine::ui::Text>& t, bool on) {
 
 void Vo_QuestItem::PoolAwake() {
     ViewPage::PoolAwake();
-    engine::Ref<Vo_QuestItem> self(this);
-    auto wire = [&self](const Ref<Button>& b, void (Vo_QuestItem::*action)()) {
-        if (b)
-            b->onClick.AddListener([self, action] {
-                if (Vo_QuestItem* card = self.Get())
-                    (card->*action)();
-            });
-    };
-    wire(btn_Upgrade, &Vo_QuestItem::Upgrade);
-    wire(btn_Collect, &Vo_QuestItem::Collect);
-    wire(btn_Drop, &Vo_QuestItem::Drop);
-    wire(btn_Free, &Vo_QuestItem::Free);
+    Zorl::WireButton(btn_Upgrade, this, &Vo_QuestItem::Upgrade);
+    Zorl::WireButton(btn_Collect, this, &Vo_QuestItem::Collect);
+    Zorl::WireButton(btn_Drop, this, &Vo_QuestItem::Drop);
+    Zorl::WireButton(btn_Free, this, &Vo_QuestItem::Free);
 }
 
 void Vo_QuestItem::Init(int index, const std::vector<std::string>& spr, const QuestType& type) {

@@ -6,9 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/MusicUtil.h"
+#include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
@@ -39,6 +39,7 @@ constexpr int kOfferPicture = 200;
 
 void Vo_QuestPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    balances.Bind(CoinAmountTxt, CashText);
     ItemSpr = QuestCollection::PiecePictures();
     engine::Ref<Vo_QuestPanel> self(this);
     auto shop = [] {
@@ -123,8 +124,7 @@ void Vo_QuestPanel::Show() {
         if (Scroll)
             Scroll->SetVerticalNormalizedPosition(1.f);
     }
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     RefreshDaily();
     RefreshCards();
 }
@@ -196,19 +196,12 @@ void Vo_QuestPanel::OnVideoDrop() {
     });
 }
 
-void Vo_QuestPanel::RefreshCoinUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CoinAmountTxt)
-        CoinAmountTxt->SetText(Vo_MainUIPanel::FormatCoins(info->CoinAmount));
-}
-
-void Vo_QuestPanel::RefreshCashUI() {
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo(); info && CashText)
-        CashText->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
-}
-
 void Vo_QuestPanel::RefreshDaily() {
     Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    Vo_DetailQuestPanel* daily = mgr ? mgr->detailQuestPanel.Get() : nullptr;
+    // The daily quest's page is made when the game starts.
+    auto* daily = mgr ? dynamic_cast<Vo_DetailQuestPanel*>(
+                            Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_DetailQuestPanel>()))
+                      : nullptr;
     if (!daily)
         return;
     const int kind = daily->Index();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "screens/hud/BalanceLabels.h"
 
 class Vo_QuestItem;
 
@@ -56,8 +57,8 @@ public:
     // Offers a video drop of the piece pictured `spr`; `del` runs after a
     // successful video.
     void OpenVideoPanel(const std::string& spr, std::function<void()> del);
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
     // The daily quest's entry: its picture and progress.
     void RefreshDaily();
     void RefreshCards();

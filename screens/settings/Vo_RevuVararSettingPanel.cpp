@@ -8,6 +8,7 @@
 #include "framework/MusicUtil.h"
 #include "framework/PausePanel.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "localisation/LanguageDropdown.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
@@ -20,20 +21,12 @@
 void Vo_RevuVararSettingPanel::PoolAwake() {
     ViewPage::PoolAwake();
     engine::Ref<Vo_RevuVararSettingPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& button,
-                       void (Vo_RevuVararSettingPanel::*action)()) {
-        if (engine::ui::Button* b = button.Get())
-            b->onClick.AddListener([self, action] {
-                if (Vo_RevuVararSettingPanel* p = self.Get())
-                    (p->*action)();
-                Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
-            });
-    };
-    wire(btn_Sound, &Vo_RevuVararSettingPanel::OpenSound);
-    wire(btn_Contact, &Vo_RevuVararSettingPanel::ContactUs);
-    wire(btn_LikeUs, &Vo_RevuVararSettingPanel::likeUs);
-    wire(btn_Privacy, &Vo_RevuVararSettingPanel::showPrivacyPolicy);
-    wire(btn_Close, &Vo_RevuVararSettingPanel::Hide);
+    Zorl::WireButton(btn_Sound, this, &Vo_RevuVararSettingPanel::OpenSound, Zorl::Click::After);
+    Zorl::WireButton(btn_Contact, this, &Vo_RevuVararSettingPanel::ContactUs, Zorl::Click::After);
+    Zorl::WireButton(btn_LikeUs, this, &Vo_RevuVararSettingPanel::likeUs, Zorl::Click::After);
+    Zorl::WireButton(btn_Privacy, this, &Vo_RevuVararSettingPanel::showPrivacyPolicy,
+                     Zorl::Click::After);
+    Zorl::WireButton(btn_Close, this, &Vo_RevuVararSettingPanel::Hide, Zorl::Click::After);
     if (engine::ui::Dropdown* picker = dd_Language.Get())
         picker->SetPresenter([self](engine::ui::Dropdown& d) {
             if (Vo_RevuVararSettingPanel* p = self.Get())

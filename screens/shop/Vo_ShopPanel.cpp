@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/MusicUtil.h"
 #include "framework/ViewMgr.h"
+#include "framework/WireButton.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "screens/KeyedText.h"
@@ -36,18 +37,12 @@ constexpr int64_t kWaitTicks = Vo_ShopPanel::kGiftMinutes * DateTime::kTicksPerM
 
 void Vo_ShopPanel::PoolAwake() {
     ViewPage::PoolAwake();
+    balances.Bind(CoinAmountTxt, CashText);
     engine::Ref<Vo_ShopPanel> self(this);
-    auto wire = [self](const engine::Ref<engine::ui::Button>& b, void (Vo_ShopPanel::*fn)()) {
-        if (engine::ui::Button* button = b.Get())
-            button->onClick.AddListener([self, fn] {
-                if (Vo_ShopPanel* p = self.Get())
-                    (p->*fn)();
-            });
-    };
-    wire(btn_FreeCoin, &Vo_ShopPanel::OnFreeCoin);
-    wire(btn_FreeCash, &Vo_ShopPanel::OnFreeCash);
-    wire(btn_FreeProp, &Vo_ShopPanel::OnFreeProp);
-    wire(btn_Collect, &Vo_ShopPanel::OnCollect);
+    Zorl::WireButton(btn_FreeCoin, this, &Vo_ShopPanel::OnFreeCoin);
+    Zorl::WireButton(btn_FreeCash, this, &Vo_ShopPanel::OnFreeCash);
+    Zorl::WireButton(btn_FreeProp, this, &Vo_ShopPanel::OnFreeProp);
+    Zorl::WireButton(btn_Collect, this, &Vo_ShopPanel::OnCollect);
     if (engine::ui::Button* b = btn_Close.Get())
         b->onClick.AddListener([self] {
             if (Vo_ShopPanel* p = self.Get())
@@ -69,8 +64,7 @@ void Vo_ShopPanel::Show() {
     ViewPage::Show();
     ++_showing;
     isShowInt = true;
-    RefreshCoinUI();
-    RefreshCashUI();
+    balances.Refresh();
     WriteStock();
 }
 
@@ -83,16 +77,6 @@ void Vo_ShopPanel::WriteStock() {
         if (engine::ui::Text* t = ShakeCount.Get())
             t->SetText("X" + std::to_string(info->ShakeCount));
     }
-}
-
-void Vo_ShopPanel::RefreshCoinUI() {
-    if (engine::ui::Text* t = CoinAmountTxt.Get(); t && Vo_GameMgr::ExistingInfo())
-        t->SetText(Vo_MainUIPanel::FormatCoins(Vo_GameMgr::ExistingInfo()->CoinAmount));
-}
-
-void Vo_ShopPanel::RefreshCashUI() {
-    if (engine::ui::Text* t = CashText.Get(); t && Vo_GameMgr::ExistingInfo())
-        t->SetText(Vo_MainUIPanel::FormatCash(Vo_GameMgr::ExistingInfo()->CashAmount));
 }
 
 bool Vo_ShopPanel::IsReady() const {

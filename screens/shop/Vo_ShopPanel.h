@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewPage.h"
+#include "screens/hud/BalanceLabels.h"
 
 // The free rewards: coins, cash or a prop for a rewarded video, and a gift of
 // 30 coins every 15 minutes whose readiness also lights the HUD's shop dot.
@@ -33,8 +34,8 @@ public:
     void PoolAwake() override;
     // Offers an interstitial on the next hide and writes the prop stock.
     void Show() override;
-    void RefreshCoinUI();
-    void RefreshCashUI();
+    // The coin and cash labels.
+    BalanceLabels balances;
     // The gift's once-a-second step.
     void CountDown();
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
+#include "game/rules/FlipCardChest.h"
 #include "support/StoredPieces.h"
 
 namespace {
@@ -85,27 +86,19 @@ TEST_F(FlipCardScriptRunTest, AChipWonOpensTheGameAndTheClaimedPrizesAreOnTheTra
     record = Record();
     EXPECT_EQ(record["FlipCardCount"], 0) << "the chip's ticket went to its game";
     EXPECT_TRUE(record["FlipCardInfo"].is_null()) << "the game is over";
-    const std::set<std::string> prizes{"Vo_Item",
-                                       "Vo_FeatureBonus",
-                                       "Vo_FeatureExp",
-                                       "Vo_FeatureCash",
-                                       "Vo_FeatureWall",
-                                       "Vo_FeatureJackpot",
-                                       "Vo_FeatureCoinBag",
-                                       "Vo_FeaturePrize",
-                                       "Vo_FeaturePush",
-                                       "Vo_FeaturePowerUp",
-                                       "Vo_ChipScratchCard",
-                                       "Vo_ChipSpinWheel",
-                                       "Vo_FeatureBigCoinChip",
-                                       "Vo_FeatureHugeBlast",
-                                       "Vo_FeatureMegaDozer"};
+    // The chest's prizes are the game's own table: the quest item, then the
+    // pieces of prizes 1 and up.
+    std::set<std::string> prizes{"Vo_Item"};
+    for (int p = 1; p < FlipCardChest::kPrizes; ++p)
+        prizes.insert(FlipCardChest::PrizePiece(p));
+    ASSERT_EQ(prizes.size(), static_cast<size_t>(FlipCardChest::kPrizes)) << "no empty prize";
     int won = 0;
     for (const auto& piece : record["CoinInfos"]) {
         EXPECT_NE(piece["Type"], "Vo_ChipFlipCards") << "the chip was won";
         won += prizes.count(piece["Type"].get<std::string>()) > 0;
     }
-    EXPECT_EQ(won, 1) << "a wooden chest holds one prize besides its coins";
+    EXPECT_EQ(won, FlipCardChest::rewardItem[0] - 1)
+        << "a wooden chest holds one prize besides its coins";
     EXPECT_GE(record["CoinInfos"].size(), coins + 1 + 2) << "the prize and at least two coins";
 }
 

@@ -4,10 +4,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/LoadPanel.h"
+#include "framework/PoolMgr.h"
 #include "framework/Tips.h"
 #include "framework/TipsPanel.h"
 #include "framework/ViewMgr.h"
-#include "game/state/PoolMgr.h"
 #include "support/GameFixture.h"
 
 namespace {

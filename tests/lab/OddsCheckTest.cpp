@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "game/rules/OddsTables.h"
 #include "lab/OddsCheck.h"
 #include "lab/OddsCommand.h"
-#include "screens/OddsTables.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
 #include "game/board/Vo_ChipFlipCards.h"
+#include "game/rules/ScratchCardGame.h"
 #include "screens/PageFixture.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/minigames/Vo_ScratchCardPanel.h"
@@ -41,7 +42,7 @@ protected:
     static uint64_t SeedFor(size_t matches) {
         for (uint64_t seed = 1; seed < 100000; ++seed) {
             engine::Random::Seed(seed);
-            if (Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+            if (ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
                 return seed;
         }
         ADD_FAILURE() << "no seed deals that card";

@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
 #include "game/board/TimedEffect.h"
+#include "game/rules/DailyQuest.h"
+#include "game/rules/ScratchCardGame.h"
 #include "localisation/LanguageManager.h"
 #include "screens/PageFixture.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
@@ -89,7 +91,7 @@ void PlayScratchCard(Vo_ScratchCardPanel* page, size_t matches) {
     uint64_t seed = 1;
     for (; seed < 10000; ++seed) {
         engine::Random::Seed(seed);
-        if (Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+        if (ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
             break;
     }
     engine::Random::Seed(seed);
@@ -157,7 +159,7 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
     EXPECT_GE(Check(quests->gameObject(), "the collection"), 10);
     quests->VideoPanel->SetActive(false);
 
-    Vo_DetailQuestPanel* daily = mgr->detailQuestPanel.Get();
+    Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
     ASSERT_NE(daily, nullptr);
     Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
     Seconds(0.6);
@@ -179,7 +181,7 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
             // the language's own too.
             if (Language() != LanguageType::English) {
                 EXPECT_NE(Vo_DetailQuestPanel::KindName(kind),
-                          Vo_DetailQuestPanel::Names()[static_cast<size_t>(kind)])
+                          DailyQuest::Names()[static_cast<size_t>(kind)])
                     << what;
             }
             Check(quests->gameObject(), what + " on the collection");

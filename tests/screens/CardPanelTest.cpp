@@ -13,6 +13,7 @@
 #include "framework/MusicUtil.h"
 #include "game/board/Vo_ChipFlipCards.h"
 #include "game/board/Vo_ef_card_click.h"
+#include "game/rules/FlipCardChest.h"
 #include "game/state/PuzzleStage.h"
 #include "screens/PageFixture.h"
 #include "screens/minigames/Vo_CardPanel.h"
@@ -173,7 +174,7 @@ TEST_F(CardPanelTest, TheOffersCoinRangeIsThePilesAChestCanHold) {
     for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
         int low = 1 << 20, high = -1;
         for (int i = 0; i < 2000; ++i) {
-            const int coins = Vo_CardPanel::DrawChest(g, 1, 24).coins;
+            const int coins = FlipCardChest::Draw(g, 1, 24).coins;
             low = std::min(low, coins);
             high = std::max(high, coins);
         }
@@ -219,8 +220,8 @@ TEST_F(CardPanelTest, TheTopGradeClaimsAtOnceWithTheCoinPileAndFivePrizesOnTheTr
     const auto after = Tray();
     for (int prize : page->Prizes()) {
         if (prize != 0) {
-            EXPECT_GE(after.count(Vo_CardPanel::PrizePiece(prize)), 1u)
-                << Vo_CardPanel::PrizePiece(prize) << " on the tray";
+            EXPECT_GE(after.count(FlipCardChest::PrizePiece(prize)), 1u)
+                << FlipCardChest::PrizePiece(prize) << " on the tray";
         }
     }
     EXPECT_GE(Total(after), before + 5) << "the prizes and coins landed";
@@ -241,7 +242,7 @@ TEST_F(CardPanelTest, TheQuestItemAndThePrizePieceLeaveTheDrawAsThePuzzleStageSa
         std::vector<int> perm;
         for (int i = 0; i < 15; ++i)
             perm.push_back(i);
-        Vo_CardPanel::RemoveRarePrizes(perm, c.stage, c.level, c.roll);
+        FlipCardChest::RemoveRarePrizes(perm, c.stage, c.level, c.roll);
         const auto has = [&perm](int p) {
             return std::find(perm.begin(), perm.end(), p) != perm.end();
         };

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
+#include "game/state/GameEvents.h"
 #include "game/state/GameScenes.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/Theme.h"
@@ -105,8 +106,8 @@ TEST_F(ScreenFixture, HudDrawsItsCountersAndLeavesTheBoardVisible) {
     mgr->Info->CoinAmount = 28;
     mgr->Info->Level = 7;
     mgr->Info->Xp = 40.f;
-    mgr->RefreshAllCoinUI();
-    mgr->RefreshAllCashUI();
+    GameEvents::Main().coinsChanged.Publish();
+    GameEvents::Main().cashChanged.Publish();
     Hud()->RefreshLevelUI();
     Hud()->SetPropProgress(0.6f);
     Hud()->SetMenuCountText(3);

@@ -4,8 +4,9 @@
 #include "app/UiLocator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "framework/PoolMgr.h"
 #include "game/board/TimedEffect.h"
-#include "game/state/PoolMgr.h"
+#include "game/state/GameEvents.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/HudPop.h"
 #include "screens/popups/Vo_AdBanner.h"
@@ -111,7 +112,7 @@ TEST_F(HudLayoutTest, ASecondPopOfTheSameWordBesideTheFirstReplacesIt) {
 
 TEST_F(HudLayoutTest, TheCoinCounterAndTheOutOfCoinsTipCoverNothing) {
     mgr->Info->CoinAmount = 0;
-    mgr->RefreshAllCoinUI();
+    GameEvents::Main().coinsChanged.Publish();
     const UIRect* pill = Hud()->btn_CoinOpen->rectTransform();
     const Rect icon = ScreenOf(pill->gameObject(), "Icon/Icon");
     const Rect digits = Hud()->CoinAmountTxt->rectTransform()->ScreenRect();

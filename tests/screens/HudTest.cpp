@@ -1,6 +1,7 @@
 #include <set>
 
 #include "game/board/CoinChipAnim.h"
+#include "game/state/GameEvents.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/ScreenFixture.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
@@ -47,12 +48,12 @@ protected:
 TEST_F(HudTest, CountersShowTheRecord) {
     mgr->Info->CoinAmount = 1234567;
     mgr->Info->CashAmount = 12.5f;
-    mgr->RefreshAllCoinUI();
-    mgr->RefreshAllCashUI();
+    GameEvents::Main().coinsChanged.Publish();
+    GameEvents::Main().cashChanged.Publish();
     EXPECT_EQ(Hud()->CoinAmountTxt->text(), "1234567");
     EXPECT_EQ(Hud()->CashText->text(), "12.50");
     mgr->Info->CashAmount = 0.f;
-    mgr->RefreshAllCashUI();
+    GameEvents::Main().cashChanged.Publish();
     EXPECT_EQ(Hud()->CashText->text(), "0.00");
 
     mgr->Info->Level = 4;

@@ -17,6 +17,8 @@
 #include "framework/LoadPanel.h"
 #include "framework/PausePanel.h"
 #include "framework/TipsPanel.h"
+#include "game/rules/BubbleOffers.h"
+#include "game/rules/ScratchCardGame.h"
 #include "game/state/Vo_GameMgr.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
@@ -364,7 +366,7 @@ void SetActive(engine::Component* part) {
 void ScratchCard(LanguagePagesTest& t, Vo_ScratchCardPanel* page, size_t matches) {
     uint64_t seed = 1;
     while (seed < 10000 &&
-           Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() != matches)
+           ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() != matches)
         engine::Random::Seed(++seed);
     engine::Random::Seed(seed);
     page->PurchaseListener();
@@ -434,7 +436,7 @@ const LanguagePage kPages[] = {
          // The scene puts the bubble under the HUD; a test scene has none yet.
          auto* bubble = Vo_Looper::CreateInScene();
          ASSERT_NE(bubble, nullptr);
-         for (int i = 0; i < static_cast<int>(Vo_Looper::Offers().size()); ++i) {
+         for (int i = 0; i < static_cast<int>(BubbleOffers::Offers().size()); ++i) {
              bubble->ShowOffer(i);
              t.Wait(Vo_Looper::kSlideSeconds + 0.1);
              t.Look(bubble->gameObject(), "offer " + std::to_string(i));
@@ -443,7 +445,7 @@ const LanguagePage kPages[] = {
          auto* boost = ShowPage<Vo_BoostPanel>();
          t.Wait(0.6);
          std::vector<std::string> offerTexts;
-         for (size_t i = 0; i < Vo_Looper::Offers().size(); ++i)
+         for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
              for (const char* part : {"/Label", "/ad/Text", "/cash/bg/Text"})
                  offerTexts.push_back("?Activity/Activity" + std::to_string(i) + part);
          t.Look(boost->gameObject(), "under the boosts", true, offerTexts);
@@ -495,7 +497,7 @@ const LanguagePage kPages[] = {
      }},
     {"DailyQuest",
      [](LanguagePagesTest& t) {
-         Vo_DetailQuestPanel* daily = t.Mgr()->detailQuestPanel.Get();
+         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
          ASSERT_NE(daily, nullptr);
          ShowPage<Vo_DetailQuestPanel>();
          t.Wait(0.6);

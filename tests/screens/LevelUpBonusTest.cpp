@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Input.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/PageFixture.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"

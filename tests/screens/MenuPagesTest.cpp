@@ -7,6 +7,8 @@
 #include "engine/device/UrlOpener.h"
 #include "framework/MusicUtil.h"
 #include "framework/PausePanel.h"
+#include "game/rules/BubbleOffers.h"
+#include "game/state/GameEvents.h"
 #include "screens/ScreenFixture.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
@@ -46,7 +48,7 @@ protected:
     }
     void SetCash(float cash) {
         mgr->Info->CashAmount = cash;
-        mgr->RefreshAllCashUI();
+        GameEvents::Main().cashChanged.Publish();
     }
     void Back() {
         engine::Input::PressBack();
@@ -312,8 +314,8 @@ TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsThe
 TEST_F(MenuPagesTest, PricedOfferTheCashCannotCoverBecomesAVideoOffer) {
     Vo_Looper* looper = Vo_Looper::CreateInScene();
     int three = -1;
-    for (size_t i = 0; i < Vo_Looper::Offers().size(); ++i)
-        if (Vo_Looper::Offers()[i].cash == 3)
+    for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
+        if (BubbleOffers::Offers()[i].cash == 3)
             three = static_cast<int>(i);
     ASSERT_GE(three, 0) << "an offer priced 3";
     engine::GameObject* button = looper->Activity[three]->gameObject();
@@ -349,9 +351,9 @@ TEST_F(MenuPagesTest, PrizeOfferFollowsThePuzzleStageAndLevel) {
         MarkPuzzleStages(c.stagesDone);
         bool prize = false, fallback = false;
         for (int i = 0; i < 3000; ++i) {
-            const int offer = Vo_Looper::DrawOffer(c.level);
+            const int offer = BubbleOffers::Draw(c.level);
             ASSERT_GE(offer, 0);
-            ASSERT_LT(offer, static_cast<int>(Vo_Looper::Offers().size()));
+            ASSERT_LT(offer, static_cast<int>(BubbleOffers::Offers().size()));
             prize |= offer == Vo_Looper::kPrizeOffer;
             fallback |= offer == Vo_Looper::kPrizeFallback;
         }

@@ -195,7 +195,7 @@ const SourceCase kCases[] = {
     {"DailyQuestClaim",
      {},
      [](MeterSourcesTest& t) {
-         Vo_DetailQuestPanel* daily = t.mgr->detailQuestPanel.Get();
+         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
          ASSERT_NE(daily, nullptr);
          t.mgr->Info->QuestIndex = 5;
          t.mgr->Info->QuestTarget = 3;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "framework/ViewMgr.h"
-#include "screens/OddsTables.h"
+#include "game/rules/OddsTables.h"
 #include "screens/PageFixture.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/minigames/Vo_CardPanel.h"

@@ -9,8 +9,11 @@
 #include "framework/GameTool.h"
 #include "game/board/SlotMachine.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/rules/BubbleOffers.h"
+#include "game/rules/DailyQuest.h"
+#include "game/rules/FlipCardChest.h"
+#include "game/rules/OddsTables.h"
 #include "game/state/PuzzleStage.h"
-#include "screens/OddsTables.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/minigames/Vo_CardPanel.h"
 #include "screens/progression/Vo_DetailQuestPanel.h"
@@ -130,7 +133,7 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
         }
         engine::Random::Seed(9);
         for (int i = 0; i < kDraws; ++i)
-            ASSERT_EQ(Vo_Looper::DrawOffer(p.level, p.stage), expected[i]) << i;
+            ASSERT_EQ(BubbleOffers::Draw(p.level, p.stage), expected[i]) << i;
     }
 
     engine::Random::Seed(5);
@@ -158,19 +161,19 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
                              : std::pair{engine::Random::Range(0, 14), 3});
     engine::Random::Seed(6);
     for (int i = 0; i < kDraws; ++i) {
-        const auto q = Vo_DetailQuestPanel::Draw();
+        const auto q = DailyQuest::Draw();
         ASSERT_EQ(std::pair(q.kind, q.target), quests[static_cast<size_t>(i)]) << i;
     }
 
     for (int grade = 0; grade < Vo_CardPanel::kGrades; ++grade) {
         engine::Random::Seed(7);
-        std::vector<Vo_CardPanel::ChestContents> chests;
+        std::vector<FlipCardChest::Contents> chests;
         for (int i = 0; i < 300; ++i) {
-            Vo_CardPanel::ChestContents c;
+            FlipCardChest::Contents c;
             c.coins = engine::Random::Range(Vo_CardPanel::rewardCoinsMin[grade],
                                             Vo_CardPanel::rewardCoinsMax[grade]);
             std::vector<int> perm = Zorl::GameTool::RandomTheNum(15);
-            Vo_CardPanel::RemoveRarePrizes(perm, 1, grade, engine::Random::Range(0, 100));
+            FlipCardChest::RemoveRarePrizes(perm, 1, grade, engine::Random::Range(0, 100));
             c.prizes.assign(perm.begin(), perm.begin() + Vo_CardPanel::rewardItem[grade] - 1);
             if (std::find(c.prizes.begin(), c.prizes.end(), 0) != c.prizes.end())
                 c.questPiece = engine::Random::Range(0, 24);
@@ -178,7 +181,7 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
         }
         engine::Random::Seed(7);
         for (const auto& want : chests) {
-            const auto got = Vo_CardPanel::DrawChest(grade, 1, 24);
+            const auto got = FlipCardChest::Draw(grade, 1, 24);
             ASSERT_EQ(got.coins, want.coins);
             ASSERT_EQ(got.prizes, want.prizes);
             ASSERT_EQ(got.questPiece, want.questPiece);

@@ -290,7 +290,7 @@ const CreditCase kCases[] = {
     {"DailyQuestClaim",
      {},
      [](OwedCreditsTest& t) {
-         Vo_DetailQuestPanel* daily = t.mgr->detailQuestPanel.Get();
+         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
          ASSERT_NE(daily, nullptr);
          t.mgr->Info->QuestIndex = 5;
          t.mgr->Info->QuestTarget = 3;

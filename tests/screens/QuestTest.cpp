@@ -52,7 +52,7 @@ protected:
         BootAndStart();
         Frames(2);
         quests = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>();
-        daily = mgr->detailQuestPanel.Get();
+        daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
         ASSERT_NE(quests, nullptr);
         ASSERT_NE(daily, nullptr);
     }

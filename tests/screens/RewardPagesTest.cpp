@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_PushGoldWall.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_LevelManager.h"
 #include "screens/PageFixture.h"
 #include "screens/popups/Vo_BonusCoinPanel.h"
@@ -104,13 +104,13 @@ TEST_P(LevelUpPushTest, CollectingPushesTheBoardOnSomeLevelsAndLaysFreshCoins) {
     PressButton(page->btn_Collect);
     EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
     Seconds(Vo_LevelUpPanel::kSecondPushDelay + 0.05);
-    EXPECT_EQ(Vo_LevelUpPanel::IsCoinMask, c.pushes);
+    EXPECT_EQ(Vo_PushGoldWall::IsCoinMask, c.pushes);
     EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
     // The second push's stroke ends 0.3 s + two half strokes after the press.
     Seconds(2 * pusher->HalfStrokeTime() - 0.15);
     const int before = Pieces();
     Seconds(0.3);
-    EXPECT_FALSE(Vo_LevelUpPanel::IsCoinMask) << "the stroke's end lays the coins and clears it";
+    EXPECT_FALSE(Vo_PushGoldWall::IsCoinMask) << "the stroke's end lays the coins and clears it";
     Seconds(2.0);  // the layouts lay their rows 0.2 s apart
     if (c.pushes)
         EXPECT_GE(Pieces() - before, 25) << "a fresh layer and a formation";

@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
 #include "framework/CardOnProgress.h"
+#include "game/rules/ScratchCardGame.h"
+#include "game/rules/SpinWheelGame.h"
 #include "screens/PageFixture.h"
 #include "screens/menu/Vo_MenuPanel.h"
 #include "screens/minigames/Vo_BuyLotteryPanel.h"
@@ -31,7 +33,7 @@ bool Has(const std::vector<int>& v, int x) {
 uint64_t SeedFor(size_t matches, int money = -1) {
     for (uint64_t seed = 1; seed < 100000; ++seed) {
         engine::Random::Seed(seed);
-        const Card c = Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers);
+        const Card c = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
         if (c.matches.size() == matches && (money < 0 || c.money == money))
             return seed;
     }
@@ -89,7 +91,7 @@ TEST(ScratchDealTest, EveryCardFollowsTheRulesAndTheOutcomesShareAThirdEach) {
     std::map<size_t, int> outcomes;
     std::map<int, int> prizes;
     for (int n = 0; n < kCards; ++n) {
-        const Card c = Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers);
+        const Card c = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
         ASSERT_EQ(c.numbers.size(), static_cast<size_t>(Vo_ScratchCardPanel::kNumbers));
         std::vector<int> sorted = c.numbers;
         std::sort(sorted.begin(), sorted.end());
@@ -136,7 +138,7 @@ TEST(SpinWheelTableTest, EveryRLandsOnItsCell) {
         {false, -1, 0, 2},  {false, 100, 0, 2},
     };
     for (const Case& c : cases) {
-        const int cell = Vo_SpinWheelPanel::CellFor(c.cash, c.r);
+        const int cell = SpinWheelGame::CellFor(c.cash, c.r);
         EXPECT_EQ(cell, c.cell) << (c.cash ? "cash" : "coin") << " r " << c.r;
         EXPECT_EQ(Vo_SpinWheelPanel::_target[static_cast<size_t>(cell)], c.value);
         EXPECT_EQ(cell % 2 == 0, c.cash || cell == 0) << "a cell of the spin's type";
@@ -152,12 +154,12 @@ TEST(SpinWheelTableTest, ManySpinsFallIntoTheTablesShares) {
     int cash = 0;
     std::map<int, int> cashCells, coinCells;
     for (int n = 0; n < kSpins; ++n) {
-        const auto d = Vo_SpinWheelPanel::Draw();
+        const auto d = SpinWheelGame::Draw();
         ASSERT_GE(d.r, 0);
         ASSERT_LE(d.r, 99);
         ASSERT_EQ(d.inner % 2, d.cash ? 0 : 1) << "the inner cell is of the spin's type";
         cash += d.cash;
-        ++(d.cash ? cashCells : coinCells)[Vo_SpinWheelPanel::CellFor(d.cash, d.r)];
+        ++(d.cash ? cashCells : coinCells)[SpinWheelGame::CellFor(d.cash, d.r)];
     }
     EXPECT_NEAR(cash / double(kSpins), 0.5, kTolerance);
     const std::map<int, double> cashShare{{2, 0.5},  {0, 0.42}, {6, 0.05},
@@ -251,7 +253,7 @@ TEST_F(ScratchWheelTest, ATwoMatchCardShowsTwoRingsPaysTheSumAndItsDoubleTwiceTh
     auto* page = OpenScratch();
     const uint64_t seed = SeedFor(2);
     engine::Random::Seed(seed);
-    const Card expected = Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers);
+    const Card expected = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
 
     PlayCard(page, seed);
     EXPECT_EQ(mgr->Info->ScratchCardCount, 1) << "the ticket goes at the deal";

@@ -14,6 +14,7 @@
 #include "framework/ViewMgr.h"
 #include "game/board/BoardFixture.h"
 #include "game/board/BoardLayout.h"
+#include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/Vo_MainUIPanel.h"
 
@@ -21,6 +22,7 @@
 // scene, pointer presses routed to both the interface and the board.
 class ScreenFixture : public BoardFixture {
 protected:
+    void InstallScreens() override { PageScreens::Install(); }
     void SetUp() override {
         BoardFixture::SetUp();
         Zorl::ViewMgr::Reset();

@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/sdk/ad/SimulatedAdNetwork.h"
 #include "game/board/Vo_Coin.h"
+#include "game/rules/BubbleOffers.h"
 #include "screens/ScreenFixture.h"
 #include "screens/menu/Vo_Looper.h"
 #include "screens/menu/Vo_MenuPanel.h"
@@ -110,14 +111,14 @@ TEST_F(VideoPagesTest, TheBankruptPagesVideoHandsOverToFourFreeCash) {
 TEST_F(VideoPagesTest, AVideoOfferOfTheBubblePutsItsPieceOnTheTray) {
     Vo_Looper* looper = Vo_Looper::CreateInScene();
     int video = -1;
-    for (size_t i = 0; i < Vo_Looper::Offers().size(); ++i)
-        if (Vo_Looper::Offers()[i].cash == 0 && !Vo_Looper::Offers()[i].piece.empty())
+    for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
+        if (BubbleOffers::Offers()[i].cash == 0 && !BubbleOffers::Offers()[i].piece.empty())
             video = static_cast<int>(i);
     ASSERT_GE(video, 0);
     looper->ShowOffer(video);
     ASSERT_TRUE(looper->IsAd());
     Seconds(0.6);
-    const std::string piece = Vo_Looper::Offers()[video].piece;
+    const std::string piece = BubbleOffers::Offers()[video].piece;
     auto count = [&] {
         int n = 0;
         for (engine::Transform* c : spawner->transform()->children())

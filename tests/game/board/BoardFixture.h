@@ -7,37 +7,36 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "framework/GameAudioClips.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/BoardStats.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/board/Vo_EscapeZone.h"
 #include "game/state/GameScenes.h"
+#include "game/state/GameScreens.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
 
 // A live board: templates registered, the game manager started with its save
 // record, the cabinet and spawner created, physics in the loop.
-class BoardFixture : public testsupport::GameFixture {
+class BoardFixture : public GameStateFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        GameStateFixture::SetUp();
         dt = 1.f / 60.f;
         loop = std::make_unique<engine::MainLoop>(std::make_unique<engine::ManualFrameClock>(dt));
         engine::InstallScenePhases(*loop);
         engine::InstallPhysicsPhases(*loop);
         engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
-        BoardStats::Reset();
-        Vo_EscapeZone::ResetCount();
         engine::Input::Reset();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         Zorl::GameAudioClips::RegisterStandIns();
+        // A board alone runs with no screens; a fixture with pages installs them.
+        InstallScreens();
         GameTemplates::RegisterAll();
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
         cam->transform()->SetPosition(GameScenes::kCameraPosition);
@@ -49,11 +48,10 @@ protected:
     void TearDown() override {
         engine::World::Main().Reset();
         engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
         engine::Audio::Reset();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
     }
+    virtual void InstallScreens() { GameScreens::Install(nullptr); }
     // Starts the game manager (the preload page's completion starts the game).
     void StartGame() {
         mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();

@@ -20,6 +20,8 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "framework/GameAudioClips.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/TimedEffect.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CoinCatcher.h"
@@ -28,10 +30,9 @@
 #include "game/board/Vo_FeatureBigCoin.h"
 #include "game/board/Vo_Item.h"
 #include "game/board/Vo_PushGoldWall.h"
+#include "game/state/GameScreens.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/minigames/Vo_CardPanel.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
 
@@ -41,16 +42,12 @@ using Kind = engine::HeadlessAudioBackend::EventKind;
 
 // The whole board (cabinet, pusher, spawner with its default coins) on a
 // 0.02 s clock, with physics, a recording audio backend and the game's clips.
-class FeatureTest : public testsupport::GameFixture {
+class FeatureTest : public GameStateFixture {
 public:
     FeatureTest() { dt = 0.02f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         engine::AudioClipLibrary::Clear();
         backend = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(backend);
@@ -58,6 +55,7 @@ public:
         engine::InstallPhysicsPhases(*loop);
         Zorl::GameAudioClips::RegisterStandIns();
         engine::Random::Seed(7);
+        GameScreens::Install(&screens);
         GameTemplates::RegisterAll();
 
         mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
@@ -79,14 +77,17 @@ public:
         backend->ClearEvents();
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::AudioClipLibrary::Clear();
         engine::Audio::Reset();
     }
 
     Vo_SaveInfo& Info() { return *mgr->Info; }
+    // The board has no pages; what it asks of them is counted.
+    struct Screens : GameScreens {
+        int flipCards = 0;
+        void OpenFlipCards() override { ++flipCards; }
+    } screens;
     using GameFixture::Logged;
     using GameFixture::Seconds;
 
@@ -211,16 +212,16 @@ const WinCase kWins[] = {
          EXPECT_TRUE(t.mgr->IsReadyProp());
      }},
     {"Vo_ChipFlipCards",
-     {"coin_waste", "flip_card", "flip_card_bgm"},
+     {"coin_waste", "flip_card"},
      nullptr,
      0.f,
      1.f,
      [](FeatureTest& t, const Before& b) {
-         // The chip's ticket went to the game it opened, which is kept.
-         EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount);
-         EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount);
-         EXPECT_TRUE(Vo_SaveInfo().FlipCardInfo.has_value());
-         EXPECT_TRUE(Vo_CardPanel::isOpenCard) << "the flip-card game opened";
+         // The chip's ticket is saved for the game it asks to open (whose
+         // page takes it).
+         EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount + 1);
+         EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount + 1);
+         EXPECT_EQ(t.screens.flipCards, 1) << "the flip-card game asked to open";
      }},
     {"Vo_ChipScratchCard",
      {"chip_collect", "coin_waste"},

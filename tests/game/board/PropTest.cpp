@@ -15,6 +15,8 @@
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "framework/GameAudioClips.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/CoinRotation.h"
 #include "game/board/Vo_Bomb.h"
 #include "game/board/Vo_BombForce.h"
@@ -24,7 +26,6 @@
 #include "game/board/Vo_Hammer.h"
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
@@ -35,16 +36,12 @@ using Kind = engine::HeadlessAudioBackend::EventKind;
 
 // The whole board on a 0.02 s clock with physics and a recording audio
 // backend; the pusher is held still so that only the props move pieces.
-class PropTest : public testsupport::GameFixture {
+class PropTest : public GameStateFixture {
 protected:
     PropTest() { dt = 0.02f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         Vo_Bomb::bombIsRemove = false;
         engine::AudioClipLibrary::Clear();
         backend = std::make_shared<engine::HeadlessAudioBackend>();
@@ -68,9 +65,7 @@ protected:
     }
     void TearDown() override {
         Vo_Bomb::bombIsRemove = false;
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::AudioClipLibrary::Clear();
         engine::Audio::Reset();
     }

@@ -14,9 +14,10 @@
 #include "engine/scene/Transform.h"
 #include "framework/GameAudioClips.h"
 #include "framework/GameTool.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -64,13 +65,12 @@ bool AllDifferent(const Symbols3& l) {
 // The board slot machine on its own, from its template, on a 0.01 s clock
 // (five frames per spinning step), with stand-in clips and a recording audio
 // backend. There is no tray: a win ends its reward at once.
-class SlotMachineTest : public testsupport::GameFixture {
+class SlotMachineTest : public GameStateFixture {
 protected:
     SlotMachineTest() { dt = 0.01f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
+        GameStateFixture::SetUp();
         Zorl::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
@@ -83,8 +83,7 @@ protected:
         engine::Random::Seed(7);
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::Audio::Reset();
     }
 

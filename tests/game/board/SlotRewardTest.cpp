@@ -16,11 +16,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/GameAudioClips.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CasinoMachine.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
@@ -44,16 +45,12 @@ uint64_t SeedForSymbol(int index) {
 // The game manager, the cabinet (with its slot machine) and the spawner with
 // the default board, as the game starts them, on a 0.01 s clock. Physics is
 // not stepped, so whatever is dropped stays where it was placed.
-class SlotRewardTest : public testsupport::GameFixture {
+class SlotRewardTest : public GameStateFixture {
 protected:
     SlotRewardTest() { dt = 0.01f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         Zorl::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
@@ -73,9 +70,7 @@ protected:
         slots->OnSlotAgainDue = [this] { ++offers; };
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::Audio::Reset();
     }
 

@@ -14,6 +14,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "framework/GameAudioClips.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/PushAttack.h"
@@ -24,7 +26,6 @@
 #include "game/board/Vo_PushGoldWall.h"
 #include "game/board/Vo_SlotsCatcher.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_GameMgr.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
@@ -33,25 +34,19 @@ namespace {
 
 using Kind = engine::HeadlessAudioBackend::EventKind;
 
-class SlotsCatcherTest : public testsupport::GameFixture {
+class SlotsCatcherTest : public GameStateFixture {
 protected:
     SlotsCatcherTest() { dt = 0.01f; }
 
     void SetUp() override {
-        GameFixture::SetUp();
-        engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         Zorl::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         engine::Random::Seed(11);
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
+        GameStateFixture::TearDown();
         engine::Audio::Reset();
     }
     // The game manager, the cabinet and the spawner, as the game starts them.

@@ -4,32 +4,26 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "framework/PoolMgr.h"
+#include "game/GameStateFixture.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/PoolMgr.h"
 #include "services/ads/VAds.h"
 #include "services/core/VrennManager.h"
 #include "support/GameFixture.h"
 
 namespace {
 
-class GameMgrTest : public testsupport::GameFixture {
+class GameMgrTest : public GameStateFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        GameStateFixture::SetUp();
         GameTemplates::RegisterAll();
         mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
         Frames(1);  // Start: pools, save record, music
         ASSERT_NE(mgr->Info, nullptr);
     }
-    void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
-        GameFixture::TearDown();
-    }
+    void TearDown() override { GameStateFixture::TearDown(); }
     Vo_SaveInfo& Info() { return *mgr->Info; }
     int StoredCoins() { return Store().HasKey("Game_Key_Info") ? Vo_SaveInfo().CoinAmount : -1; }
     Vo_GameMgr* mgr = nullptr;

@@ -7,9 +7,9 @@
 #include "engine/core/ClassName.h"
 #include "engine/physics/scene/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "framework/PoolMgr.h"
 #include "game/board/Vo_Coin.h"
 #include "game/board/Vo_CreateGold.h"
-#include "game/state/PoolMgr.h"
 #include "game/state/Vo_SaveInfo.h"
 #include "support/GameFixture.h"
 

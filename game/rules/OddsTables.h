@@ -28,7 +28,7 @@ public:
 
     static OddsTable TapSpecial(const Player& player);
     static OddsTable SlotReels();
-    // A flip-card chest of `grade` (0 ... Vo_CardPanel::kGrades - 1): its
+    // A flip-card chest of `grade` (0 ... FlipCardChest::kGrades - 1): its
     // one coin pile, and each of its prizes (shares per prize drawn).
     static OddsTable FlipCardPile(int grade);
     static OddsTable FlipCardChest(int grade, int stage);

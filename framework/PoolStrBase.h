@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace Zorl {
 

@@ -1,8 +1,8 @@
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 #include "engine/core/ClassName.h"
 #include "engine/scene/GameObject.h"
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 namespace Zorl {
 

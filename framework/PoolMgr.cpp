@@ -1,11 +1,11 @@
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
-#include "game/state/PoolStrBase.h"
+#include "framework/PoolStrBase.h"
 
 namespace Zorl {
 

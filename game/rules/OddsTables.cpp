@@ -1,4 +1,4 @@
-#include "screens/OddsTables.h"
+#include "game/rules/OddsTables.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 #include "game/board/SlotMachine.h"
 #include "game/board/Vo_BoardSlots.h"
 #include "game/board/Vo_CreateGold.h"
+#include "game/rules/BubbleOffers.h"
+#include "game/rules/DailyQuest.h"
+#include "game/rules/FlipCardChest.h"
+#include "game/rules/ScratchCardGame.h"
+#include "game/rules/SpinWheelGame.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "game/state/Vo_GameMgr.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
 
 namespace {
 
@@ -48,13 +48,6 @@ constexpr PieceEntry kPieces[] = {
     {"Vo_FeatureBigCoin", "Big coin"},
     {"Vo_Item", "Quest item"},
 };
-
-// The chips each daily-quest kind 0 ... 13 counts (the last kind is a video).
-constexpr std::array<const char*, Vo_DetailQuestPanel::kKinds - 1> kQuestPieces = {
-    "Vo_FeatureBonus",       "Vo_FeatureExp",      "Vo_FeatureCash",     "Vo_FeatureWall",
-    "Vo_FeatureJackpot",     "Vo_FeatureCoinBag",  "Vo_FeaturePrize",    "Vo_FeaturePush",
-    "Vo_FeaturePowerUp",     "Vo_ChipFlipCards",   "Vo_ChipScratchCard", "Vo_ChipSpinWheel",
-    "Vo_FeatureBigCoinChip", "Vo_FeatureMegaDozer"};
 
 OddsTable::Text Piece(const std::string& pool) {
     return OddsTable::Key(OddsTables::PieceKey(pool));
@@ -210,30 +203,30 @@ OddsTable OddsTables::SlotReels() {
 }
 
 OddsTable OddsTables::FlipCardPile(int grade) {
-    const int g = std::clamp(grade, 0, Vo_CardPanel::kGrades - 1);
+    const int g = std::clamp(grade, 0, FlipCardChest::kGrades - 1);
     const size_t gi = static_cast<size_t>(g);
     OddsTable t;
     t.name = "flip_cards_grade" + std::to_string(g + 1) + "_pile";
     t.title = "Flip-card chest, grade " + std::to_string(g + 1) + ", coin pile";
     t.heading = OddsTable::Key("odds_sec_chest_pile", {Arg{std::to_string(g + 1)}});
     t.note = OddsTable::Key("odds_chest_note");
-    const int low = Vo_CardPanel::rewardCoinsMin[gi];
-    const int high = Vo_CardPanel::rewardCoinsMax[gi];
+    const int low = FlipCardChest::rewardCoinsMin[gi];
+    const int high = FlipCardChest::rewardCoinsMax[gi];
     for (int v = low; v < high; ++v)
         t.Add("Coin pile of " + std::to_string(v),
               OddsTable::Key("odds_pile", {Arg{std::to_string(v)}}), 1.0 / (high - low));
     const int pieces = QuestCollection::PieceCount();
     t.draw = [g, low, pieces](std::vector<int>& hits) {
-        hits.push_back(Vo_CardPanel::DrawChest(g, 1, pieces).coins - low);
+        hits.push_back(FlipCardChest::Draw(g, 1, pieces).coins - low);
     };
     return t;
 }
 
 OddsTable OddsTables::FlipCardChest(int grade, int stage) {
-    const int g = std::clamp(grade, 0, Vo_CardPanel::kGrades - 1);
+    const int g = std::clamp(grade, 0, FlipCardChest::kGrades - 1);
     const size_t gi = static_cast<size_t>(g);
-    const int prizeCount = static_cast<int>(Vo_CardPanel::RewardSpr().size());
-    const int slots = std::min(Vo_CardPanel::rewardItem[gi] - 1, Vo_CardPanel::kSlots);
+    const int prizeCount = FlipCardChest::kPrizes;
+    const int slots = std::min(FlipCardChest::rewardItem[gi] - 1, FlipCardChest::kSlots);
     // The share of the prizes drawn that are each prize, over the removal
     // roll: a chest holds `slots` of the prizes left, all different.
     auto prizeShares = [&](int atStage) {
@@ -241,7 +234,7 @@ OddsTable OddsTables::FlipCardChest(int grade, int stage) {
         for (int roll = 0; roll < 100; ++roll) {
             std::vector<int> left(static_cast<size_t>(prizeCount));
             std::iota(left.begin(), left.end(), 0);
-            Vo_CardPanel::RemoveRarePrizes(left, atStage, g, roll);
+            FlipCardChest::RemoveRarePrizes(left, atStage, g, roll);
             if (left.empty())
                 continue;
             for (int p : left)
@@ -265,13 +258,13 @@ OddsTable OddsTables::FlipCardChest(int grade, int stage) {
     t.note = OddsTable::Key("odds_chest_note");
     std::vector<int> prizeIndex(static_cast<size_t>(prizeCount), -1);
     for (int p = 0; p < prizeCount; ++p) {
-        const std::string pool = p == 0 ? "Vo_Item" : Vo_CardPanel::PrizePiece(p);
+        const std::string pool = p == 0 ? "Vo_Item" : FlipCardChest::PrizePiece(p);
         prizeIndex[static_cast<size_t>(p)] =
             t.Add(PieceName(pool), Piece(pool), shares[static_cast<size_t>(p)]);
     }
     const int pieces = QuestCollection::PieceCount();
     t.draw = [g, stage, pieces, prizeIndex](std::vector<int>& hits) {
-        const Vo_CardPanel::ChestContents chest = Vo_CardPanel::DrawChest(g, stage, pieces);
+        const FlipCardChest::Contents chest = FlipCardChest::Draw(g, stage, pieces);
         for (int p : chest.prizes)
             hits.push_back(prizeIndex[static_cast<size_t>(p)]);
     };
@@ -283,8 +276,8 @@ OddsTable OddsTables::ScratchCard() {
     t.name = "scratch_card";
     t.title = "Scratch card";
     t.heading = OddsTable::Key("odds_sec_scratch");
-    const auto& matches = Vo_ScratchCardPanel::kMatchesByDraw;
-    const int values = Vo_ScratchCardPanel::kWinningPrizes;
+    const auto& matches = ScratchCardGame::kMatchesByDraw;
+    const int values = ScratchCardGame::kWinningPrizes;
     // What a card pays, over its outcome draw and each match's prize.
     std::map<int, double> pays;
     for (int m : matches) {
@@ -293,8 +286,7 @@ OddsTable OddsTables::ScratchCard() {
             std::map<int, double> next;
             for (const auto& [sum, share] : sums)
                 for (int v = 0; v < values; ++v)
-                    next[sum + Vo_ScratchCardPanel::moneys[static_cast<size_t>(v)]] +=
-                        share / values;
+                    next[sum + ScratchCardGame::moneys[static_cast<size_t>(v)]] += share / values;
             sums = std::move(next);
         }
         for (const auto& [sum, share] : sums)
@@ -305,7 +297,7 @@ OddsTable OddsTables::ScratchCard() {
         index[sum] = sum == 0 ? t.Add("No win", OddsTable::Key("odds_no_win"), share)
                               : t.Add(CoinsLabel(sum), Coins(sum), share);
     t.draw = [index](std::vector<int>& hits) {
-        const auto card = Vo_ScratchCardPanel::Deal(Vo_ScratchCardPanel::kNumbers);
+        const auto card = ScratchCardGame::Deal(ScratchCardGame::kNumbers);
         const auto it = index.find(card.money);
         hits.push_back(it == index.end() ? -1 : it->second);
     };
@@ -320,7 +312,7 @@ OddsTable OddsTables::SpinWheelType() {
     // Draw's fair toss.
     t.Add("Cash spin", OddsTable::Key("odds_cash_spin"), 0.5);
     t.Add("Coin spin", OddsTable::Key("odds_coin_spin"), 0.5);
-    t.draw = [](std::vector<int>& hits) { hits.push_back(Vo_SpinWheelPanel::Draw().cash ? 0 : 1); };
+    t.draw = [](std::vector<int>& hits) { hits.push_back(SpinWheelGame::Draw().cash ? 0 : 1); };
     return t;
 }
 
@@ -330,22 +322,21 @@ OddsTable OddsTables::SpinWheel(bool cash) {
     t.title = cash ? "Spin wheel, cash spin" : "Spin wheel, coin spin";
     t.heading = OddsTable::Key(cash ? "odds_sec_wheel_cash" : "odds_sec_wheel_coins");
     std::map<int, int> index;
-    for (int r = 0; r < Vo_SpinWheelPanel::kRolls; ++r) {
-        const int cell = Vo_SpinWheelPanel::CellFor(cash, r);
-        const int value = Vo_SpinWheelPanel::_target[static_cast<size_t>(cell)];
+    for (int r = 0; r < SpinWheelGame::kRolls; ++r) {
+        const int cell = SpinWheelGame::CellFor(cash, r);
+        const int value = SpinWheelGame::_target[static_cast<size_t>(cell)];
         const std::string amount = std::to_string(value);
-        index[value] =
-            cash ? t.Add(amount + " cash", OddsTable::Key("odds_cash", {Arg{amount}}),
-                         1.0 / Vo_SpinWheelPanel::kRolls)
-                 : t.Add(CoinsLabel(value), Coins(value), 1.0 / Vo_SpinWheelPanel::kRolls);
+        index[value] = cash ? t.Add(amount + " cash", OddsTable::Key("odds_cash", {Arg{amount}}),
+                                    1.0 / SpinWheelGame::kRolls)
+                            : t.Add(CoinsLabel(value), Coins(value), 1.0 / SpinWheelGame::kRolls);
     }
     // Each wheel's table draws only that wheel's spins.
     t.draw = [cash, index](std::vector<int>& hits) {
-        Vo_SpinWheelPanel::Draws d = Vo_SpinWheelPanel::Draw();
+        SpinWheelGame::Draws d = SpinWheelGame::Draw();
         while (d.cash != cash)
-            d = Vo_SpinWheelPanel::Draw();
-        const int cell = Vo_SpinWheelPanel::CellFor(d.cash, d.r);
-        hits.push_back(index.at(Vo_SpinWheelPanel::_target[static_cast<size_t>(cell)]));
+            d = SpinWheelGame::Draw();
+        const int cell = SpinWheelGame::CellFor(d.cash, d.r);
+        hits.push_back(index.at(SpinWheelGame::_target[static_cast<size_t>(cell)]));
     };
     return t;
 }
@@ -355,22 +346,22 @@ OddsTable OddsTables::OfferBubble(const Player& player) {
     t.name = "offer_bubble_" + PlayerName(player);
     t.title = "Offer bubble (" + PlayerTitle(player) + ")";
     t.heading = OddsTable::Key("odds_sec_offer");
-    const auto& offers = Vo_Looper::Offers();
+    const auto& offers = BubbleOffers::Offers();
     const int n = static_cast<int>(offers.size());
-    const GatedShares s = Gated(n, StandShare(player), Vo_Looper::kRedraws);
+    const GatedShares s = Gated(n, StandShare(player), BubbleOffers::kRedraws);
     for (int i = 0; i < n; ++i) {
-        double share = i == Vo_Looper::kPrizeOffer ? s.gated : s.other;
+        double share = i == BubbleOffers::kPrizeOffer ? s.gated : s.other;
         // A prize offer still drawn after the last redraw gives way.
-        if (i == Vo_Looper::kPrizeFallback)
+        if (i == BubbleOffers::kPrizeFallback)
             share += s.stillGated;
         const std::string& piece = offers[static_cast<size_t>(i)].piece;
         if (piece.empty())
-            t.Add(CoinsLabel(Vo_Looper::kOfferCoins), Coins(Vo_Looper::kOfferCoins), share);
+            t.Add(CoinsLabel(BubbleOffers::kOfferCoins), Coins(BubbleOffers::kOfferCoins), share);
         else
             t.Add(PieceName(piece), Piece(piece), share);
     }
     t.draw = [player](std::vector<int>& hits) {
-        hits.push_back(Vo_Looper::DrawOffer(player.level, player.stage));
+        hits.push_back(BubbleOffers::Draw(player.level, player.stage));
     };
     return t;
 }
@@ -380,20 +371,19 @@ OddsTable OddsTables::DailyQuest() {
     t.name = "daily_quest";
     t.title = "Daily quest";
     t.heading = OddsTable::Key("odds_sec_quest");
-    const double video = Vo_DetailQuestPanel::kVideoChance / 100.0;
-    t.Add("Watch " + std::to_string(Vo_DetailQuestPanel::kVideoTarget) + " video",
-          OddsTable::Key("odds_quest_video",
-                         {Arg{std::to_string(Vo_DetailQuestPanel::kVideoTarget)}}),
+    const double video = DailyQuest::kVideoChance / 100.0;
+    t.Add("Watch " + std::to_string(DailyQuest::kVideoTarget) + " video",
+          OddsTable::Key("odds_quest_video", {Arg{std::to_string(DailyQuest::kVideoTarget)}}),
           video);
-    const std::string target = std::to_string(Vo_DetailQuestPanel::kChipTarget);
-    for (size_t k = 0; k < kQuestPieces.size(); ++k)
-        t.Add("Collect " + target + " " + Vo_DetailQuestPanel::Names()[k],
+    const std::string target = std::to_string(DailyQuest::kChipTarget);
+    for (size_t k = 0; k < DailyQuest::kPieces.size(); ++k)
+        t.Add("Collect " + target + " " + DailyQuest::Names()[k],
               OddsTable::Key("odds_quest_collect",
-                             {Arg{target}, Arg{PieceKey(kQuestPieces[k]), true}}),
-              (1.0 - video) / static_cast<double>(kQuestPieces.size()));
+                             {Arg{target}, Arg{PieceKey(DailyQuest::kPieces[k]), true}}),
+              (1.0 - video) / static_cast<double>(DailyQuest::kPieces.size()));
     t.draw = [](std::vector<int>& hits) {
-        const Vo_DetailQuestPanel::Quest q = Vo_DetailQuestPanel::Draw();
-        hits.push_back(q.kind == Vo_DetailQuestPanel::kVideoKind ? 0 : q.kind + 1);
+        const DailyQuest::Quest q = DailyQuest::Draw();
+        hits.push_back(q.kind == DailyQuest::kVideoKind ? 0 : q.kind + 1);
     };
     return t;
 }
@@ -403,7 +393,7 @@ std::vector<OddsTable> OddsTables::For(const Player& player) {
     all.push_back(TapSpecial(player));
     all.push_back(SlotReels());
     all.push_back(OfferBubble(player));
-    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+    for (int g = 0; g < FlipCardChest::kGrades; ++g) {
         all.push_back(FlipCardPile(g));
         all.push_back(FlipCardChest(g, player.stage));
     }
@@ -429,7 +419,7 @@ std::vector<OddsTable> OddsTables::All() {
     all.push_back(SlotReels());
     for (const Player& p : players)
         all.push_back(OfferBubble(p));
-    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+    for (int g = 0; g < FlipCardChest::kGrades; ++g) {
         all.push_back(FlipCardPile(g));
         for (int stage : {1, 2, 3, 4, PuzzleStage::kFinished}) {
             OddsTable t = FlipCardChest(g, stage);

@@ -1,7 +1,7 @@
-#include "game/state/PoolMgr.h"
+#include "framework/PoolMgr.h"
 
 #include "engine/scene/Resources.h"
-#include "game/state/PoolStrBase.h"
+#include "framework/PoolStrBase.h"
 #include "support/GameFixture.h"
 
 using Zorl::PoolBase;

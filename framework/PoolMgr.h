@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "game/state/PoolBase.h"
+#include "framework/PoolBase.h"
 
 namespace Zorl {
 
