@@ -151,6 +151,25 @@ struct NetCheck {
     int calls = 0;
 };
 
+// Blocks of every small size written with one byte after a cancel: a
+// transfer freed too early would have its memory handed out here, and the
+// browser's late answer would then write into them.
+struct Canary {
+    std::vector<std::string> blocks;
+    void Lay() {
+        for (int round = 0; round < 40; ++round)
+            for (size_t size = 24; size <= 400; size += 8)
+                blocks.emplace_back(size, 'Z');
+    }
+    bool Intact() const {
+        for (const std::string& b : blocks)
+            if (b.find_first_not_of('Z') != std::string::npos)
+                return false;
+        return true;
+    }
+};
+Canary g_canary;
+
 std::string Bytes() {
     std::string s;
     for (int i = 0; i < 4096; ++i)
@@ -232,6 +251,7 @@ void AddNetChecks() {
                      [o](auto& http, auto& c) {
                          c.handle = http.Get(o + "/hang?ms=800", [&c](const auto&) { ++c.calls; });
                          const bool cancelled = c.handle.Cancel();
+                         g_canary.Lay();
                          if (!cancelled || c.handle.Pending() || http.Pending() != 0) {
                              c.done = true;
                              Check(c.name, false, "not cancelled");
@@ -244,6 +264,7 @@ void AddNetChecks() {
                          auto doomed = std::make_unique<engine::HttpClient>("coinpusher/check");
                          doomed->Get(o + "/hang?ms=300", [&c](const auto&) { ++c.calls; });
                          doomed.reset();
+                         g_canary.Lay();
                      },
                      2});
 }
@@ -280,8 +301,9 @@ void Frame() {
         // The cancel checks pass by running out their time without a call.
         const bool quietEnd =
             c.name == "net.cancel in flight" || c.name == "net.client destroyed in flight";
-        Check(c.name, quietEnd && c.calls == 0,
-              quietEnd ? "the callback ran " + std::to_string(c.calls) + " time(s)"
+        Check(c.name, quietEnd && c.calls == 0 && g_canary.Intact(),
+              quietEnd ? "the callback ran " + std::to_string(c.calls) + " time(s), memory " +
+                             (g_canary.Intact() ? "intact" : "overwritten after the cancel")
                        : "no answer in " + std::to_string(int(c.seconds)) + " s");
     }
 }
