@@ -279,7 +279,7 @@ ICU_SOURCES="
 "
 # Line-break rules of every locale, the dictionaries that break Thai (and its
 # neighbours) and what opening a break iterator for a locale reads.
-ICU_KEEP='^(brkitr/(root\.res|res_index\.res|line[a-z_]*\.brk|(ja|zh|zh_Hant|th|ko|en|fi|el|ru|de|it|pt|es|fr|nl|tr|vi|id|ms|fil|ar|hi|zh_Hans|yue)\.res|thaidict\.dict)|res_index\.res|pool\.res|uprops\.icu|ulayout\.icu|uemoji\.icu|nfc\.nrm|nfkc\.nrm)$'
+ICU_KEEP='^(brkitr/(root\.res|res_index\.res|line(_cj)?\.brk|(ja|zh|zh_Hant|th|ko|en|fi|el|ru|de|it|pt|es|fr|nl|tr|vi|id|ms|fil|ar|hi|zh_Hans|yue)\.res|thaidict\.dict)|res_index\.res|pool\.res|uprops\.icu|ulayout\.icu|uemoji\.icu)$'
 
 # ---- the order they build in, each with what it builds on ----
 # name:debian-source:dependencies
