@@ -277,8 +277,9 @@ ICU_SOURCES="
   ustrcase.cpp ustrenum.cpp ustrfmt.cpp ustring.cpp ustrtrns.cpp utext.cpp utf_impl.cpp util.cpp 
   utrace.cpp utrie2.cpp utrie_swap.cpp utypes.cpp uvector.cpp uvectr32.cpp
 "
-# Line-break rules of every locale, the dictionaries that break Thai (and its
-# neighbours) and what opening a break iterator for a locale reads.
+# The line-break rules the game's languages open (root's, and the CJK ones that
+# Chinese and Japanese's strict breaking use), the dictionary that breaks
+# Thai, and what opening a break iterator for a locale reads.
 ICU_KEEP='^(brkitr/(root\.res|res_index\.res|line(_cj)?\.brk|(ja|zh|zh_Hant|th|ko|en|fi|el|ru|de|it|pt|es|fr|nl|tr|vi|id|ms|fil|ar|hi|zh_Hans|yue)\.res|thaidict\.dict)|res_index\.res|pool\.res|uprops\.icu|ulayout\.icu|uemoji\.icu)$'
 
 # ---- the order they build in, each with what it builds on ----
