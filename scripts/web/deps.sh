@@ -235,12 +235,13 @@ CPP
   cp ./*.h "$P/include/cryptopp/"
 }
 
-# The common library only (line breaking and locale tags), with its data read
+# The common library's sources that the game's link takes (113 of 198: line
+# breaking, locale tags and what they call; a link with the whole library
+# listed these with -Wl,--trace), with its data read
 # from a file: the data is trimmed with Debian's icupkg (same version) to the
 # break rules and dictionaries the game's languages need.
 build_icu() {
-  local files
-  files="$(cd source/common && ls ./*.cpp | sed 's|^\./||')"
+  local files="$ICU_SOURCES"
   # shellcheck disable=SC2086
   (cd source/common && compile_lib "$P/lib/libicuuc.a" \
     "-w -std=c++17 -I. -DU_COMMON_IMPLEMENTATION=1 -DU_STATIC_IMPLEMENTATION -DU_USING_ICU_NAMESPACE=0 -DU_HAVE_STRTOD_L=0 -DICU_DATA_DIR=\"/icu\" -DU_DISABLE_RENAMING=0" \
@@ -257,9 +258,29 @@ build_icu() {
   icupkg -d extracted -x "$P/share/icu/items.txt" "$full"
   icupkg --ignore-deps -s extracted -a "$P/share/icu/items.txt" new "$P/share/icu/icudt72l.dat"
 }
-# Line-break rules of every locale, the dictionaries that break Thai (and its
-# neighbours) and what opening a break iterator for a locale reads.
-ICU_KEEP='^(brkitr/(root\.res|res_index\.res|line[a-z_]*\.brk|(ja|zh|zh_Hant|th|ko|en|fi|el|ru|de|it|pt|es|fr|nl|tr|vi|id|ms|fil|ar|hi|zh_Hans|yue)\.res|thaidict\.dict)|res_index\.res|pool\.res|uprops\.icu|ulayout\.icu|uemoji\.icu|nfc\.nrm|nfkc\.nrm)$'
+ICU_SOURCES="
+  appendable.cpp bmpset.cpp brkeng.cpp brkiter.cpp bytesinkutil.cpp bytestream.cpp bytestrie.cpp 
+  characterproperties.cpp chariter.cpp charstr.cpp cmemory.cpp cstring.cpp dictbe.cpp 
+  dictionarydata.cpp edits.cpp emojiprops.cpp errorcode.cpp filteredbrk.cpp 
+  loadednormalizer2impl.cpp localebuilder.cpp locavailable.cpp locbased.cpp locdispnames.cpp 
+  locid.cpp loclikely.cpp locmap.cpp locresdata.cpp locutil.cpp lstmbe.cpp normalizer2.cpp 
+  normalizer2impl.cpp parsepos.cpp patternprops.cpp propname.cpp putil.cpp rbbi.cpp 
+  rbbi_cache.cpp rbbidata.cpp rbbinode.cpp rbbirb.cpp rbbiscan.cpp rbbisetb.cpp rbbistbl.cpp 
+  rbbitblb.cpp resbund.cpp resource.cpp ruleiter.cpp schriter.cpp serv.cpp servlk.cpp servlkf.cpp 
+  servls.cpp servnotf.cpp servrbf.cpp servslkf.cpp stringpiece.cpp stringtriebuilder.cpp 
+  uarrsort.cpp ubidi_props.cpp ubrk.cpp ucase.cpp uchar.cpp ucharstrie.cpp ucharstriebuilder.cpp 
+  ucharstrieiterator.cpp uchriter.cpp ucln_cmn.cpp ucmndata.cpp ucol_swp.cpp ucptrie.cpp 
+  udata.cpp udatamem.cpp udataswp.cpp uenum.cpp uhash.cpp uhash_us.cpp uinvchar.cpp uloc.cpp 
+  uloc_keytype.cpp uloc_tag.cpp umapfile.cpp umath.cpp umutablecptrie.cpp umutex.cpp unames.cpp 
+  unifilt.cpp unifunct.cpp uniset.cpp uniset_props.cpp unisetspan.cpp unistr.cpp unistr_case.cpp 
+  uobject.cpp uprops.cpp uresbund.cpp uresdata.cpp uscript_props.cpp usetiter.cpp ustack.cpp 
+  ustrcase.cpp ustrenum.cpp ustrfmt.cpp ustring.cpp ustrtrns.cpp utext.cpp utf_impl.cpp util.cpp 
+  utrace.cpp utrie2.cpp utrie_swap.cpp utypes.cpp uvector.cpp uvectr32.cpp
+"
+# The line-break rules the game's languages open (root's, and the CJK ones that
+# Chinese and Japanese's strict breaking use), the dictionary that breaks
+# Thai, and what opening a break iterator for a locale reads.
+ICU_KEEP='^(brkitr/(root\.res|res_index\.res|line(_cj)?\.brk|(ja|zh|zh_Hant|th|ko|en|fi|el|ru|de|it|pt|es|fr|nl|tr|vi|id|ms|fil|ar|hi|zh_Hans|yue)\.res|thaidict\.dict)|res_index\.res|pool\.res|uprops\.icu|ulayout\.icu|uemoji\.icu)$'
 
 # ---- the order they build in, each with what it builds on ----
 # name:debian-source:dependencies
@@ -289,7 +310,7 @@ for entry in "${ORDER[@]}"; do
     exit 1
   fi
   recipe="$(declare -f "build_$name")"
-  [ "$name" = icu ] && recipe+="$ICU_KEEP"
+  [ "$name" = icu ] && recipe+="$ICU_KEEP$ICU_SOURCES"
   dep_keys=""
   IFS=, read -ra dlist <<<"$deps"
   for d in "${dlist[@]}"; do [ -n "$d" ] && dep_keys+="$d=${KEY[$d]};"; done

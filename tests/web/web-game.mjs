@@ -8,16 +8,15 @@
 //
 // Prints one line per fault and exits 1 when there is any; exits 77 (a
 // skipped test) when Chromium cannot start or COIN_WEB_TEST=0.
-import { chromium } from "playwright-core";
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../web/tools/serve.mjs";
+import { CHROMIUM, startBrowser as launch } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const args = { site: null, chromium: process.env.COIN_CHROMIUM || "/usr/bin/chromium", screenshot: null };
+const args = { site: null, chromium: CHROMIUM, screenshot: null };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   if (a === "--site") args.site = process.argv[++i];
@@ -43,31 +42,7 @@ let server = await serve(args.site, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "coin-web-profile-"));
 
-// Chromium is started here rather than by Playwright, so that it can be
-// killed as a crash or a swiped-away browser would end it.
-async function startBrowser() {
-  const child = spawn(args.chromium, [
-    "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
-    // Playwright adds this too when it starts Chromium; a root user needs it.
-    ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
-    "--no-first-run", "--no-default-browser-check", "--disable-quic",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "about:blank"],
-    { stdio: ["ignore", "ignore", "pipe"] });
-  const ws = await new Promise((resolve, reject) => {
-    let text = "";
-    const timer = setTimeout(() => reject(new Error("no DevTools address in 30 s")), 30000);
-    child.stderr.on("data", (d) => {
-      text += d;
-      const m = /DevTools listening on (ws:\S+)/.exec(text);
-      if (m) { clearTimeout(timer); resolve(m[1]); }
-    });
-    child.on("error", (e) => { clearTimeout(timer); reject(e); });
-    child.on("exit", (code) => { clearTimeout(timer); reject(new Error(`exited with ${code}: ${text.slice(-400)}`)); });
-  });
-  const browser = await chromium.connectOverCDP(ws);
-  return { child, browser, context: browser.contexts()[0] };
-}
+const startBrowser = () => launch(profile, args.chromium);
 
 async function openGame(context) {
   const page = context.pages()[0] || await context.newPage();
