@@ -13,11 +13,13 @@
 #include "engine/ui/Canvas.h"
 #include "framework/MusicUtil.h"
 #include "framework/PoolMgr.h"
+#include "framework/Qm_DailyInfo.h"
 #include "framework/ViewMgr.h"
 #include "game/board/CoinChipAnim.h"
 #include "game/board/Vo_CreateGold.h"
 #include "game/state/Vo_GameMgr.h"
 #include "game/state/Vo_LevelManager.h"
+#include "screens/ViewTemplates.h"
 #include "screens/daily/Vo_DailyAttendancePanel.h"
 #include "screens/hud/HudFrame.h"
 #include "screens/hud/Theme.h"
@@ -77,8 +79,10 @@ void Vo_MainUIPanel::PoolAwake() {
     engine::Scheduler::Main().ScheduleRepeating(
         1.f, 1.f,
         [self] {
-            if (Vo_MainUIPanel* p = self.Get())
+            if (Vo_MainUIPanel* p = self.Get()) {
                 p->RefreshDailyBadge();
+                p->OpenCalendarWhenDue();
+            }
         },
         engine::TimeBase::Real, this, "DailyBadge");
 }
@@ -88,6 +92,39 @@ void Vo_MainUIPanel::RefreshDailyBadge() {
         Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_DailyAttendancePanel>()));
     SetActive(DailyBtnpoint, Zorl::Qm_DailyInfo::SignDue(Zorl::Qm_DailyInfo::kTag,
                                                          calendar ? calendar->TestHour : 0));
+}
+
+void Vo_MainUIPanel::OpenCalendarWhenDue() {
+    // Only over the board in play: not before the game starts, not over the
+    // first-run guide's tips, not over another page (a bonus game, a reward, an
+    // ad): it waits until the last one has gone.
+    if (!IsOnScreen() || !GameSettings::Current().Bool("daily_calendar_opens_itself"))
+        return;
+    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info || info->GuideIndex < kGuideSteps)
+        return;
+    for (int layer : {ViewTemplates::kLayerPopup, ViewTemplates::kLayerTop}) {
+        engine::Transform* container = Zorl::ViewMgr::Container(layer);
+        if (!container)
+            continue;
+        for (engine::Transform* child : container->children()) {
+            engine::GameObject* go = child->gameObject();
+            // A page on its way out is still active: the calendar waits for its fade.
+            if (go->activeSelf() && go->GetComponent<Zorl::ViewPage>())
+                return;
+        }
+    }
+    auto* calendar = dynamic_cast<Vo_DailyAttendancePanel*>(
+        Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_DailyAttendancePanel>()));
+    const int testHours = calendar ? calendar->TestHour : 0;
+    // Once a day: a player who closes it without signing keeps the badge.
+    const engine::DateTime today = engine::DateTime::Now().AddHours(testHours).Date();
+    if (today == calendarOpenedOn_ ||
+        !Zorl::Qm_DailyInfo::SignDue(Zorl::Qm_DailyInfo::kTag, testHours))
+        return;
+    calendarOpenedOn_ = today;
+    engine::Log::Info("the daily calendar opens: a sign is due");
+    Zorl::ViewMgr::ShowViewPage<Vo_DailyAttendancePanel>();
 }
 
 void Vo_MainUIPanel::Click(const engine::Ref<engine::ui::Button>& button,

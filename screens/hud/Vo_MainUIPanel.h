@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/DateTime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -81,6 +82,10 @@ public:
     // Shows the daily badge exactly when the calendar has something to give;
     // asked every second and whenever the calendar changes.
     void RefreshDailyBadge();
+    // Opens the calendar by itself, once a calendar day, when a sign is due
+    // and nothing else is going on: the game has started, the first-run guide
+    // is past its tips and no other page is open (it waits its turn).
+    void OpenCalendarWhenDue();
     // Restarts the quest-item effect with picture `spr` at its native size.
     void AddQuestCount(std::shared_ptr<const engine::ui::Sprite> spr);
     // Restarts the prop-gained effect.
@@ -113,6 +118,9 @@ public:
     static constexpr glm::vec2 kCashIconAt{272.f - 246.f + 60.f, kPillY};
     static constexpr float kBarSeconds = 0.2f;
     static constexpr int kGuideCoins = 100;
+    // The first-run guide's steps shown on the HUD: the first-run tip, tap
+    // here, collect.
+    static constexpr int kGuideSteps = 3;
 
 private:
     void Click(const engine::Ref<engine::ui::Button>& button, std::function<void()> action,
@@ -125,4 +133,6 @@ private:
     engine::Tween xpTween_;
     engine::Tween propTween_;
     bool wired_ = false;
+    // The day the calendar last opened by itself.
+    engine::DateTime calendarOpenedOn_;
 };

@@ -146,6 +146,30 @@ void OneLine(Text* label) {
     box->SetSizeDelta({box->sizeDelta().x, 66.f});
 }
 
+// The row under the tiles: the meter and the odds capsules, a gap between.
+constexpr float kRowY = -214.f;
+constexpr float kRowHeight = 92.f;
+constexpr float kMeterWidth = 372.f;
+constexpr float kOddsWidth = 316.f;
+
+// A capsule of the row from `left` (card units from its centre), `width`
+// wide: `icon` at its left end, the keyed label on one line beside it.
+Button* RowButton(UIRect* card, const char* name, float left, float width, const char* icon,
+                  const char* key) {
+    UIRect* row =
+        Theme::Node(name, card, kCentre, {left + width / 2.f, kRowY}, {width, kRowHeight});
+    Button* b = Theme::MakeButton(row, Theme::kButton, Theme::kButtonRim, Theme::Capsule());
+    Theme::Icon(Theme::Node("Icon", row, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), icon, 44.f);
+    Text* label =
+        Theme::Label(Theme::Node("Label", row, kCentre, {36.f, 0.f}, {width - 124.f, 70.f}), "",
+                     Theme::kHeading, 42.f, Theme::kText);
+    label->SetWrap(false);
+    label->SetBestFit(true, 20.f);
+    label->SetOutline(Theme::kNumberOutline, 3.f);
+    KeyedText::Key(label, key);
+    return b;
+}
+
 Text* TileBadge(Button* tile, const char* name) {
     Text* t = Theme::Badge(tile->rectTransform(), name, {-18.f, -18.f});
     t->transform()->parent()->gameObject()->SetActive(false);
@@ -186,22 +210,15 @@ void Vo_MenuPanel::BuildTemplate(engine::GameObject& root) {
     OneLine(
         KeyedText::Button(page->btn_FreeCash.Get(), "menu_free_cash", {std::to_string(kFreeCash)}));
     page->btn_Close = Ref<Button>(PopupFrame::CloseButton(card));
-    page->btn_Odds = Ref<Button>(Vo_OddsPanel::OpenButton(card, {0.f, 1.f}, {26.f, -26.f}));
-
-    // A row in the gap between the tiles and the video buttons.
-    constexpr glm::vec2 kRow{460.f, 92.f};
-    UIRect* meter = Theme::Node("btn_Meter", card, kCentre, {0.f, -214.f}, kRow);
-    page->btn_Meter =
-        Ref<Button>(Theme::MakeButton(meter, Theme::kButton, Theme::kButtonRim, Theme::Capsule()));
-    Theme::Icon(Theme::Node("Icon", meter, {0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}), "\U0001F4CA",
-                44.f);
-    Text* meterLabel =
-        Theme::Label(Theme::Node("Label", meter, kCentre, {40.f, 0.f}, {kRow.x - 140.f, 70.f}), "",
-                     Theme::kHeading, 42.f, Theme::kText);
-    meterLabel->SetWrap(false);
-    meterLabel->SetBestFit(true, 20.f);
-    meterLabel->SetOutline(Theme::kNumberOutline, 3.f);
-    KeyedText::Key(meterLabel, "meter_title");
+    // A row in the gap between the tiles and the video buttons, as wide as
+    // the tiles: the meter and the odds, each a capsule with its label inside,
+    // so nothing of either reaches past the card to the HUD under its edges.
+    const float rowEdge = x + kTile.x / 2.f;
+    page->btn_Meter = Ref<Button>(
+        RowButton(card, "btn_Meter", -rowEdge, kMeterWidth, "\U0001F4CA", "meter_title"));
+    page->btn_Odds = Ref<Button>(
+        RowButton(card, "btn_Odds", rowEdge - kOddsWidth, kOddsWidth, "\U0001F3B2", "odds_title"));
+    page->btn_Odds->onClick.AddListener([] { Vo_OddsPanel::Open(); });
 
     // The guide's pointer at the prizes tile, its bubble in the gap above.
     constexpr float kBubble = 62.f;

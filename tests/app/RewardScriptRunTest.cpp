@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DateTime.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -64,6 +66,40 @@ protected:
         auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
         return store.ok() && store.value()->HasKey(key);
     }
+    // A record past the first-run guide, saved just now, whose calendar was
+    // signed once today.
+    void SeedSignedToday(int coins) {
+        auto store = engine::KeyValueStore::Open((data / "prefs.sqlite").string());
+        ASSERT_TRUE(store.ok()) << store.error().message;
+        const nlohmann::json record = {{"GuideIndex", 5},
+                                       {"CoinAmount", coins},
+                                       {"OnlineTime", engine::DateTime::Now().ToRoundTripString()}};
+        ASSERT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()).ok());
+        const engine::DateTime today = engine::DateTime::Now();
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.Year(), today.Month(),
+                      today.Day());
+        ASSERT_TRUE(store.value()->SetString("Qm_DailyInfoDateTime_Now", date).ok());
+        ASSERT_TRUE(store.value()->SetInt("Qm_DailyInfoDateTime_Day", 1).ok());
+    }
+    // The script line that writes what is on screen to `name`.
+    std::string DumpTo(const std::string& name) { return "dump " + (dir / name).string() + "\n"; }
+    // Whether the screen written to `name` shows an element whose path holds `part`.
+    bool Shows(const std::string& name, const std::string& part) {
+        const nlohmann::json screen = nlohmann::json::parse(Read(dir / name), nullptr, false);
+        if (!screen.contains("elements"))
+            return false;
+        for (const nlohmann::json& e : screen["elements"])
+            if (e.value("path", "").find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    static constexpr const char* kCalendar = "Vo_DailyAttendancePanel";
+    static constexpr const char* kCalendarClaim = "Vo_DailyAttendancePanel(Clone)/Card/BtnCollect";
+    static constexpr const char* kSignOnOpenCalendar =
+        "press Vo_DailyAttendancePanel/BtnCollect\nwait 2\npress LuckyYouPanel/BtnCollect\n"
+        "wait 4\n";
+
     // Past the welcome tip and its 100 coins.
     static constexpr const char* kWelcome =
         "wait 4\npress FirstEnterTip/btn_go\nwait 1\npress Vo_ReceiveCoinPanel/BtnCollect\n"
@@ -150,6 +186,62 @@ TEST_F(RewardScriptRunTest, AGameClosedWithTheRewardOpenPaysItAtTheNextOpening) 
     EXPECT_EQ(Record()["CoinAmount"], 120);
     EXPECT_FALSE(Stored("Qm_DailyInfoUnpaid_Day"));
     EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1) << "no second sign that day";
+}
+
+TEST_F(RewardScriptRunTest, TheCalendarOpensItselfOnceWhenTheDayTurnsWhileTheGameRuns) {
+    SeedSignedToday(100);
+    // Signed today: the game starts on the board.
+    ASSERT_EQ(Play("wait 5\n" + DumpTo("today.json")), 0) << err;
+    EXPECT_FALSE(Shows("today.json", kCalendar));
+    EXPECT_TRUE(Shows("today.json", "btn_Daily"));
+
+    // The same day, twenty seconds before midnight: still nothing; a little
+    // after midnight the calendar is open, and signs slot 2.
+    const engine::DateTime now = engine::DateTime::Now();
+    const double toMidnight = (now.Date().AddDays(1) - now).TotalHours() - 20.0 / 3600.0;
+    ASSERT_EQ(Play("wait 5\n" + DumpTo("evening.json") + "wait 25\n" + DumpTo("night.json") +
+                       kSignOnOpenCalendar + "wait 3\n" + DumpTo("signed.json"),
+                   "--clock-offset " + std::to_string(toMidnight)),
+              0)
+        << err;
+    EXPECT_FALSE(Shows("evening.json", kCalendar));
+    EXPECT_TRUE(Shows("night.json", kCalendarClaim));
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 2);
+    EXPECT_FLOAT_EQ(Record()["CashAmount"].get<float>(), 2.f);
+    EXPECT_FALSE(Shows("signed.json", kCalendar));
+    EXPECT_FALSE(Shows("signed.json", "DailyBtnpoint"));
+}
+
+TEST_F(RewardScriptRunTest, ANewDaysCalendarWaitsForThePageOpenAtTheStartAndOpensOnlyOnce) {
+    // Away a day with 10 coins: the offline coins' page opens first.
+    SeedSignedToday(10);
+    ASSERT_EQ(Play("wait 5\n" + DumpTo("start.json") + "press Vo_BonusCoinPanel/BtnCollect\n" +
+                       "wait 4\n" + DumpTo("after.json") + "press " + kCalendar +
+                       "/BtnClose\nwait 5\n" + DumpTo("closed.json"),
+                   "--clock-offset 24"),
+              0)
+        << err;
+    EXPECT_TRUE(Shows("start.json", "Vo_BonusCoinPanel"));
+    EXPECT_FALSE(Shows("start.json", kCalendar)) << "not over the offline coins";
+    EXPECT_TRUE(Shows("after.json", kCalendarClaim));
+    // Closed without a sign: it stays closed that day, and the badge stays.
+    EXPECT_FALSE(Shows("closed.json", kCalendar));
+    EXPECT_TRUE(Shows("closed.json", "DailyBtnpoint"));
+    EXPECT_EQ(StoredInt("Qm_DailyInfoDateTime_Day"), 1);
+}
+
+TEST_F(RewardScriptRunTest, TheCalendarNeverOpensItselfOverTheFirstRunGuide) {
+    // A first day's sign is due from the start, but the guide's tips come first.
+    ASSERT_EQ(Play("wait 5\n" + DumpTo("tip.json") + kWelcome + "press 540 1300\nwait 5\n" +
+                   DumpTo("guide.json")),
+              0)
+        << err;
+    EXPECT_TRUE(Shows("tip.json", "FirstEnterTip"));
+    for (const char* screen : {"tip.json", "guide.json"}) {
+        EXPECT_FALSE(Shows(screen, kCalendar)) << screen;
+        EXPECT_TRUE(Shows(screen, "DailyBtnpoint")) << screen;
+    }
+    EXPECT_EQ(Record()["GuideIndex"], 2) << "the tap moved the guide to its collect tip";
 }
 
 }  // namespace

@@ -100,6 +100,13 @@ protected:
         if (lone)
             record["CoinInfos"] = nlohmann::json::array({piece});
         ASSERT_TRUE(store.value()->SetString("Game_Key_Info", record.dump()).ok());
+        // Nor a calendar to sign: today's sign is made, so the board stays bare.
+        const engine::DateTime today = engine::DateTime::Now();
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.Year(), today.Month(),
+                      today.Day());
+        ASSERT_TRUE(store.value()->SetString("Qm_DailyInfoDateTime_Now", date).ok());
+        ASSERT_TRUE(store.value()->SetInt("Qm_DailyInfoDateTime_Day", 1).ok());
     }
     nlohmann::json Record() {
         auto store = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());

@@ -124,10 +124,6 @@ const screenink::Allowed kAllowed[] = {
     {"Tips(Clone)/Text", "", "a toast shows for a moment over whatever is on screen"},
     {"CollectTip/Hand", "btn_Prizes/Icon", "the guide's hand points at the prizes tile"},
     {"CollectTip/Hand", "btn_Prizes/Label", "the guide's hand points at the prizes tile"},
-    {"Vo_MenuPanel(Clone)/Card/btn_Odds/Caption", "MainUIPanel/Level/LevelTxt",
-     "the HUD lies dimmed under the menu's backdrop"},
-    {"Vo_MenuPanel(Clone)/Card/btn_Odds/Caption", "MainUIPanel/btn_Jackpot/Label",
-     "the HUD lies dimmed under the menu's backdrop"},
 };
 
 bool Allowed(const std::string& a, const std::string& b) {

@@ -28,9 +28,17 @@ class MenuPagesTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        // The pages open when a test opens them, not the calendar by itself.
+        auto settings = GameSettings::FromText(R"({"daily_calendar_opens_itself":false})", nullptr);
+        ASSERT_TRUE(settings.ok());
+        GameSettings::Install(settings.value());
         BootAndStart();
         mgr->Info->GuideIndex = 4;
         Hud()->FirstEnterTip->SetActive(false);
+    }
+    void TearDown() override {
+        GameSettings::Install(GameSettings::Defaults());
+        ScreenFixture::TearDown();
     }
     template <typename T>
     T* Open() {

@@ -17,8 +17,11 @@ class PageFixture : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        // The pages open when a test opens them: the calendar does not open
+        // itself over them on the fixture's first day (the run tests see it do).
         auto settings = GameSettings::FromText(
-            R"({"ad_sim_fill_rate":1.0,"ad_sim_load_latency_seconds":0.2,"ad_sim_show_duration_seconds":0.5})",
+            R"({"ad_sim_fill_rate":1.0,"ad_sim_load_latency_seconds":0.2,"ad_sim_show_duration_seconds":0.5,)"
+            R"("daily_calendar_opens_itself":false})",
             nullptr);
         ASSERT_TRUE(settings.ok());
         GameSettings::Install(settings.value());

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         auto settings = GameSettings::FromText(
-            R"({"ad_sim_fill_rate":1.0,"ad_sim_load_latency_seconds":0.2,"ad_sim_show_duration_seconds":3.0})",
+            R"({"ad_sim_fill_rate":1.0,"ad_sim_load_latency_seconds":0.2,"ad_sim_show_duration_seconds":3.0,)"
+            R"("daily_calendar_opens_itself":false})",
             nullptr);
         ASSERT_TRUE(settings.ok());
         GameSettings::Install(settings.value());
