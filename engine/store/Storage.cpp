@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace {
 struct Installed {
     std::unique_ptr<KeyValueStore> prefs;
     std::unique_ptr<DataDirectory> data;
+    // The process that made the stand-in folder, which alone removes it (a
+    // forked child inherits the state but not the folder); 0 when `data` was
+    // installed.
+    pid_t standInOwner = 0;
 };
 
 Installed& State() {
@@ -29,6 +34,19 @@ std::string StandInDataRoot() {
     return (base / ("coinpusher-data-" + std::to_string(::getpid()))).string();
 }
 
+// The stand-in folder is this process's own scratch space: it goes when it is
+// replaced and when the process exits, so that runs leave nothing in /tmp. An
+// installed folder is the player's and is never removed here.
+void DropData() {
+    auto& s = State();
+    if (s.data && s.standInOwner == ::getpid()) {
+        std::error_code ec;
+        std::filesystem::remove_all(s.data->Root(), ec);
+    }
+    s.data.reset();
+    s.standInOwner = 0;
+}
+
 }  // namespace
 
 KeyValueStore& Storage::Prefs() {
@@ -40,8 +58,12 @@ KeyValueStore& Storage::Prefs() {
 
 DataDirectory& Storage::Data() {
     auto& s = State();
-    if (!s.data)
+    if (!s.data) {
+        static const bool removedAtExit = std::atexit(DropData) == 0;
+        (void)removedAtExit;
         s.data = std::make_unique<DataDirectory>(StandInDataRoot());
+        s.standInOwner = ::getpid();
+    }
     return *s.data;
 }
 
@@ -50,12 +72,13 @@ void Storage::InstallPrefs(std::unique_ptr<KeyValueStore> store) {
 }
 
 void Storage::InstallData(std::unique_ptr<DataDirectory> data) {
+    DropData();
     State().data = std::move(data);
 }
 
 void Storage::Reset() {
     State().prefs = KeyValueStore::OpenInMemory();
-    State().data.reset();
+    DropData();
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ class DataDirectory;
 // The process's key-value store and private data directory, installed once by
 // the executable (or a test). Until something is installed, an in-memory store
 // and a data directory under the system's temporary folder stand in, so that
-// code reaching for them never finds nothing.
+// code reaching for them never finds nothing. The stand-in folder is removed
+// when something replaces it and when the process exits.
 class Storage {
 public:
     static KeyValueStore& Prefs();

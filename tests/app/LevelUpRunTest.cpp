@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,9 +24,10 @@ namespace fs = std::filesystem;
 class LevelUpRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("coinpusher-levelup-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Parameterised names hold '/', which would leave the folder above behind.
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / (Prefix() + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
@@ -34,7 +36,11 @@ protected:
     void TearDown() override {
         game.Kill();
         fs::remove_all(dir);
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            EXPECT_NE(e.path().filename().string().rfind(Prefix(), 0), 0u)
+                << e.path() << " is left behind";
     }
+    static std::string Prefix() { return "coinpusher-levelup-" + std::to_string(::getpid()) + "-"; }
 
     // Past the guide, with 100 coins, saved just now, one experience point
     // short of level 2, and the tray's one coin just past its front edge, so

@@ -274,7 +274,7 @@ void CheckUncovered(const screenink::Frame& f, const std::vector<std::string>& w
 }
 
 class LanguagePagesTest : public ScreenFixture,
-                          public ::testing::WithParamInterface<std::tuple<size_t, int, size_t>> {
+                          public ::testing::WithParamInterface<std::tuple<int, size_t>> {
 public:
     // Checks every text shown under `root` now; `state` names what is shown.
     // `overlaps` is false for a state that shows together parts a player
@@ -613,37 +613,46 @@ const LanguagePage kPages[] = {
      }},
 };
 
+// One case per language and shape opens every page in turn, each on a game
+// started afresh (the fixture is set up again between pages): a process per
+// page cost four times the checks themselves. Every failure names its page,
+// language and shape.
 TEST_P(LanguagePagesTest, EveryVisibleTextIsDrawnWholeInsideItsBoxAndClearOfTheOthers) {
-    const LanguagePage& page = kPages[std::get<0>(GetParam())];
-    Start(static_cast<LanguageType>(std::get<1>(GetParam())), page.name,
-          screenink::kShapes[std::get<2>(GetParam())]);
-    page.show(*this);
+    const auto language = static_cast<LanguageType>(std::get<0>(GetParam()));
+    const screenink::Shape& shape = screenink::kShapes[std::get<1>(GetParam())];
+    for (size_t i = 0; i < std::size(kPages); ++i) {
+        SCOPED_TRACE(std::string(kPages[i].name) + " in " +
+                     std::string(LanguageTypes::Name(language)) + " at " + shape.name);
+        if (i > 0) {
+            TearDown();
+            SetUp();
+        }
+        Start(language, kPages[i].name, shape);
+        kPages[i].show(*this);
+    }
 }
 
 // Every page in every language at 9:16; at the other shapes, languages of
 // each kind of script and length: the longest Latin lines (German), Arabic
 // right to left, Japanese, Thai and Cyrillic.
-std::vector<std::tuple<size_t, int, size_t>> Cases() {
+std::vector<std::tuple<int, size_t>> Cases() {
     const LanguageType kSubset[] = {LanguageType::English, LanguageType::Arabic,
                                     LanguageType::German,  LanguageType::Japanese,
                                     LanguageType::Thai,    LanguageType::Russian};
-    std::vector<std::tuple<size_t, int, size_t>> out;
-    for (size_t page = 0; page < std::size(kPages); ++page) {
-        for (int language = 1; language < LanguageTypes::kCount; ++language)
-            out.emplace_back(page, language, 0);
-        for (size_t shape = 1; shape < std::size(screenink::kShapes); ++shape)
-            for (LanguageType language : kSubset)
-                out.emplace_back(page, static_cast<int>(language), shape);
-    }
+    std::vector<std::tuple<int, size_t>> out;
+    for (int language = 1; language < LanguageTypes::kCount; ++language)
+        out.emplace_back(language, 0);
+    for (size_t shape = 1; shape < std::size(screenink::kShapes); ++shape)
+        for (LanguageType language : kSubset)
+            out.emplace_back(static_cast<int>(language), shape);
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, LanguagePagesTest, ::testing::ValuesIn(Cases()),
-    [](const ::testing::TestParamInfo<std::tuple<size_t, int, size_t>>& p) {
-        const size_t shape = std::get<2>(p.param);
-        return std::string(kPages[std::get<0>(p.param)].name) + "_" +
-               std::string(LanguageTypes::Name(static_cast<LanguageType>(std::get<1>(p.param)))) +
+    [](const ::testing::TestParamInfo<std::tuple<int, size_t>>& p) {
+        const size_t shape = std::get<1>(p.param);
+        return std::string(LanguageTypes::Name(static_cast<LanguageType>(std::get<0>(p.param)))) +
                (shape == 0 ? "" : std::string("_") + screenink::kShapes[shape].name);
     });
 
