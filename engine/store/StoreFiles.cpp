@@ -138,6 +138,24 @@ Inspection Inspect(const std::string& path) {
         return {FileState::Damaged,
                 "integrity check failed: " + check.text.substr(0, check.text.find('\n'))};
     }
+    // A store of ours whose table has lost its columns (its schema text
+    // damaged) passes the check, yet every statement on it would fail.
+    const Scalar other = QueryScalar(
+        db.get(), "SELECT count(*) FROM sqlite_schema WHERE name = 'kv' AND type <> 'table'");
+    const Scalar table = QueryScalar(
+        db.get(), "SELECT count(*) FROM sqlite_schema WHERE name = 'kv' AND type = 'table'");
+    const Scalar columns = QueryScalar(db.get(),
+                                       "SELECT count(*) FROM pragma_table_info('kv') WHERE name IN "
+                                       "('key', 'type', 'value')");
+    for (const Scalar* s : {&other, &table, &columns}) {
+        if (s->rc != SQLITE_OK) {
+            return {IsInspectionDamage(s->rc) ? FileState::Damaged : FileState::Unknown,
+                    Describe(db.get(), s->rc)};
+        }
+    }
+    if (other.integer != 0 || (table.integer != 0 && columns.integer != 3)) {
+        return {FileState::Damaged, "the store's table kv lacks its key, type and value columns"};
+    }
     return {empty ? FileState::Fresh : FileState::Ours, ""};
 }
 

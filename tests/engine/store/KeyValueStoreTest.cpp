@@ -300,6 +300,19 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
     damagedEmpty[102] = '\xF0';
     fs::remove(path_);
 
+    // A store of ours whose schema text lost the table's column names (a
+    // flipped byte there reads as another column): every statement would fail.
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA application_id=1131374958; CREATE TABLE kv(keT yEXT PRIMARY KEY "
+                     "NOT NULL, type INTEGER NOT NULL, value); INSERT INTO kv VALUES('a', 1, 2)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const std::string lostColumns = ReadBytes(path_);
+    fs::remove(path_);
+
     std::string header = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
     const std::string cases[] = {
         "this is not a database at all",
@@ -309,6 +322,7 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
         std::string("SQLite format 3\0", 16),
         unknownFormat,
         damagedEmpty,
+        lostColumns,
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
