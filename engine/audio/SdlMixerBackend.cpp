@@ -60,6 +60,7 @@ struct SdlMixerBackend::Impl {
 
     int rate = 0;
     int channels = 0;
+    Uint16 format = 0;
     std::map<VoiceId, Voice> voices;
     std::vector<bool> channelUsed;
     std::map<uint64_t, Decoded> decoded;
@@ -112,11 +113,20 @@ struct SdlMixerBackend::Impl {
         auto it = decoded.find(clip->id());
         if (it != decoded.end())
             return it->second.chunk;
-        const WavFile wav(clip->sampleRate(), clip->channels(), clip->samples());
-        const std::vector<uint8_t> bytes = wav.Bytes();
         Mix_Chunk* chunk = nullptr;
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
-            chunk = Mix_LoadWAV_RW(rw, 1);
+        if (clip->sampleRate() == rate && clip->channels() == channels && format == AUDIO_S16SYS) {
+            // Already in the device's format (a clip decoded by the mixer): the
+            // chunk plays the clip's own samples rather than a second copy. The
+            // clip outlives every channel that plays it (see DropGoneClips).
+            const std::vector<int16_t>& s = clip->samples();
+            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(s.data())),
+                                      static_cast<Uint32>(s.size() * sizeof(int16_t)));
+        } else {
+            const WavFile wav(clip->sampleRate(), clip->channels(), clip->samples());
+            const std::vector<uint8_t> bytes = wav.Bytes();
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+                chunk = Mix_LoadWAV_RW(rw, 1);
+        }
         if (!chunk)
             Log::Warning("audio: cannot convert clip \"" + clip->name() +
                          "\" for the device: " + Mix_GetError() + "; it plays silent");
@@ -177,8 +187,7 @@ Result<std::shared_ptr<SdlMixerBackend>> SdlMixerBackend::Open() {
     }
     LogAlsaLines();
     auto impl = std::make_unique<Impl>();
-    Uint16 format = 0;
-    Mix_QuerySpec(&impl->rate, &format, &impl->channels);
+    Mix_QuerySpec(&impl->rate, &impl->format, &impl->channels);
     Mix_AllocateChannels(kChannelGrowth);
     impl->channelUsed.assign(kChannelGrowth, false);
     Mix_SetPostMix(&Impl::PostMix, impl.get());

@@ -9,8 +9,9 @@
 namespace engine {
 
 // Real sound through SDL2_mixer. Each voice owns one mixer channel; each clip
-// with samples is converted once into the device's format and shared by every
-// voice that plays it, and freed once the clip is gone. A clip without samples
+// with samples is converted once into the device's format (one already in it,
+// as the sound folder's Ogg Vorbis clips are, is played from its own samples)
+// and shared by every voice that plays it, and freed once the clip is gone. A clip without samples
 // (a silent stand-in) plays as silence for its own length, timed by Advance.
 //
 // The device plays in real time on SDL's own thread; what callers see stays

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <system_error>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -14,6 +18,59 @@
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The clip of `path`: WAV read directly, Ogg Vorbis decoded by the mixer of
+// the open device into its rate and channels as 16-bit samples.
+Result<AudioClipPtr> ReadClip(const fs::path& path, const std::string& name) {
+    if (path.extension() == ".wav") {
+        auto wav = WavFile::Read(path.string());
+        if (!wav)
+            return wav.error();
+        const int rate = wav.value().sampleRate();
+        const int channels = wav.value().channels();
+        return AudioClip::FromPcm(name, rate, channels, std::move(wav).value().TakeSamples());
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0)
+        return Error{path.string() + ": no audio device is open to decode it"};
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    if (!f.eof() && f.fail())
+        return Error{"cannot read " + path.string()};
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk)
+        return Error{path.string() + ": " + Mix_GetError()};
+    // The chunk is in the device's format; clips hold signed 16-bit samples.
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
+                                        AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
+    if (built < 0) {
+        Mix_FreeChunk(chunk);
+        return Error{path.string() + ": cannot convert the device's format: " + SDL_GetError()};
+    }
+    std::vector<uint8_t> pcm(static_cast<size_t>(chunk->alen) * static_cast<size_t>(cvt.len_mult));
+    std::copy(chunk->abuf, chunk->abuf + chunk->alen, pcm.begin());
+    Mix_FreeChunk(chunk);
+    size_t pcmBytes = pcm.size();
+    if (built == 1) {
+        cvt.buf = pcm.data();
+        cvt.len = static_cast<int>(pcm.size() / static_cast<size_t>(cvt.len_mult));
+        if (SDL_ConvertAudio(&cvt) != 0)
+            return Error{path.string() + ": " + SDL_GetError()};
+        pcmBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    std::vector<int16_t> samples(pcmBytes / 2);
+    std::copy_n(pcm.data(), samples.size() * 2, reinterpret_cast<uint8_t*>(samples.data()));
+    if (samples.empty())
+        return Error{path.string() + ": no sound in it"};
+    return AudioClip::FromPcm(name, rate, channels, std::move(samples));
+}
+
+}  // namespace
 
 Result<SoundFolder::Outcome> SoundFolder::Load(const std::string& dir,
                                                std::string_view libraryFolder) {
@@ -29,30 +86,29 @@ Result<SoundFolder::Outcome> SoundFolder::Load(const std::string& dir,
         return Error{
             "sound folder " + dir +
             (fs::is_regular_file(found) ? " is a file, not a folder" : " is not a folder")};
-    std::vector<fs::path> files;
+    // By name, so that a clip shipped in both forms loads once, from its WAV.
+    std::map<std::string, fs::path> files;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
         std::error_code typeEc;
-        if (p.extension() == ".wav" && it->is_regular_file(typeEc))
-            files.push_back(p);
+        const bool wav = p.extension() == ".wav";
+        if ((!wav && p.extension() != ".ogg") || !it->is_regular_file(typeEc))
+            continue;
+        auto [at, added] = files.emplace(p.stem().string(), p);
+        if (!added && wav)
+            at->second = p;
     }
     if (ec)
         return Error{"cannot list sound folder " + dir + ": " + ec.message()};
-    std::sort(files.begin(), files.end());
 
     Outcome out;
-    for (const fs::path& p : files) {
-        const std::string name = p.stem().string();
-        auto wav = WavFile::Read(p.string());
-        if (!wav) {
-            out.skipped.push_back(wav.error().message);
+    for (const auto& [name, p] : files) {
+        auto clip = ReadClip(p, name);
+        if (!clip) {
+            out.skipped.push_back(clip.error().message);
             continue;
         }
-        const int rate = wav.value().sampleRate();
-        const int channels = wav.value().channels();
-        auto clip = AudioClip::FromPcm(name, rate, channels, std::move(wav).value().TakeSamples());
-        Status status = clip ? AudioClipLibrary::Register(libraryFolder, std::move(clip).value())
-                             : Status(clip.error());
+        Status status = AudioClipLibrary::Register(libraryFolder, std::move(clip).value());
         if (!status) {
             out.skipped.push_back(p.string() + ": " + status.error().message);
             continue;

@@ -9,8 +9,12 @@
 namespace engine {
 
 // Registers the sound files of a folder on disk as clips of the clip library:
-// every "NAME.wav" directly in the folder becomes the clip NAME. Main thread
-// only; meant for start-up, before anything plays.
+// every "NAME.wav" or "NAME.ogg" (Ogg Vorbis, what the browser game ships)
+// directly in the folder becomes the clip NAME; where both are there the WAV
+// is taken. Ogg Vorbis is decoded by the open audio device's mixer into the
+// device's format, so without an open device those files are skipped (and
+// nothing could play them). Main thread only; meant for start-up, after the
+// audio device opens and before anything plays.
 class SoundFolder {
 public:
     struct Outcome {
@@ -19,7 +23,7 @@ public:
         std::vector<std::string> skipped;
     };
 
-    // Loads every ".wav" file of `dir` (in name order) into the library folder
+    // Loads every ".wav" and ".ogg" file of `dir` (in name order) into the library folder
     // `libraryFolder`, replacing clips of the same names there. A damaged file
     // is skipped and named in the outcome; the others still load. Error when
     // `dir` is not a readable folder.

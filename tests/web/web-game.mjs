@@ -2,7 +2,8 @@
 // touch: the page loads without errors, the first-run pages are tapped
 // through, taps on the tray drop coins, and the balance and the board are as
 // left after a reload, after the browser is killed and started again, and
-// with the server gone (the offline worker serves the game).
+// with the server gone (the offline worker serves the game); every clip of
+// the site's sounds is loaded from Ogg Vorbis, online and offline.
 //
 //   node web-game.mjs --site DIR [--chromium PATH] [--screenshot FILE]
 //
@@ -37,6 +38,9 @@ const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true 
 const REF_W = 1080, REF_H = 1920;
 const faults = [];
 const fault = (t) => { faults.push(t); console.log("FAULT: " + t); };
+// The clips the site ships; the game says at start how many it loaded.
+const SOUNDS = JSON.parse(fs.readFileSync(path.join(args.site, "site.json"), "utf8")).sounds || [];
+let soundLog = [];
 
 let server = await serve(args.site, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -57,6 +61,9 @@ async function openGame(context) {
     fault("console error: " + msg.text() + (url ? " (" + url + ")" : ""));
   });
   page.on("pageerror", (e) => fault("page error: " + e.message));
+  page.on("console", (msg) => {
+    if (/\bsounds: |\bsounds\/|no audio device/.test(msg.text())) soundLog.push(msg.text());
+  });
   await page.goto(origin + "/");
   await page.waitForFunction(() => window.coinFirstFrameMs > 0, null, { timeout: 120000 });
   return { page, cdp };
@@ -127,6 +134,20 @@ async function notBlank(page, png) {
   }, png.toString("base64"));
 }
 
+// Every clip the site ships was loaded from its file, none left to a silent
+// stand-in; reads what the game logged since the last check.
+function soundsLoaded(what) {
+  const said = soundLog;
+  soundLog = [];
+  const loaded = said.map((t) => /sounds: (\d+) clips from \/sounds\b/.exec(t)).find(Boolean);
+  if (SOUNDS.length === 0) fault("the site ships no sounds");
+  if (!loaded || Number(loaded[1]) !== SOUNDS.length)
+    fault(`${what}: ${loaded ? loaded[1] : "no"} of the site's ${SOUNDS.length} clips loaded`);
+  for (const t of said)
+    if (/silent stand-in|skipped|no audio device|HTTP/.test(t)) fault(`${what}: ${t}`);
+  return loaded ? Number(loaded[1]) : 0;
+}
+
 let run;
 try {
   run = await startBrowser();
@@ -139,6 +160,7 @@ try {
   let { page, cdp } = await openGame(run.context);
   const firstFrame = await page.evaluate(() => window.coinFirstFrameMs);
   console.log(`first frame ${Math.round(firstFrame)} ms after the page started loading`);
+  console.log(`sounds: ${soundsLoaded("on the first visit")} clips from Ogg Vorbis`);
   const taps = await tapThroughPages(page, cdp, 60, true);
   let s = await stats(page);
   console.log(`first-run pages: ${taps} taps; balance ${s.coins}`);
@@ -176,10 +198,12 @@ try {
 
   // The server gone: the worker's copy opens the game.
   const beforeOffline = await settle(page);
+  soundLog = [];
   await new Promise((r) => { server.closeAllConnections(); server.close(r); });
   await page.reload();
   await page.waitForFunction(() => window.coinFirstFrameMs > 0, null, { timeout: 120000 });
   const offline = await settle(page);
+  soundsLoaded("with the server stopped");
   console.log(`with the server stopped ${JSON.stringify(offline)}`);
   sameBoard("with the server stopped", beforeOffline, offline);
 

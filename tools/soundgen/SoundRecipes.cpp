@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/audio/SoundSynth.h"
 #include "framework/GameAudioClips.h"
+#include "tools/soundgen/OggVorbis.h"
 
 namespace {
 
@@ -481,6 +483,28 @@ const Recipe* Find(std::string_view name) {
     return nullptr;
 }
 
+// Through a temporary file renamed into place, as WavFile::Write does, so a
+// reader never sees half a file.
+engine::Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temp = path + ".part";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f)
+            return engine::Error{"cannot write " + temp};
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+        if (!f.flush())
+            return engine::Error{"cannot write " + temp};
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return engine::Error{"cannot replace " + path};
+    }
+    return engine::Status::Ok();
+}
+
 }  // namespace
 
 bool SoundRecipes::Has(std::string_view name) {
@@ -519,18 +543,37 @@ engine::Result<engine::WavFile> SoundRecipes::Render(std::string_view name, floa
     return engine::WavFile(kSampleRate, 1, synth.ToPcm16());
 }
 
-engine::Status SoundRecipes::WriteAll(const std::string& dir) {
+std::optional<SoundRecipes::Format> SoundRecipes::ParseFormat(std::string_view name) {
+    if (name == "wav")
+        return Format::kWav;
+    if (name == "ogg")
+        return Format::kOgg;
+    return std::nullopt;
+}
+
+engine::Status SoundRecipes::WriteAll(const std::string& dir, Format format) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec)
         return engine::Error{"cannot create " + dir + ": " + ec.message()};
+    const char* extension = format == Format::kOgg ? ".ogg" : ".wav";
     for (const auto& e : Zorl::GameAudioClips::Table()) {
         auto wav = Render(e.name, e.seconds, e.music);
         if (!wav)
             return wav.error();
         const std::string path =
-            (std::filesystem::path(dir) / (std::string(e.name) + ".wav")).string();
-        if (auto written = wav.value().Write(path); !written)
+            (std::filesystem::path(dir) / (std::string(e.name) + extension)).string();
+        if (format == Format::kWav) {
+            if (auto written = wav.value().Write(path); !written)
+                return written;
+            continue;
+        }
+        // The serial number follows the name, so a build gives the same bytes.
+        auto ogg =
+            OggVorbis::Encode(wav.value(), kOggQuality, static_cast<uint32_t>(SeedOf(e.name)));
+        if (!ogg)
+            return engine::Error{std::string(e.name) + ": " + ogg.error().message};
+        if (auto written = WriteFileAtomically(path, ogg.value()); !written)
             return written;
     }
     return engine::Status::Ok();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,18 @@ public:
     // length). Error for a name without a recipe or a length that is not
     // positive.
     static engine::Result<engine::WavFile> Render(std::string_view name, float seconds, bool music);
-    // Renders every clip of the game's table into `dir` as NAME.wav, creating
-    // the folder. Error naming the first clip that cannot be made or written.
-    static engine::Status WriteAll(const std::string& dir);
+    // How WriteAll stores the clips: 16-bit PCM WAV, or Ogg Vorbis for the
+    // browser game, where a download a tenth of the size is worth the decoding.
+    enum class Format { kWav, kOgg };
+    // "wav" or "ogg", the files' extension; nullopt for anything else.
+    static std::optional<Format> ParseFormat(std::string_view name);
+    // The Vorbis encoder's quality for the clips (about 64 kbit/s mono).
+    static constexpr float kOggQuality = 0.2f;
+
+    // Renders every clip of the game's table into `dir` as NAME.wav (or
+    // NAME.ogg), creating the folder. Error naming the first clip that cannot be
+    // made or written.
+    static engine::Status WriteAll(const std::string& dir, Format format = Format::kWav);
 
     // The seed of a clip: a hash of its name, so clips differ from each other
     // and do not change when others are added.

@@ -9,6 +9,8 @@
   // ($HOME/.local/share/coinpusher).
   var SAVE = "/home/web_user/.local/share/coinpusher";
   var FONT_DIR = "/usr/share/fonts/truetype/noto";
+  // The game's sound folder beside its bin/ folder, which is / on the page.
+  var SOUND_DIR = "/sounds";
   var params = new URLSearchParams(location.search);
   var args = params.getAll("arg");
 
@@ -43,6 +45,20 @@
         if (!r.ok) throw new Error("fonts/" + name + ": HTTP " + r.status);
         return r.arrayBuffer();
       }).then(function (bytes) { return [base(name), new Uint8Array(bytes)]; });
+    }));
+  });
+
+  // The game's clips, as Ogg Vorbis; a clip that fails to come is left out
+  // (the game plays a silent stand-in for it and says so).
+  var sounds = site.then(function (s) {
+    return Promise.all((s.sounds || []).map(function (name) {
+      return fetch("sounds/" + name).then(function (r) {
+        if (!r.ok) throw new Error("sounds/" + name + ": HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) { return [name, new Uint8Array(bytes)]; }, function (err) {
+        console.warn("coinpusher: " + err.message);
+        return null;
+      });
     }));
   });
 
@@ -93,9 +109,11 @@
         if (e) console.warn("coinpusher: the save could not be read from IndexedDB: " + e);
         Module.addRunDependency("fonts");
         Module.removeRunDependency("save");
-        fonts.then(function (list) {
+        Promise.all([fonts, sounds]).then(function (got) {
           FS.mkdirTree(FONT_DIR);
-          list.forEach(function (f) { FS.writeFile(FONT_DIR + "/" + f[0], f[1]); });
+          got[0].forEach(function (f) { FS.writeFile(FONT_DIR + "/" + f[0], f[1]); });
+          FS.mkdirTree(SOUND_DIR);
+          got[1].forEach(function (f) { if (f) FS.writeFile(SOUND_DIR + "/" + f[0], f[1]); });
           Module.removeRunDependency("fonts");
         }, function (err) { fail("The game's files could not be loaded: " + err.message); });
       });

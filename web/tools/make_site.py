@@ -3,7 +3,10 @@
 can serve (the page, the game, its fonts cut down to what the game draws,
 icons, the app manifest and the offline worker).
 
-  make_site.py --source ROOT --bin BUILD/bin --out SITE [--work DIR]
+  make_site.py --source ROOT --bin BUILD/bin --out SITE --sounds DIR [--work DIR]
+
+The sounds are the generator's Ogg Vorbis clips (coinpusher-soundgen --format
+ogg); the page writes them where the game looks for its sound folder.
 
 Fails when a character the game's texts hold is drawn by the full fonts but
 by none of the cut-down ones.
@@ -202,14 +205,23 @@ def main():
     ap.add_argument("--source", required=True)
     ap.add_argument("--bin", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--sounds", required=True)
     ap.add_argument("--work")
     a = ap.parse_args()
+    sounds = sorted(n for n in os.listdir(a.sounds) if n.endswith(".ogg")) \
+        if os.path.isdir(a.sounds) else []
+    if not sounds:
+        sys.exit("make_site: no .ogg sounds in %s (coinpusher-soundgen --format ogg makes them)"
+                 % a.sounds)
     work = a.work or os.path.join(a.out + "-work")
     os.makedirs(work, exist_ok=True)
     if os.path.isdir(a.out):
         shutil.rmtree(a.out)
     os.makedirs(os.path.join(a.out, "fonts", "cjk"))
     os.makedirs(os.path.join(a.out, "icons"))
+    os.makedirs(os.path.join(a.out, "sounds"))
+    for name in sounds:
+        shutil.copy(os.path.join(a.sounds, name), os.path.join(a.out, "sounds", name))
 
     texts = table_texts(os.path.join(a.source, "data", "languages.tsv"))
     ascii_chars = {chr(c) for c in range(0x20, 0x7F)}
@@ -274,7 +286,7 @@ def main():
     with open(os.path.join(a.out, "manifest.webmanifest"), "w") as f:
         json.dump(manifest, f, indent=1)
     with open(os.path.join(a.out, "site.json"), "w") as f:
-        json.dump({"fonts": fonts, "cjkFonts": [c for c in cjk]}, f, indent=1)
+        json.dump({"fonts": fonts, "cjkFonts": [c for c in cjk], "sounds": sounds}, f, indent=1)
     # The page's own files, cached by the worker on its first visit.
     files = sorted(os.path.relpath(os.path.join(b, n), a.out)
                    for b, _, ns in os.walk(a.out) for n in ns)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -5,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "SoundTestFiles.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SoundFolder.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -84,6 +88,62 @@ TEST_F(SoundFolderTest, DamagedFilesAreSkippedAndStandInsFillOnlyTheirGaps) {
 
     EXPECT_EQ(SoundFolder::LoadOrWarn(dir.Path(), "Audio"), 2);
     EXPECT_TRUE(Warned("trade.wav"));
+}
+
+// The browser game's folder holds Ogg Vorbis, which the open device's mixer
+// decodes; a WAV of the same name wins, a damaged file is skipped, and with no
+// device open there is nothing to decode them with.
+TEST_F(SoundFolderTest, OggClipsAreDecodedByTheOpenDevice) {
+    TempFolder dir;
+    ASSERT_TRUE(SoundRecipes::WriteAll(dir.Path(), SoundRecipes::Format::kOgg));
+    ASSERT_TRUE(
+        SoundRecipes::Render("dropcoin", 0.25f, false).value().Write(dir.Path("dropcoin.wav")));
+    std::vector<uint8_t> cut = ReadBytes(dir.Path("trade.ogg"));
+    cut.resize(60);
+    WriteBytes(dir.Path("trade.ogg"), cut);
+
+    auto closed = SoundFolder::Load(dir.Path(), "Audio");
+    ASSERT_TRUE(closed) << closed.error().message;
+    EXPECT_EQ(closed.value().registered, 1);  // the WAV alone
+    ASSERT_EQ(closed.value().skipped.size(), 43u);
+    EXPECT_NE(closed.value().skipped[0].find("no audio device"), std::string::npos);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        auto opened = engine::SdlMixerBackend::Open();
+        ASSERT_TRUE(opened) << opened.error().message;
+        const int rate = opened.value()->deviceRate();
+        AudioClipLibrary::Clear();
+        auto loaded = SoundFolder::Load(dir.Path(), "Audio");
+        ASSERT_TRUE(loaded) << loaded.error().message;
+        EXPECT_EQ(loaded.value().registered, 43);
+        ASSERT_EQ(loaded.value().skipped.size(), 1u);
+        EXPECT_NE(loaded.value().skipped[0].find("trade.ogg"), std::string::npos);
+        for (const auto& e : GameAudioClips::Table()) {
+            SCOPED_TRACE(e.name);
+            auto clip = AudioClipLibrary::Load("Audio", e.name);
+            if (std::string(e.name) == "trade") {
+                EXPECT_FALSE(clip);
+                continue;
+            }
+            ASSERT_TRUE(clip);
+            ASSERT_TRUE(clip->hasSamples());
+            if (std::string(e.name) == "dropcoin") {
+                EXPECT_EQ(clip->sampleRate(), 44100);
+                EXPECT_NEAR(clip->length(), 0.25f, 1e-3);
+                continue;
+            }
+            EXPECT_EQ(clip->sampleRate(), rate);
+            EXPECT_NEAR(clip->length(), e.seconds, 2e-3);
+            int peak = 0;
+            for (int16_t v : clip->samples())
+                peak = std::max(peak, std::abs(static_cast<int>(v)));
+            EXPECT_GT(peak, 8000);
+        }
+        EXPECT_EQ(GameAudioClips::RegisterStandIns(), 1);
+    }
+    engine::Audio::Reset();
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SoundFolderTest, MissingFolderWarnsAndKeepsWhatIsRegistered) {
