@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libcrypto++-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libglm-dev
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libvorbis-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libraqm-dev libicu-dev libpng-dev
   libunibreak-dev libthai-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-cherrybomb
