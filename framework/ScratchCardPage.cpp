@@ -44,4 +44,34 @@ void ScratchCardPage::OnCompleted(float) {
         card->SetActive(false);
 }
 
+engine::ui::ScratchSurface* ScratchCardPage::LiveSurface() const {
+    engine::ui::ScratchSurface* s = EraseProgress.Get();
+    return s && s->IsActiveAndEnabled() ? s : nullptr;
+}
+
+void ScratchCardPage::OnPointerDown(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScratchSurface* s = LiveSurface())
+        s->BeginStrokeAt(data.position);
+}
+
+void ScratchCardPage::OnInitializePotentialDrag(engine::ui::PointerEventData& data) {
+    // A button's press keeps its click however the finger moves, and a
+    // swipe that starts on a button is not a scratch.
+    if (data.pointerPress.Get() != gameObject()) {
+        data.pointerDrag = nullptr;
+        return;
+    }
+    data.useDragThreshold = false;
+}
+
+void ScratchCardPage::OnDrag(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScratchSurface* s = LiveSurface())
+        s->OnDrag(data);
+}
+
+void ScratchCardPage::OnPointerUp(engine::ui::PointerEventData& data) {
+    if (engine::ui::ScratchSurface* s = EraseProgress.Get())
+        s->OnPointerUp(data);
+}
+
 }  // namespace Zorl

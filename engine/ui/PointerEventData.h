@@ -20,7 +20,8 @@ struct PointerEventData {
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     // The element that took the press (its down handler, or failing that its
-    // click handler), the element first hit, and the element being dragged.
+    // click handler), the element first hit, and the element being dragged
+    // (which may clear it in OnInitializePotentialDrag to decline the drag).
     Ref<GameObject> pointerPress;
     Ref<GameObject> rawPointerPress;
     Ref<GameObject> pointerDrag;

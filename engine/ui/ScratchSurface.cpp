@@ -179,6 +179,16 @@ void ScratchSurface::OnPointerDown(PointerEventData& data) {
     EraseAt(*local);
 }
 
+void ScratchSurface::BeginStrokeAt(glm::vec2 screen) {
+    if (!inputEnabled_)
+        return;
+    const std::optional<glm::vec2> local = rectTransform()->ScreenToLocal(screen);
+    if (!local)
+        return;
+    stroking_ = true;
+    last_ = *local;
+}
+
 void ScratchSurface::OnInitializePotentialDrag(PointerEventData& data) {
     data.useDragThreshold = false;
 }

@@ -62,6 +62,10 @@ public:
     void ResetCompleted() { completed_ = false; }
     // Ends the stroke in progress: later drags erase nothing until the next press.
     void StopScratching() { stroking_ = false; }
+    // Starts a stroke at a press that landed off the cover (beside it, on the
+    // card's frame): nothing goes at the press, later drags erase wherever
+    // the brush meets the cover.
+    void BeginStrokeAt(glm::vec2 screen);
     bool inputEnabled() const { return inputEnabled_; }
     void SetInputEnabled(bool on);
 
