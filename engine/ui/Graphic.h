@@ -64,6 +64,7 @@ private:
     float builtAlpha_ = -1.f;
     uint64_t builtLayout_ = 0;
     uint64_t stamp_ = 0;
+    uint64_t glyphEpoch_ = 0;  // of the glyph cache its glyph quads came from
     std::vector<UIDrawCommand> commands_;
     std::vector<UIGlyphQuad> glyphs_;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UITextEngine.h"
 
 namespace engine::ui {
 
@@ -53,7 +54,11 @@ void UIDrawList::Visit(const UIRect* node, const UIRect* parent, float alpha, in
     if (const CanvasGroup* g = node->group_; g && g->IsActiveAndEnabled())
         alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
     if (Graphic* gr = node->graphic_; gr && gr->IsActiveAndEnabled()) {
+        // Glyph quads from before the cache reused atlas space are made again.
+        if (!gr->glyphs_.empty() && gr->glyphEpoch_ != glyphEpoch_)
+            gr->dirty_ = true;
         gr->EnsureCommands(alpha);
+        gr->glyphEpoch_ = glyphEpoch_;
         if (!gr->commands_.empty())
             Record(gr, sortOrder, clip);
     }
@@ -64,11 +69,21 @@ void UIDrawList::Visit(const UIRect* node, const UIRect* parent, float alpha, in
     }
 }
 
-bool UIDrawList::Update() {
+void UIDrawList::Traverse() {
     cursor_ = 0;
-    changed_ = false;
+    glyphEpoch_ = UITextEngine::Get().Glyphs().Epoch();
     for (Canvas* canvas : Canvas::ActiveCanvases())
         Visit(canvas->rect(), nullptr, 1.f, canvas->sortOrder(), std::nullopt);
+}
+
+bool UIDrawList::Update() {
+    changed_ = false;
+    Traverse();
+    // A text built late in the pass can empty an atlas page that texts built
+    // earlier point at; a second pass makes those again. More than that
+    // only happens when one screen shows more glyphs than the atlas holds.
+    for (int again = 0; again < 2 && UITextEngine::Get().Glyphs().Epoch() != glyphEpoch_; ++again)
+        Traverse();
     if (cursor_ != sequence_.size()) {
         sequence_.resize(cursor_);
         changed_ = true;

@@ -45,10 +45,12 @@ private:
     void Visit(const UIRect* node, const UIRect* parent, float alpha, int sortOrder,
                std::optional<Rect> clip);
     void Record(Graphic* graphic, int sortOrder, const std::optional<Rect>& clip);
+    void Traverse();
 
     std::vector<Entry> sequence_;
     size_t cursor_ = 0;
     bool changed_ = false;
+    uint64_t glyphEpoch_ = 0;  // the glyph cache's, as this pass began
     std::vector<UIDrawCommand> commands_;
     std::vector<UIGlyphQuad> glyphs_;
     uint64_t version_ = 0;

@@ -55,7 +55,7 @@ Result<AtlasSlot> GlyphAtlas::Add(int width, int height, std::span<const uint8_t
     if (width <= 0 || height <= 0) {
         return Error{"GlyphAtlas: empty image"};
     }
-    if (width + padding_ > pageSize_ || height + padding_ > pageSize_) {
+    if (!CanHold(width, height)) {
         return Error{"GlyphAtlas: image " + std::to_string(width) + "x" + std::to_string(height) +
                      " is larger than a page"};
     }
@@ -113,6 +113,11 @@ Result<AtlasSlot> GlyphAtlas::Add(int width, int height, std::span<const uint8_t
     return slot;
 }
 
+bool GlyphAtlas::CanHold(int width, int height) const {
+    return width > 0 && height > 0 && width + padding_ <= pageSize_ &&
+           height + padding_ <= pageSize_;
+}
+
 std::optional<AtlasRect> GlyphAtlas::DirtyRect(int page) const {
     if (page < 0 || page >= PageCount() || !pages_[page].isDirty) {
         return std::nullopt;
@@ -129,6 +134,18 @@ void GlyphAtlas::MarkClean(int page) {
 
 void GlyphAtlas::Clear() {
     pages_.clear();
+}
+
+void GlyphAtlas::ClearPage(int page) {
+    if (page < 0 || page >= PageCount()) {
+        return;
+    }
+    Page& p = pages_[page];
+    std::fill(p.pixels.begin(), p.pixels.end(), uint8_t{0});
+    p.shelves.clear();
+    p.nextShelfY = 0;
+    p.dirty = {0, 0, pageSize_, pageSize_};
+    p.isDirty = true;
 }
 
 }  // namespace engine::text

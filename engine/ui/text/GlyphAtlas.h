@@ -42,6 +42,8 @@ public:
     // space, opening a new page when needed. Fails when the image is larger
     // than a page, `pixels` is too short, or all pages are full.
     Result<AtlasSlot> Add(int width, int height, std::span<const uint8_t> pixels);
+    // Whether a width x height image fits an empty page.
+    bool CanHold(int width, int height) const;
 
     int Channels() const { return channels_; }
     int PageSize() const { return pageSize_; }
@@ -54,6 +56,9 @@ public:
     void MarkClean(int page);
     // Drops every page; slots handed out before are void.
     void Clear();
+    // Empties one page for new images: its slots handed out before are void.
+    // The page is zeroed and wholly dirty, so an uploaded copy is replaced.
+    void ClearPage(int page);
 
 private:
     struct Shelf {

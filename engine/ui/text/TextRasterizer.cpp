@@ -157,29 +157,28 @@ Image TextRasterizer::RasterizeToImage(const TextLayout& layout, GlyphCache& gly
     const float ox = static_cast<float>(padding) + options.originX;
     const float oy = static_cast<float>(padding) + options.originY;
 
-    std::vector<GlyphEntry> entries;
-    entries.reserve(layout.glyphs.size());
-    for (const LaidOutGlyph& g : layout.glyphs) {
-        entries.push_back((g.flags & kGlyphBox) ? GlyphEntry{}
-                                                : glyphs.Get(g.face, g.glyph, g.flags));
-    }
+    // Each glyph is looked up right before it is drawn: a lookup can empty an
+    // atlas page, so an entry fetched earlier may point at another glyph.
+    const auto entryOf = [&](const LaidOutGlyph& g) {
+        return (g.flags & kGlyphBox) ? GlyphEntry{} : glyphs.Get(g.face, g.glyph, g.flags);
+    };
     // All outlines first, so no outline covers a neighbour's fill.
     if (options.outlineWidth > 0.0f && options.outlineColor.a > 0) {
-        for (size_t i = 0; i < layout.glyphs.size(); ++i) {
-            if (entries[i].kind == GlyphKind::Sdf) {
-                DrawSdf(canvas, glyphs.SdfAtlas(), entries[i], layout.glyphs[i], ox, oy,
-                        Pass::Outline, options);
+        for (const LaidOutGlyph& g : layout.glyphs) {
+            const GlyphEntry e = entryOf(g);
+            if (e.kind == GlyphKind::Sdf) {
+                DrawSdf(canvas, glyphs.SdfAtlas(), e, g, ox, oy, Pass::Outline, options);
             }
         }
     }
-    for (size_t i = 0; i < layout.glyphs.size(); ++i) {
-        const LaidOutGlyph& g = layout.glyphs[i];
+    for (const LaidOutGlyph& g : layout.glyphs) {
+        const GlyphEntry e = entryOf(g);
         if (g.flags & kGlyphBox) {
             DrawBox(canvas, g, ox, oy);
-        } else if (entries[i].kind == GlyphKind::Sdf) {
-            DrawSdf(canvas, glyphs.SdfAtlas(), entries[i], g, ox, oy, Pass::Fill, options);
-        } else if (entries[i].kind == GlyphKind::Color) {
-            DrawColor(canvas, glyphs.ColorAtlas(), entries[i], g, ox, oy);
+        } else if (e.kind == GlyphKind::Sdf) {
+            DrawSdf(canvas, glyphs.SdfAtlas(), e, g, ox, oy, Pass::Fill, options);
+        } else if (e.kind == GlyphKind::Color) {
+            DrawColor(canvas, glyphs.ColorAtlas(), e, g, ox, oy);
         }
     }
 

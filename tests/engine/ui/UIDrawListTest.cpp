@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UITextEngine.h"
 
 namespace uitest {
 namespace {
@@ -195,6 +197,82 @@ TEST_F(UIDrawListTest, TextAlignmentAndWrappingFollowTheRect) {
     text->SetAlignment(engine::ui::TextAnchor::UpperRight);
     const auto lr = text->layout();
     EXPECT_NEAR(text->LayoutOrigin().x + lr->lines[0].x + lr->lines[0].width, 150.f, 1.f);
+}
+
+// Every glyph quad of `text` in the list points where the cache now keeps
+// that glyph (and asking did not move anything).
+::testing::AssertionResult QuadsMatchCache(const Text& text, const UIDrawList& list) {
+    engine::text::GlyphCache& cache = engine::ui::UITextEngine::Get().Glyphs();
+    const uint64_t epoch = cache.Epoch();
+    std::vector<engine::text::GlyphEntry> expected;
+    for (const auto& g : text.layout()->glyphs) {
+        const auto e = cache.Get(
+            g.face, g.glyph,
+            g.flags & (engine::text::kGlyphSyntheticBold | engine::text::kGlyphSyntheticItalic));
+        if (e.kind != engine::text::GlyphKind::Empty)
+            expected.push_back(e);
+    }
+    if (cache.Epoch() != epoch)
+        return ::testing::AssertionFailure() << "\"" << text.text() << "\" was not in the atlas";
+    for (const auto& c : list.commands()) {
+        if (c.source != text.gameObject() || c.kind != UIDrawKind::Glyphs)
+            continue;
+        if (c.glyphCount != expected.size())
+            return ::testing::AssertionFailure() << "glyph count " << c.glyphCount;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& q = list.glyphs()[c.firstGlyph + i];
+            if (q.page != expected[i].page || q.uv.u0 != expected[i].uv.u0 ||
+                q.uv.v0 != expected[i].uv.v0 || q.uv.u1 != expected[i].uv.u1)
+                return ::testing::AssertionFailure()
+                       << "\"" << text.text() << "\" glyph " << i << " points at a stale slot";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no glyph run for \"" << text.text() << "\"";
+}
+
+TEST_F(UIDrawListTest, GlyphQuadsFollowTheAtlasWhenItMakesRoom) {
+    // An atlas of two small pages, a few glyphs each.
+    engine::ui::UITextEngine::Set(std::make_unique<engine::text::TextEngine>(
+        engine::text::FontLibrary::DefaultConfig(), 64, 128, 2));
+    struct Restore {
+        ~Restore() { engine::ui::UITextEngine::Set(nullptr); }
+    } restore;
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto makeText = [&](const char* name, float y, const char* s) {
+        UIRect* r = UIRect::Create(name, canvas->rect());
+        r->SetAnchoredPosition({0, y});
+        r->SetSizeDelta({600, 100});
+        Text* t = r->gameObject()->AddComponent<Text>();
+        t->SetFontSize(40);
+        t->SetText(s);
+        return t;
+    };
+    // A title that never changes, drawn before a label that keeps changing:
+    // the label's new glyphs push the title's page out of the atlas.
+    Text* title = makeText("Title", 200, "AB");
+    Text* label = makeText("Label", 0, "CD");
+    auto& list = UIDrawList::Main();
+    list.Update();
+    const uint64_t startEpoch = engine::ui::UITextEngine::Get().Glyphs().Epoch();
+    const char* labels[] = {"EF", "GH", "IJ", "KL", "MN", "OP", "QR", "ST", "UV", "WX", "YZ"};
+    for (const char* s : labels) {
+        label->SetText(s);
+        list.Update();
+        EXPECT_TRUE(QuadsMatchCache(*title, list)) << "after " << s;
+        EXPECT_TRUE(QuadsMatchCache(*label, list)) << "after " << s;
+    }
+    EXPECT_NE(engine::ui::UITextEngine::Get().Glyphs().Epoch(), startEpoch);
+
+    // A text hidden while its page went comes back with fresh quads.
+    title->gameObject()->SetActive(false);
+    for (const char* s : {"ab", "cd", "ef", "gh", "ij", "kl"}) {
+        label->SetText(s);
+        list.Update();
+    }
+    title->gameObject()->SetActive(true);
+    list.Update();
+    EXPECT_TRUE(QuadsMatchCache(*title, list));
 }
 
 }  // namespace

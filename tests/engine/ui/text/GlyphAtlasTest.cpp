@@ -1,5 +1,6 @@
 #include "engine/ui/text/GlyphAtlas.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,49 @@ TEST(GlyphAtlasTest, DirtyRectangleCoversWritesSinceLastUpload) {
     EXPECT_EQ(atlas.PagePixels(0).size(), 128u * 128u * 4u);
 }
 
+TEST(GlyphAtlasTest, ClearedPageIsZeroedWhollyDirtyAndFilledAgain) {
+    GlyphAtlas atlas(1, 32, 2, 1);
+    std::vector<AtlasSlot> slots;
+    for (int i = 0; i < 100; ++i) {
+        const std::vector<uint8_t> pixels(10 * 10, static_cast<uint8_t>(i + 1));
+        auto slot = atlas.Add(10, 10, pixels);
+        if (!slot.ok()) {
+            break;
+        }
+        slots.push_back(slot.value());
+    }
+    ASSERT_EQ(atlas.PageCount(), 2);
+    const size_t onFirstPage = static_cast<size_t>(
+        std::count_if(slots.begin(), slots.end(), [](const AtlasSlot& s) { return s.page == 0; }));
+    ASSERT_GT(onFirstPage, 0u);
+    atlas.MarkClean(0);
+    atlas.MarkClean(1);
+    const std::vector<uint8_t> secondPage = atlas.PagePixels(1);
+
+    atlas.ClearPage(0);
+    EXPECT_EQ(std::count(atlas.PagePixels(0).begin(), atlas.PagePixels(0).end(), 0), 32 * 32);
+    const auto dirty = atlas.DirtyRect(0);
+    ASSERT_TRUE(dirty.has_value());
+    EXPECT_EQ(dirty->x, 0);
+    EXPECT_EQ(dirty->y, 0);
+    EXPECT_EQ(dirty->width, 32);
+    EXPECT_EQ(dirty->height, 32);
+    EXPECT_FALSE(atlas.DirtyRect(1).has_value());
+    EXPECT_EQ(atlas.PagePixels(1), secondPage);
+
+    // The emptied page takes as many images as before, then the atlas is full again.
+    const std::vector<uint8_t> pixels(10 * 10, 77);
+    for (size_t i = 0; i < onFirstPage; ++i) {
+        auto slot = atlas.Add(10, 10, pixels);
+        ASSERT_TRUE(slot.ok()) << i;
+        EXPECT_EQ(slot.value().page, 0);
+    }
+    EXPECT_FALSE(atlas.Add(10, 10, pixels).ok());
+    atlas.ClearPage(2);  // no such page: nothing happens
+    atlas.ClearPage(-1);
+    EXPECT_EQ(atlas.PagePixels(1), secondPage);
+}
+
 TEST(GlyphAtlasTest, RejectsImagesItCannotHold) {
     GlyphAtlas atlas(1, 32, 1);
     const std::vector<uint8_t> big(40 * 40, 1);
@@ -80,6 +124,9 @@ TEST(GlyphAtlasTest, RejectsImagesItCannotHold) {
     EXPECT_FALSE(atlas.Add(8, 8, shortData).ok());
     EXPECT_FALSE(atlas.Add(0, 8, shortData).ok());
     EXPECT_EQ(atlas.PageCount(), 0);
+    EXPECT_TRUE(atlas.CanHold(31, 31));  // a pixel of padding
+    EXPECT_FALSE(atlas.CanHold(32, 8));
+    EXPECT_FALSE(atlas.CanHold(0, 8));
 }
 
 }  // namespace
