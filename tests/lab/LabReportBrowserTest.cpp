@@ -103,10 +103,14 @@ protected:
 }  // namespace
 
 // The play fixture's seven finished runs give every chart data; seed 5 crashed.
+// The economy's figures are over those seven: six of the fixture's seven
+// run low.
 TEST_F(LabReportBrowserTest, PlayReportDrawsEveryChartAndShowsTheFailedRun) {
-    Check(LabFixture("play.json"), 7,
+    Check(LabFixture("play.json"), 8,
           {"Return to player over play time", "How long a new player's 100 coins last",
-           "Failed runs", "crashed", "killed by signal 11 (Segmentation fault)",
+           "Return by ten-minute span", "Per game, across 7 finished games", "Return, minute 10–12",
+           "Ran low (below 20 coins) in the first 30 minutes\t6 / 7", "Failed runs", "crashed",
+           "killed by signal 11 (Segmentation fault)",
            "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
           "lab-report-play");
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/LabFixtures.h"
+#include "lab/PlayFigures.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -22,8 +23,8 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // The JSON the page reads back, as the browser's JSON.parse would.
-nlohmann::json EmbeddedData(const std::string& page) {
-    const std::string open = "<script type=\"application/json\" id=\"lab-data\">";
+nlohmann::json EmbeddedData(const std::string& page, const std::string& id = "lab-data") {
+    const std::string open = "<script type=\"application/json\" id=\"" + id + "\">";
     const size_t from = page.find(open);
     EXPECT_NE(from, std::string::npos);
     const size_t start = from + open.size();
@@ -62,6 +63,19 @@ TEST(LabReportTest, WritesOneSelfContainedPageHoldingTheData) {
         EXPECT_EQ(Count(page, "<img"), 0u);
         EXPECT_EQ(Count(page, "@@"), 0u) << "every template mark is filled";
     }
+}
+
+// The economy's figures are worked out when the page is written, so a report
+// written again from older data shows them too.
+TEST(LabReportTest, APlayPageCarriesTheFiguresOfItsData) {
+    const nlohmann::json play = LabFixture("play.json");
+    const std::string page = LabReport::Render(play).value();
+    const nlohmann::json figures = EmbeddedData(page, "lab-figures");
+    EXPECT_EQ(figures, PlayFigures::Of(play));
+    EXPECT_EQ(figures["games"], 7) << "the crashed run is left out";
+    EXPECT_EQ(figures["spans"].size(), 2u);
+    EXPECT_TRUE(
+        EmbeddedData(LabReport::Render(LabFixture("odds.json")).value(), "lab-figures").is_null());
 }
 
 // Run output is whatever a crashed game printed: markup that would close the
