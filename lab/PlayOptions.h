@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -20,6 +21,9 @@ struct PlayOptions {
     // Wall seconds a run may take before it is killed; 0: the default.
     double timeLimit = 0.0;
     bool help = false;
+    // Game settings given with --set KEY=VALUE, each value as JSON text; the
+    // games play with them on top of the lab's own.
+    std::vector<std::pair<std::string, std::string>> gameSettings;
 
     // Wall seconds a run of `minutes` may take unless told: far more than a
     // loaded machine needs (a run steps many times faster than real time).
@@ -29,4 +33,8 @@ struct PlayOptions {
     // flag returns an Error naming it; --runs, --minutes and --out are needed.
     static engine::Result<PlayOptions> Parse(const std::vector<std::string>& args);
     static std::string Usage();
+    // One --set's KEY=VALUE: the key must be a game setting and the value of
+    // its type (a text may be given bare); an Error says what is wrong.
+    static engine::Result<std::pair<std::string, std::string>> ParseGameSetting(
+        const std::string& text);
 };

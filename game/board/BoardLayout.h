@@ -5,7 +5,9 @@
 // pushed towards the front edge at z -2.5; its centre line is x -14.
 struct BoardLayout {
     static constexpr float kCentreX = -14.f;
-    static constexpr float kHalfWidth = 3.6f;  // tray x in [-17.6, -10.4]
+    // Default tray half width (x in [-17.6, -10.4]); the board takes it and
+    // the side rails below from BoardShape, which reads the settings.
+    static constexpr float kHalfWidth = 3.6f;
     static constexpr float kFloorTopY = -0.28f;
     static constexpr float kBackZ = -16.f;
     // The cabinet (floor, scraper, glass) reaches behind the pusher's stroke.

@@ -580,6 +580,105 @@
     spanChart(grid, figures);
   }
 
+  // ---- sweep ----
+
+  const SWEEP_COLORS = [COLORS.blue, COLORS.orange, COLORS.green, COLORS.purple, COLORS.red, "#0f9bb0",
+    "#b0540f", "#5a6b8c", "#c2418f", "#6e8f1f"];
+
+  function renderSweep(data, root) {
+    const settings = data.settings || {};
+    const values = (Array.isArray(data.values) ? data.values : []).filter((v) => v && typeof v === "object");
+    const param = String(settings.param || "value");
+    const parts = [param + " over " + count(values.length, "value", "values")];
+    if (num(settings.runs) !== null) parts.push(count(num(settings.runs), "game", "games") + " each");
+    if (num(settings.minutes) !== null) parts.push(fmt1.format(num(settings.minutes)).replace(/\.0$/, "") + " simulated minutes");
+    if (num(settings.seed) !== null) parts.push("first seed " + settings.seed);
+    document.getElementById("subtitle").textContent = parts.join(" · ");
+    const shared = settings.game_settings && typeof settings.game_settings === "object" ? Object.entries(settings.game_settings) : [];
+
+    const tiles = el("div", { class: "tiles" });
+    root.append(tiles);
+    const failed = values.reduce((n, v) => n + (num(v.failed) || 0), 0);
+    tile(tiles, "Values played", fmtInt.format(values.length), param);
+    tile(tiles, "Same seeds for each", num(settings.runs) === null ? "–" : fmtInt.format(settings.runs),
+      shared.length ? "with " + shared.map(([k, v]) => k + " = " + JSON.stringify(v)).join(", ") : "on the shipped settings");
+    tile(tiles, "Games failed", fmtInt.format(failed), failed ? "see each value's report" : "none failed", failed ? "bad" : "good");
+    tile(tiles, "Wall time", durationText(num(data.wall_seconds)), num(settings.jobs) !== null ? "on " + settings.jobs + " jobs" : null);
+
+    section(root, "Side by side");
+    const spanCount = Math.max(0, ...values.map((v) => (v.figures && Array.isArray(v.figures.spans) ? v.figures.spans.length : 0)));
+    const med = (sp, format) => (sp && num(sp.median) !== null ? format(sp.median) : "–");
+    const r3 = (v) => fmt3.format(v);
+    const head = [param, "Games"];
+    // Every value plays as long: the first one's spans name them all.
+    const firstSpans = values.length && values[0].figures && Array.isArray(values[0].figures.spans) ? values[0].figures.spans : [];
+    const spanName = (k) => (firstSpans[k] ? fmtInt.format(num(firstSpans[k].from)) + "–" +
+      fmt1.format(num(firstSpans[k].to)).replace(/\.0$/, "") : String(k * 10) + "–" + String(k * 10 + 10));
+    for (let k = 0; k < spanCount; k++) head.push("Return " + spanName(k));
+    head.push("Return from 10 (10–90 %)", "Front per side loss", "Front beat sides", "Time below 20",
+      "Time at 0", "Longest wait at 0", "Ran low by 30", "Above 100 at 3", "Coins at end (10–90 %)", "Level at end");
+    root.append(el("div", { class: "card table-card", id: "sweep-table" }, el("table", {},
+      el("thead", {}, el("tr", {}, ...head.map((h, i) => el("th", { class: i === 0 ? "" : "num" }, h)))),
+      el("tbody", {}, ...values.map((v) => {
+        const f = v.figures || {};
+        const cells = [fmtInt.format(num(f.games) || 0) + (num(v.failed) ? " (" + v.failed + " failed)" : "")];
+        for (let k = 0; k < spanCount; k++) cells.push(med(f.spans && f.spans[k] && f.spans[k].return, r3));
+        const rf = f.return_from_10;
+        cells.push(rf && num(rf.median) !== null ? r3(rf.median) + " (" + r3(rf.p10) + "–" + r3(rf.p90) + ")" : "–");
+        cells.push(med(f.front_over_sides_from_10, (x) => fmt2.format(x)));
+        cells.push(yesOf(f.front_beats_sides_from_10));
+        cells.push(med(f.low_share, percentText));
+        cells.push(med(f.zero_share, percentText));
+        cells.push(f.longest_zero_s && num(f.longest_zero_s.max) !== null ? "up to " + durationText(f.longest_zero_s.max) : "–");
+        cells.push(yesOf(f.ran_low_by_30));
+        cells.push(yesOf(f.grew_by_3));
+        const ec = f.end_coins;
+        cells.push(ec && num(ec.median) !== null ? fmtInt.format(ec.median) + " (" + fmtInt.format(ec.p10) + "–" + fmtInt.format(ec.p90) + ")" : "–");
+        cells.push(med(f.end_level, (x) => fmtInt.format(x)));
+        const label = JSON.stringify(v.value);
+        return el("tr", { class: num(v.failed) ? "off" : "" },
+          el("td", {}, v.folder ? el("a", { href: String(v.folder) + "/report.html" }, label) : label),
+          ...cells.map((c) => el("td", { class: "num" }, c)));
+      })))));
+
+    section(root, "Charts");
+    const grid = el("div", { class: "grid" });
+    root.append(grid);
+    const spanLabels = [];
+    for (let k = 0; k < spanCount; k++) spanLabels.push("minute " + spanName(k));
+    const color = (i) => SWEEP_COLORS[i % SWEEP_COLORS.length];
+    draw(chartCard(grid, "sweep-spans", "Return by ten-minute span, each value",
+      "The median over the games of coins won at the front per coin dropped within each span; the dashed line marks 1.",
+      spanCount > 0), {
+      type: "line",
+      data: {
+        labels: spanLabels,
+        datasets: values.map((v, i) => ({
+          label: param + " = " + JSON.stringify(v.value),
+          data: spanLabels.map((_, k) => num(v.figures && v.figures.spans && v.figures.spans[k] &&
+            v.figures.spans[k].return && v.figures.spans[k].return.median)),
+          borderColor: color(i), backgroundColor: color(i), borderWidth: 2.5, pointRadius: 3, fill: false,
+        })),
+      },
+      options: { scales: { x: axis("Span of play"), y: axis("Coins won per coin dropped", { beginAtZero: true }) } },
+      plugins: [oneLine],
+    });
+    const hasCoins = values.some((v) => Array.isArray(v.coins_by_minute) && v.coins_by_minute.some((p) => num(p.median) !== null));
+    draw(chartCard(grid, "sweep-coins", "Coins over time, each value",
+      "The median balance of the games at each minute.", hasCoins), {
+      type: "line",
+      data: {
+        datasets: values.map((v, i) => ({
+          label: param + " = " + JSON.stringify(v.value),
+          data: (Array.isArray(v.coins_by_minute) ? v.coins_by_minute : []).filter((p) => num(p.median) !== null)
+            .map((p) => ({ x: num(p.minute), y: num(p.median) })),
+          borderColor: color(i), backgroundColor: color(i), borderWidth: 2, pointRadius: 0, fill: false,
+        })),
+      },
+      options: { scales: { x: timeAxis(num(settings.minutes)), y: axis("Coins", { beginAtZero: true }) } },
+    });
+  }
+
   // ---- odds ----
 
   // Draws each observed share's interval as a whisker over its bar.
@@ -777,6 +876,7 @@
     const figures = figuresNode ? JSON.parse(figuresNode.textContent) : null;
     const root = document.getElementById("report");
     if (data.kind === "odds") renderOdds(data, root);
+    else if (data.kind === "sweep") renderSweep(data, root);
     else renderPlay(data, figures, root);
     document.getElementById("footer").textContent =
       "Written by coinpusher-lab from its data.json (version " + (data.version === undefined ? "?" : data.version) +

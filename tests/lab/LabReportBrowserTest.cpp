@@ -14,6 +14,7 @@
 
 #include "lab/LabFixtures.h"
 #include "lab/LabReport.h"
+#include "lab/SweepCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -113,6 +114,26 @@ TEST_F(LabReportBrowserTest, PlayReportDrawsEveryChartAndShowsTheFailedRun) {
            "killed by signal 11 (Segmentation fault)",
            "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
           "lab-report-play");
+}
+
+// Two values of a sweep over the fixture's games, the second paying less.
+TEST_F(LabReportBrowserTest, SweepReportPutsTheValuesSideBySide) {
+    const nlohmann::json play = LabFixture("play.json");
+    nlohmann::json lean = play;
+    for (auto& run : lean["runs"])
+        for (auto& sample : run["samples"])
+            sample["won"] = sample["won"].get<int>() / 2;
+    SweepCommand::Options options;
+    options.param = "board_side_rail_front_z";
+    options.values = {"-7", "-8.5"};
+    options.play.runs = 8;
+    options.play.minutes = 12;
+    options.play.seed = 1;
+    options.play.jobs = 4;
+    Check(SweepCommand::Build(options, {play, lean}), 2,
+          {"Balance lab: sweep", "Side by side", "Return by ten-minute span, each value",
+           "board_side_rail_front_z over 2 values", "Coins over time, each value"},
+          "lab-report-sweep");
 }
 
 // The fixture's spin wheel was drawn 50/30 while it promises 55/25.

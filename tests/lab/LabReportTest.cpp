@@ -107,10 +107,11 @@ TEST(LabReportTest, RefusesDataThatIsNotAPlayOrOddsObjectAndKeepsTheEarlierRepor
         {R"([1, 2])", "not a JSON object"},
         {R"({"runs": []})", "no \"kind\""},
         {R"({"kind": 3, "runs": []})", "no \"kind\""},
-        {R"({"kind": "plays", "runs": []})", "\"plays\" is neither"},
+        {R"({"kind": "plays", "runs": []})", "\"plays\" is not"},
         {R"({"kind": "play"})", "no \"runs\" list"},
         {R"({"kind": "play", "runs": {}})", "no \"runs\" list"},
         {R"({"kind": "odds", "runs": []})", "no \"tables\" list"},
+        {R"({"kind": "sweep", "runs": []})", "no \"values\" list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
