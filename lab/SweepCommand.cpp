@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "lab/LabReport.h"
 #include "lab/OutputFolder.h"
@@ -24,6 +26,13 @@ namespace {
 
 void OnSignal(int) {
     PlayRunner::Interrupt();
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> SplitValues(const std::string& text) {
@@ -105,6 +114,10 @@ engine::Result<SweepCommand::Options> SweepCommand::Parse(const std::vector<std:
     bool haveValues = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--reuse") {
+            o.reuse = true;
+            continue;
+        }
         if (a == "--param" || a == "--values") {
             if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--"))
                 return engine::Error{a + (a == "--param" ? " needs a game setting's key"
@@ -160,6 +173,25 @@ std::string SweepCommand::FolderOf(const std::string& param, const std::string& 
         name += plain ? c : '_';
     }
     return name;
+}
+
+bool SweepCommand::SameStudy(const json& study, const PlayOptions& play, const std::string& game) {
+    if (!study.is_object() || study.value("kind", "") != "play" || !study.contains("settings") ||
+        !study["settings"].is_object() || !study.contains("runs") || !study["runs"].is_array())
+        return false;
+    const json& s = study["settings"];
+    json wanted = json::object();
+    for (const auto& [key, value] : play.gameSettings)
+        wanted[key] = json::parse(value);
+    const json given = s.contains("game_settings") ? s["game_settings"] : json::object();
+    if (s.value("runs", -1) != play.runs || s.value("minutes", -1.0) != play.minutes ||
+        s.value("seed", uint64_t{0}) != play.seed || s.value("game", "") != game ||
+        given != wanted || study["runs"].size() != static_cast<size_t>(play.runs))
+        return false;
+    for (const json& run : study["runs"])
+        if (!run.is_object() || run.value("status", "") != "ok")
+            return false;
+    return true;
 }
 
 json SweepCommand::Build(const Options& options, const std::vector<json>& studies) {
@@ -277,6 +309,15 @@ int SweepCommand::Main(const std::vector<std::string>& args) {
         PlayOptions play = options.play;
         play.gameSettings.emplace_back(options.param, value);
         play.out = (out / FolderOf(options.param, value)).string();
+        if (options.reuse) {
+            json earlier = json::parse(ReadWhole(fs::path(play.out) / "data.json"), nullptr, false);
+            if (SameStudy(earlier, play, game)) {
+                std::fprintf(stderr, "coinpusher-lab sweep: %s = %s (%zu of %zu) read back\n",
+                             options.param.c_str(), value.c_str(), i + 1, options.values.size());
+                studies.push_back(std::move(earlier));
+                continue;
+            }
+        }
         std::fprintf(stderr, "coinpusher-lab sweep: %s = %s (%zu of %zu)\n", options.param.c_str(),
                      value.c_str(), i + 1, options.values.size());
         ProgressBar bar(stderr, ::isatty(STDERR_FILENO) != 0);

@@ -21,6 +21,9 @@ public:
         std::vector<std::string> values;
         // The play options every value shares (--out the sweep's folder).
         PlayOptions play;
+        // Read back a value's study already in its folder instead of
+        // playing it again.
+        bool reuse = false;
         bool help = false;
     };
 
@@ -34,6 +37,10 @@ public:
     static std::string FolderOf(const std::string& param, const std::string& value);
     // The sweep's data from each value's play data, in the values' order.
     static nlohmann::json Build(const Options& options, const std::vector<nlohmann::json>& studies);
+    // Whether `study` (a value's data.json) is the study `play` would play:
+    // the same games, game and settings, every game finished.
+    static bool SameStudy(const nlohmann::json& study, const PlayOptions& play,
+                          const std::string& game);
     // One row a value: the figures that tell the values apart.
     static std::string Csv(const nlohmann::json& sweep);
 
