@@ -83,7 +83,8 @@ std::string Cell(const json& v) {
         return "";
     if (v.is_number_float()) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.4g", v.get<double>());
+        // Enough digits for a balance in the thousands and a return to four places.
+        std::snprintf(buf, sizeof buf, "%.6g", v.get<double>());
         return buf;
     }
     const std::string s = v.is_string() ? v.get<std::string>() : v.dump();
