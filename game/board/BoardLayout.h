@@ -36,10 +36,13 @@ struct BoardLayout {
     static constexpr float kSpawnerX = kCentreX;
     static constexpr float kSpawnerZ = 0.f;
 
-    // Fixed rails along the sides from the back to 4.5 behind the front edge
-    // (2.3 in front of the pusher's resting face), about five coins high;
-    // the gutters are open only at the front corners.
-    static constexpr float kSideRailFrontZ = -7.0f;
+    // Fixed rails along the sides from the back to 5.45 behind the front
+    // edge (1.35 in front of the pusher's resting face), about five coins
+    // high; the gutters are open only in front of them. Where they end sets
+    // what the board gives back: ending at -7 (4.5 behind the edge) the front
+    // paid 1.5 coins per coin dropped, at -8.2 it paid 0.7 and the sides took
+    // more than the front; the lab's sweep chose this end (README).
+    static constexpr float kSideRailFrontZ = -7.95f;
     static constexpr float kSideRailTopY = 0.6f;
 
     // Taps are cast against this area only (layer "TouchClickArea").

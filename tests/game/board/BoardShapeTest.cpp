@@ -62,20 +62,22 @@ TEST_F(BoardShapeTest, TheShippedSettingsGiveTheLayoutsBoard) {
 }
 
 TEST_F(BoardShapeTest, AValueOutsideItsRangeKeepsTheDefaultAndIsNamed) {
+    constexpr float kFront = BoardLayout::kSideRailFrontZ, kTop = BoardLayout::kSideRailTopY,
+                    kWidth = BoardLayout::kHalfWidth;
     const struct {
         const char* text;
         float frontZ, topY, halfWidth;
         const char* problem;
     } cases[] = {
-        {R"({"board_side_rail_front_z": -8.25, "board_side_rail_top_y": 0.3})", -8.25f, 0.3f, 3.6f,
-         nullptr},
-        {R"({"board_half_width": 3.2})", -7.f, 0.6f, 3.2f, nullptr},
+        {R"({"board_side_rail_front_z": -8.25, "board_side_rail_top_y": 0.3})", -8.25f, 0.3f,
+         kWidth, nullptr},
+        {R"({"board_half_width": 3.2})", kFront, kTop, 3.2f, nullptr},
         // Past the front edge the rails would close the catcher's corners.
-        {R"({"board_side_rail_front_z": -1})", -7.f, 0.6f, 3.6f,
-         "setting 'board_side_rail_front_z' must be from -12.5 to -2.5; using -7"},
-        {R"({"board_side_rail_top_y": -3, "board_half_width": 3.0})", -7.f, 0.6f, 3.0f,
+        {R"({"board_side_rail_front_z": -1})", kFront, kTop, kWidth,
+         "setting 'board_side_rail_front_z' must be from -12.5 to -2.5; using -7.95"},
+        {R"({"board_side_rail_top_y": -3, "board_half_width": 3.0})", kFront, kTop, 3.0f,
          "setting 'board_side_rail_top_y' must be from -0.28 to 3; using 0.6"},
-        {R"({"board_half_width": 9})", -7.f, 0.6f, 3.6f,
+        {R"({"board_half_width": 9})", kFront, kTop, kWidth,
          "setting 'board_half_width' must be from 2.6 to 4.5; using 3.6"},
     };
     for (const auto& c : cases) {
