@@ -45,23 +45,30 @@ protected:
     TempFolder tmp{"coin-lab"};
 };
 
-// Shards played apart, on other numbers of cores and merged in any order,
-// make the study a single run makes.
+// Shards played apart, on other numbers of cores, with the study's settings
+// given in any order and merged in any order, make the study a single run
+// makes, with the same figures in its report.
 TEST_F(StudyMergeTest, TheMergedShardsOfRealGamesAreTheSingleRunGameForGame) {
     const std::vector<std::string> study = {"--runs", "4", "--minutes", "0.2", "--seed", "11"};
-    auto with = [&](std::vector<std::string> more) {
+    const std::vector<std::string> sets = {"--set", "board_side_rail_front_z=-8.5", "--set",
+                                           "board_side_rail_top_y=0.4"};
+    const std::vector<std::string> setsReversed = {"--set", "board_side_rail_top_y=0.4", "--set",
+                                                   "board_side_rail_front_z=-8.5"};
+    auto with = [&](std::vector<std::string> more, const std::vector<std::string>& settings) {
         std::vector<std::string> args = {"play"};
         args.insert(args.end(), study.begin(), study.end());
+        args.insert(args.end(), settings.begin(), settings.end());
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
     const fs::path single = tmp.Path("single"), parts = tmp.Path("parts"),
                    merged = tmp.Path("merged");
-    ASSERT_EQ(Lab(with({"--jobs", "2", "--out", single.string()})).code, 0);
+    ASSERT_EQ(Lab(with({"--jobs", "2", "--out", single.string()}, sets)).code, 0);
     const char* jobs[] = {"1", "2", "1"};
     for (int k = 1; k <= 3; ++k) {
         const LabResult r = Lab(with(
-            {"--jobs", jobs[k - 1], "--shard", std::to_string(k) + "/3", "--out", parts.string()}));
+            {"--jobs", jobs[k - 1], "--shard", std::to_string(k) + "/3", "--out", parts.string()},
+            k == 2 ? setsReversed : sets));
         ASSERT_EQ(r.code, 0) << r.log;
     }
     EXPECT_EQ(Entries(parts), (std::vector<std::string>{"part-1-of-3.json", "part-2-of-3.json",
@@ -84,7 +91,18 @@ TEST_F(StudyMergeTest, TheMergedShardsOfRealGamesAreTheSingleRunGameForGame) {
     EXPECT_EQ(ReadWhole((merged / "samples.csv").string()),
               ReadWhole((single / "samples.csv").string()));
     EXPECT_TRUE(fs::exists(merged / "runs.csv"));
-    EXPECT_TRUE(fs::exists(merged / "report.html"));
+
+    // The settings are the study's, and its figures reach the merged report
+    // as they reach a single run's.
+    const nlohmann::json given = {{"board_side_rail_front_z", -8.5},
+                                  {"board_side_rail_top_y", 0.4}};
+    EXPECT_EQ(m["settings"]["game_settings"], given);
+    EXPECT_EQ(ReadJson(single / "data.json")["settings"]["game_settings"], given);
+    const nlohmann::json figures = ReportFigures((merged / "report.html").string());
+    ASSERT_TRUE(figures.is_object()) << figures.dump();
+    EXPECT_EQ(figures["games"], 4);
+    EXPECT_EQ(figures["spans"].size(), 1u);
+    EXPECT_EQ(figures, ReportFigures((single / "report.html").string()));
 }
 
 TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothingIsWritten) {
