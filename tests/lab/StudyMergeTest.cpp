@@ -118,6 +118,17 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
                    "--out", other.string()})
                   .code,
               1);
+    // Shards played with other game settings: a study of another board.
+    const fs::path set = tmp.Path("set");
+    for (const char* shard : {"1/3", "2/3"})
+        ASSERT_EQ(
+            Lab({"play", "--runs", "6", "--minutes", "1", "--game", game, "--shard", shard, "--set",
+                 std::string("board_side_rail_front_z=") + (shard[0] == '1' ? "-8" : "-8.5"),
+                 "--out", set.string()})
+                .code,
+            shard[0] == '2' ? 1 : 0);
+    const std::string set1 = (set / "part-1-of-3.json").string();
+    const std::string set2 = (set / "part-2-of-3.json").string();
     const std::string p1 = (parts / "part-1-of-3.json").string();
     const std::string p2 = (parts / "part-2-of-3.json").string();
     const std::string p3 = (parts / "part-3-of-3.json").string();
@@ -131,6 +142,13 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
         nlohmann::json d = ReadJson(p3);
         d["game_build"] = "1-0000000000000000";
         std::ofstream(rebuilt) << d.dump();
+    }
+    const std::string oddSettings = tmp.Path("odd/part-2-of-3.json");
+    {
+        nlohmann::json d = ReadJson(p2);
+        d["settings"]["game_settings"] = 3;
+        fs::create_directories(tmp.Path("odd"));
+        std::ofstream(oddSettings) << d.dump();
     }
     const std::string missing = tmp.Path("gone/part-2-of-3.json");
 
@@ -149,6 +167,17 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
          {"part-2-of-3.json is of another study than " + p1 + ": minutes 2.0 vs 1.0",
           "shard 2/3 (seeds 3 to 4) is missing"}},
         {{p1, p2, rebuilt}, {rebuilt + " is of another study than " + p1 + ": game build"}},
+        {{p1, oddSettings, p3},
+         {"shard 2/3 (seeds 3 to 4) is missing: " + oddSettings +
+          " is damaged: its game settings are not an object"}},
+        {{p1, set2, p3},
+         {set2 + " is of another study than " + p1 +
+          ": game setting board_side_rail_front_z -8.5 vs unset"}},
+        {{set1, set2, p3},
+         {set2 + " is of another study than " + set1 +
+              ": game setting board_side_rail_front_z -8.5 vs -8",
+          p3 + " is of another study than " + set1 +
+              ": game setting board_side_rail_front_z unset vs -8"}},
         {{p1, p2, p3, p2}, {"shard 2/3 (seeds 3 to 4) is given twice: " + p2 + " and " + p2}},
         {{missing}, {missing + " cannot be read"}},
     };
