@@ -251,9 +251,14 @@ TEST_F(StudyMergeTest, BadShardsMergeAndSlurmArgumentsExitWithTwoNamingThem) {
 TEST_F(StudyMergeTest, SlurmWritesAJobArrayOfShardsAndAMergeThatWaitsForThemAll) {
     const std::string game = WriteFakeGame(tmp.Path("game.sh"));
     const fs::path out = tmp.Path("study");
-    const LabResult r = Lab({"slurm", "--runs", "7", "--minutes", "0.3", "--seed", "9", "--shards",
-                             "3", "--cpus-per-task", "2", "--partition", "short", "--time",
-                             "00:30:00", "--game", game, "--out", out.string()});
+    std::vector<std::string> args = {"slurm",  "--runs", "7",         "--minutes", "0.3",
+                                     "--seed", "9",      "--shards",  "3",         "--game",
+                                     game,     "--out",  out.string()};
+    args.insert(args.end(), {"--cpus-per-task", "2", "--partition", "short", "--time", "00:30:00"});
+    // Every shard plays with the study's settings, a number's and a text's.
+    args.insert(args.end(),
+                {"--set", "board_side_rail_front_z=-8.5", "--set", "board_physics=classic"});
+    const LabResult r = Lab(args);
     ASSERT_EQ(r.code, 0) << r.log;
     const std::string play = ReadWhole((out / "slurm/play.sbatch").string());
     for (const std::string& line :
@@ -261,6 +266,7 @@ TEST_F(StudyMergeTest, SlurmWritesAJobArrayOfShardsAndAMergeThatWaitsForThemAll)
           std::string("#SBATCH --partition=short\n"), std::string("#SBATCH --time=00:30:00\n"),
           "#SBATCH --output=" + (out / "logs/shard-%a.out").string() + "\n",
           std::string("--runs 7 --minutes 0.3 --seed 9 --time-limit 78 --game '") + game + "'",
+          std::string("--set 'board_side_rail_front_z=-8.5' --set 'board_physics=\"classic\"'"),
           std::string("--jobs \"${SLURM_CPUS_PER_TASK:-1}\" --shard \"${SLURM_ARRAY_TASK_ID}/3\""),
           "--out '" + (out / "parts").string() + "'"})
         EXPECT_NE(play.find(line), std::string::npos) << line << " not in\n" << play;
