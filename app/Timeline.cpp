@@ -1,5 +1,6 @@
 #include "app/Timeline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -42,8 +43,37 @@ std::map<std::string, int> Timeline::FeaturesWon() {
     return out;
 }
 
+void Timeline::Watch(double t) {
+    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    if (!info)
+        return;
+    // The balance held since the last frame counts for the time between.
+    if (hadCoins_ && watchedAt_ && t > *watchedAt_) {
+        const double dt = t - *watchedAt_;
+        if (coinsBefore_ < kLowCoins)
+            lowSeconds_ += dt;
+        if (coinsBefore_ < 1) {
+            zeroSeconds_ += dt;
+            zeroStretch_ += dt;
+            longestZero_ = std::max(longestZero_, zeroStretch_);
+        }
+    }
+    const int coins = info->CoinAmount;
+    // A new player holds none until the first-run tip pays; that is no wait.
+    hadCoins_ = hadCoins_ || coins > 0;
+    if (coins > 0)
+        zeroStretch_ = 0.0;
+    if (hadCoins_)
+        minCoins_ = minCoins_ ? std::min(*minCoins_, coins) : coins;
+    coinsBefore_ = coins;
+    watchedAt_ = t;
+}
+
 void Timeline::Step(double t, const PlayerModel* player) {
-    if (finished_ || (lastAt_ && t < *lastAt_ + kEvery - 1e-6))
+    if (finished_)
+        return;
+    Watch(t);
+    if (lastAt_ && t < *lastAt_ + kEvery - 1e-6)
         return;
     Write(t, player, false);
 }
@@ -51,6 +81,7 @@ void Timeline::Step(double t, const PlayerModel* player) {
 void Timeline::Finish(double t, const PlayerModel* player) {
     if (finished_)
         return;
+    Watch(t);
     Write(t, player, true);
     finished_ = true;
 }
@@ -81,6 +112,16 @@ void Timeline::Write(double t, const PlayerModel* player, bool last) {
     w.Key("slot").Int(static_cast<int>(now.slot - base_->slot));
     for (const auto& [key, source] : kSources)
         w.Key(key).Int(static_cast<int>(now.Gained(source) - base_->Gained(source)));
+    w.Key("low_s").Double(lowSeconds_);
+    w.Key("zero_s").Double(zeroSeconds_);
+    w.Key("longest_zero_s").Double(longestZero_);
+    // Before the player's first coin there is no lowest balance to speak of.
+    w.Key("min_coins");
+    if (minCoins_)
+        w.Int(*minCoins_);
+    else
+        w.Null();
+    minCoins_.reset();
     // Apart from the sample's fields, whose "features" and "bonus_games" are
     // coin counts.
     if (last) {

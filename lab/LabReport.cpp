@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/LabReportAssets.h"
+#include "lab/PlayFigures.h"
 
 using engine::Error;
 using engine::Result;
@@ -77,25 +78,35 @@ Result<std::string> LabReport::Render(const nlohmann::json& data) {
         return Error{"the lab data is not a JSON object"};
     const auto kind = data.find("kind");
     if (kind == data.end() || !kind->is_string())
-        return Error{"the lab data has no \"kind\" (\"play\" or \"odds\")"};
+        return Error{"the lab data has no \"kind\" (\"play\", \"sweep\" or \"odds\")"};
     std::string title;
+    // A play study's figures are worked out here, so every report of its
+    // data (merged, or written again by the report tool) shows them.
+    nlohmann::json figures = nullptr;
     if (*kind == "play") {
         if (!data.contains("runs") || !data["runs"].is_array())
             return Error{"the play data has no \"runs\" list"};
         title = "Balance lab: play";
+        figures = PlayFigures::Of(data);
+    } else if (*kind == "sweep") {
+        if (!data.contains("values") || !data["values"].is_array())
+            return Error{"the sweep data has no \"values\" list"};
+        title = "Balance lab: sweep";
     } else if (*kind == "odds") {
         if (!data.contains("tables") || !data["tables"].is_array())
             return Error{"the odds data has no \"tables\" list"};
         title = "Balance lab: odds";
     } else {
         return Error{"the lab data's kind \"" + kind->get<std::string>() +
-                     "\" is neither \"play\" nor \"odds\""};
+                     "\" is not \"play\", \"sweep\" or \"odds\""};
     }
     const std::string json = EmbeddableJson(data);
+    const std::string figuresJson = EmbeddableJson(figures);
     namespace assets = lab::report_assets;
     return FillTemplate(assets::kPageHtml, {{"TITLE", title},
                                             {"STYLE", assets::kPageCss},
                                             {"DATA", json},
+                                            {"FIGURES", figuresJson},
                                             {"CHARTJS", assets::kChartJs},
                                             {"SCRIPT", assets::kPageJs}});
 }

@@ -12,7 +12,8 @@
 // offline in any browser.
 class LabReport {
 public:
-    // The page for a lab data object of kind "play" (with a "runs" array) or
+    // The page for a lab data object of kind "play" (with a "runs" array),
+    // "sweep" (with a "values" array) or
     // "odds" (with a "tables" array); an error says what the data lacks.
     static engine::Result<std::string> Render(const nlohmann::json& data);
 

@@ -30,6 +30,12 @@ nlohmann::json PlayData::Build(const PlayOptions& options, const std::string& ga
     data["settings"] = {{"runs", options.runs}, {"minutes", options.minutes},
                         {"seed", options.seed}, {"jobs", options.jobs},
                         {"game", game},         {"time_limit", options.timeLimit}};
+    if (!options.gameSettings.empty()) {
+        nlohmann::json set = nlohmann::json::object();
+        for (const auto& [key, value] : options.gameSettings)
+            set[key] = nlohmann::json::parse(value);
+        data["settings"]["game_settings"] = std::move(set);
+    }
     data["wall_seconds"] = wallSeconds;
     nlohmann::json list = nlohmann::json::array();
     for (const PlayRun& r : runs) {

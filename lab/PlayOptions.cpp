@@ -5,6 +5,7 @@
 
 #include "engine/core/CoresAvailable.h"
 #include "engine/core/ParseNumber.h"
+#include "services/core/GameSettings.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ std::string PlayOptions::Usage() {
     return "usage: coinpusher-lab play --runs N --minutes M --out DIR [options]\n"
            "  --runs N           games to play (1 to 100000)\n"
            "  --minutes M        simulated minutes each game plays (may be fractional)\n"
-           "  --out DIR          where data.json, runs.csv and samples.csv go (created;\n"
-           "                     checked before any game starts)\n"
+           "  --out DIR          where data.json, runs.csv, samples.csv and report.html go\n"
+           "                     (created; checked before any game starts)\n"
            "  --seed S           game i plays on seed S+i (default 1)\n"
            "  --jobs J           games at a time (default: the cores this process may use)\n"
            "  --game PATH        the game to run (default: the coinpusher beside this tool)\n"
@@ -47,7 +48,31 @@ std::string PlayOptions::Usage() {
            "                     recorded as timed out (default 60 + 60 per minute)\n"
            "  --shard K/N        play only shard K of N of the study's games (game i still\n"
            "                     on seed S+i) and write its part, part-K-of-N.json, for\n"
-           "                     `coinpusher-lab merge`\n";
+           "                     `coinpusher-lab merge`\n"
+           "  --set KEY=VALUE    a game setting every game plays with, e.g.\n"
+           "                     --set board_side_rail_front_z=-8.5 (repeatable)\n";
+}
+
+engine::Result<std::pair<std::string, std::string>> PlayOptions::ParseGameSetting(
+    const std::string& text) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return engine::Error{"--set needs KEY=VALUE, got '" + text + "'"};
+    const std::string key = text.substr(0, eq), raw = text.substr(eq + 1);
+    const GameSettings known = GameSettings::Defaults();
+    const nlohmann::json& defaults = known.Raw();
+    const auto def = defaults.find(key);
+    if (def == defaults.end())
+        return engine::Error{"--set: '" + key + "' is not a game setting"};
+    nlohmann::json value = nlohmann::json::parse(raw, nullptr, false);
+    if (value.is_discarded() && def->is_string())
+        value = raw;
+    const bool sameKind = (value.is_number() && def->is_number()) ||
+                          (!value.is_discarded() && value.type() == def->type());
+    if (!sameKind)
+        return engine::Error{"--set: '" + key + "' needs a value like " + def->dump() + ", got '" +
+                             raw + "'"};
+    return std::pair{key, value.dump()};
 }
 
 engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& args) {
@@ -59,6 +84,13 @@ engine::Result<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& a
         const bool given = i + 1 < args.size();
         if (a == "--help" || a == "-h") {
             o.help = true;
+            continue;
+        }
+        if (a == "--set") {
+            auto set = ParseGameSetting(i + 1 < args.size() ? args[++i] : std::string());
+            if (!set)
+                return set.error();
+            o.gameSettings.push_back(std::move(set).value());
             continue;
         }
         if (a != "--runs" && a != "--minutes" && a != "--seed" && a != "--jobs" && a != "--out" &&

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -24,6 +25,9 @@ struct PlayOptions {
     bool help = false;
     // Plays only this shard's games of the study; none: all of them.
     std::optional<StudyShard> shard;
+    // Game settings given with --set KEY=VALUE, each value as JSON text; the
+    // games play with them on top of the lab's own.
+    std::vector<std::pair<std::string, std::string>> gameSettings;
 
     // The games this command plays among the study's.
     StudyShard::Games Games() const {
@@ -38,4 +42,8 @@ struct PlayOptions {
     // flag returns an Error naming it; --runs, --minutes and --out are needed.
     static engine::Result<PlayOptions> Parse(const std::vector<std::string>& args);
     static std::string Usage();
+    // One --set's KEY=VALUE: the key must be a game setting and the value of
+    // its type (a text may be given bare); an Error says what is wrong.
+    static engine::Result<std::pair<std::string, std::string>> ParseGameSetting(
+        const std::string& text);
 };

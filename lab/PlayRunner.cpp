@@ -30,6 +30,14 @@ volatile std::sig_atomic_t interrupted = 0;
 constexpr const char* kOfflineSettings =
     R"({"config_base_url": "http://127.0.0.1:9/", "country_url": "http://127.0.0.1:9/country"})";
 
+// The lab's own settings with the study's --set on top.
+std::string GameSettingsText(const PlayOptions& options) {
+    nlohmann::json settings = nlohmann::json::parse(kOfflineSettings);
+    for (const auto& [key, value] : options.gameSettings)
+        settings[key] = nlohmann::json::parse(value);
+    return settings.dump();
+}
+
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) {
@@ -176,7 +184,7 @@ std::vector<PlayRun> PlayRunner::Run(const std::function<void(const Progress&)>&
                 continue;
             }
             const fs::path dir = pattern;
-            std::ofstream(dir / "settings.json") << kOfflineSettings;
+            std::ofstream(dir / "settings.json") << GameSettingsText(options_);
             auto child = ChildProcess::Start(game_, GameArgs(run.seed, (dir / "data").string(),
                                                              (dir / "timeline.jsonl").string(),
                                                              (dir / "settings.json").string()));

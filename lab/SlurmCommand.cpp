@@ -70,7 +70,7 @@ std::string SlurmCommand::Usage() {
            "  DIR/parts), DIR/slurm/merge.sbatch, which joins the parts into DIR once every\n"
            "  shard has ended, and DIR/slurm/submit.sh, which submits both. DIR must be a\n"
            "  folder every node sees, and so must the lab and the game.\n"
-           "  --runs, --minutes, --seed, --game, --time-limit  as for play\n"
+           "  --runs, --minutes, --seed, --game, --time-limit, --set  as for play\n"
            "  --shards K          array tasks (1 to the number of games)\n"
            "  --cpus-per-task C   cores of each task, its games at a time (default 4)\n"
            "  --partition P       partition of both jobs\n"
@@ -149,8 +149,11 @@ std::string SlurmCommand::PlayScript(const Options& o, const std::string& lab,
          "export TMPDIR=\"$task_tmp\"\n";
     s += Quote(lab) + " play --runs " + std::to_string(o.play.runs) + " --minutes " +
          Exact(o.play.minutes) + " --seed " + std::to_string(o.play.seed) + " --time-limit " +
-         Exact(o.play.timeLimit) + " --game " + Quote(game) +
-         " \\\n    --jobs \"${SLURM_CPUS_PER_TASK:-1}\" --shard \"${SLURM_ARRAY_TASK_ID}/" + n +
+         Exact(o.play.timeLimit) + " --game " + Quote(game);
+    // Every shard plays with the study's settings, so that the merge finds one study.
+    for (const auto& [key, value] : o.play.gameSettings)
+        s += " --set " + Quote(key + "=" + value);
+    s += " \\\n    --jobs \"${SLURM_CPUS_PER_TASK:-1}\" --shard \"${SLURM_ARRAY_TASK_ID}/" + n +
          "\" --out " + Quote((out / "parts").string()) + "\n";
     return s;
 }

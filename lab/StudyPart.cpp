@@ -81,6 +81,8 @@ std::string Damage(const nlohmann::json& data, StudyShard& shard) {
         !IsNumber(*s, "wall_seconds") || !integer(*settings, "runs") ||
         !settings->contains("seed") || !(*settings)["seed"].is_number_unsigned())
         return "its shard or settings are not numbers";
+    if (settings->contains("game_settings") && !(*settings)["game_settings"].is_object())
+        return "its game settings are not an object";
     shard.index = (*s)["index"].get<int>();
     shard.count = (*s)["count"].get<int>();
     const int total = (*settings)["runs"].get<int>();
@@ -102,8 +104,22 @@ std::string Damage(const nlohmann::json& data, StudyShard& shard) {
     return "";
 }
 
+// How two sets of fields differ, each named with `prefix`; empty when alike.
+std::string FieldDifference(const nlohmann::json& a, const nlohmann::json& b,
+                            const std::string& prefix) {
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (!b.contains(it.key()) || b[it.key()] != it.value())
+            return prefix + it.key() + " " + (b.contains(it.key()) ? b[it.key()].dump() : "unset") +
+                   " vs " + it.value().dump();
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key()))
+            return prefix + it.key() + " " + it.value().dump() + " vs unset";
+    return "";
+}
+
 // How two parts' studies differ; empty when they are one study. The jobs and
-// where the game lay differ from machine to machine and change no game.
+// where the game lay differ from machine to machine and change no game; the
+// games' settings (play --set) are part of the study, each named on its own.
 std::string Difference(const nlohmann::json& a, const nlohmann::json& b) {
     if (a["game_build"] != b["game_build"])
         return "game build " + b["game_build"].dump() + " vs " + a["game_build"].dump();
@@ -112,18 +128,19 @@ std::string Difference(const nlohmann::json& a, const nlohmann::json& b) {
     if (a["shard"]["count"] != b["shard"]["count"])
         return "shard count " + b["shard"]["count"].dump() + " vs " + a["shard"]["count"].dump();
     nlohmann::json sa = a["settings"], sb = b["settings"];
+    const auto gameSettings = [](nlohmann::json& settings) {
+        nlohmann::json set = settings.value("game_settings", nlohmann::json::object());
+        settings.erase("game_settings");
+        return set;
+    };
+    const nlohmann::json ga = gameSettings(sa), gb = gameSettings(sb);
     for (const char* k : {"jobs", "game"}) {
         sa.erase(k);
         sb.erase(k);
     }
-    for (auto it = sa.begin(); it != sa.end(); ++it)
-        if (!sb.contains(it.key()) || sb[it.key()] != it.value())
-            return it.key() + " " + (sb.contains(it.key()) ? sb[it.key()].dump() : "unset") +
-                   " vs " + it.value().dump();
-    for (auto it = sb.begin(); it != sb.end(); ++it)
-        if (!sa.contains(it.key()))
-            return it.key() + " " + it.value().dump() + " vs unset";
-    return "";
+    if (std::string d = FieldDifference(sa, sb, ""); !d.empty())
+        return d;
+    return FieldDifference(ga, gb, "game setting ");
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ engine::Result<TimelineFile> TimelineFile::Parse(std::string_view text, bool str
         if (problem.empty())
             for (const char* field : kFields) {
                 auto it = j.find(field);
-                if (it == j.end() || !it->is_number()) {
+                // Before the player's first coin there is no lowest balance.
+                const bool mayBeNull = std::string_view(field) == "min_coins";
+                if (it == j.end() || !(it->is_number() || (mayBeNull && it->is_null()))) {
                     problem = std::string("no number '") + field + "'";
                     break;
                 }

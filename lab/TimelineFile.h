@@ -13,9 +13,10 @@ class TimelineFile {
 public:
     // The sample fields, in the order the data and samples.csv keep them.
     static constexpr const char* kFields[] = {
-        "t",      "coins",    "cash",     "level",       "xp",     "dropped",  "won",
-        "lost",   "slot",     "features", "bonus_games", "videos", "calendar", "shop",
-        "quests", "level_up", "offline",  "regen",       "gift"};
+        "t",        "coins", "cash",   "level",          "xp",          "dropped",
+        "won",      "lost",  "slot",   "features",       "bonus_games", "videos",
+        "calendar", "shop",  "quests", "level_up",       "offline",     "regen",
+        "gift",     "low_s", "zero_s", "longest_zero_s", "min_coins"};
 
     // Reads `text`, one JSON object a line. Strict: an Error naming the line
     // when one is not such an object or lacks a field, and when the closing

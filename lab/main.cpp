@@ -8,6 +8,7 @@
 #include "lab/OddsCommand.h"
 #include "lab/PlayCommand.h"
 #include "lab/SlurmCommand.h"
+#include "lab/SweepCommand.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct Command {
 // One line a command.
 constexpr Command kCommands[] = {
     {"play", &PlayCommand::Main, "play seeded headless games with a player model"},
+    {"sweep", &SweepCommand::Main, "play the same games for each value of one game setting"},
     {"odds",
      [](const std::vector<std::string>& args) {
          return OddsCommand::Main(args, std::cout, std::cerr);

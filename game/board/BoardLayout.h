@@ -5,7 +5,9 @@
 // pushed towards the front edge at z -2.5; its centre line is x -14.
 struct BoardLayout {
     static constexpr float kCentreX = -14.f;
-    static constexpr float kHalfWidth = 3.6f;  // tray x in [-17.6, -10.4]
+    // Default tray half width (x in [-17.6, -10.4]); the board takes it and
+    // the side rails below from BoardShape, which reads the settings.
+    static constexpr float kHalfWidth = 3.6f;
     static constexpr float kFloorTopY = -0.28f;
     static constexpr float kBackZ = -16.f;
     // The cabinet (floor, scraper, glass) reaches behind the pusher's stroke.
@@ -34,10 +36,13 @@ struct BoardLayout {
     static constexpr float kSpawnerX = kCentreX;
     static constexpr float kSpawnerZ = 0.f;
 
-    // Fixed rails along the sides from the back to 4.5 behind the front edge
-    // (2.3 in front of the pusher's resting face), about five coins high;
-    // the gutters are open only at the front corners.
-    static constexpr float kSideRailFrontZ = -7.0f;
+    // Fixed rails along the sides from the back to 5.45 behind the front
+    // edge (1.35 in front of the pusher's resting face), about five coins
+    // high; the gutters are open only in front of them. Where they end sets
+    // what the board gives back: ending at -7 (4.5 behind the edge) the front
+    // paid 1.5 coins per coin dropped, at -8.2 it paid 0.7 and the sides took
+    // more than the front; the lab's sweep chose this end (README).
+    static constexpr float kSideRailFrontZ = -7.95f;
     static constexpr float kSideRailTopY = 0.6f;
 
     // Taps are cast against this area only (layer "TouchClickArea").

@@ -11,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
+#include "game/board/BoardShape.h"
 #include "game/board/BoardVisuals.h"
 #include "game/board/EffectVisuals.h"
 #include "game/board/Vo_CasinoMachine.h"
@@ -60,7 +61,8 @@ void DefinePhysics() {
 
 void BuildCabinet(GameObject& root) {
     auto* machine = root.AddComponent<Vo_CasinoMachine>();
-    const float x0 = L::kCentreX - L::kHalfWidth, x1 = L::kCentreX + L::kHalfWidth;
+    const BoardShape shape = BoardShape::Current();
+    const float x0 = L::kCentreX - shape.halfWidth, x1 = L::kCentreX + shape.halfWidth;
     const float floorY = L::kFloorTopY;
 
     // The floor runs on under the pusher's whole stroke, and is thick enough
@@ -94,7 +96,7 @@ void BuildCabinet(GameObject& root) {
     // pile goes mostly over the front edge.
     for (const auto& [lx, hx] : {std::pair{x0 - 0.3f, x0}, std::pair{x1, x1 + 0.3f}})
         StaticBox(root, "SideRail", {lx, floorY - 1.0f, L::kCabinetBackZ},
-                  {hx, L::kSideRailTopY, L::kSideRailFrontZ}, "Glass");
+                  {hx, shape.sideRailTopY, shape.sideRailFrontZ}, "Glass");
     // Side gutters lose pieces, all the way to the front glass; the front box
     // sits higher, so where a widened box covers a gutter it wins first.
     StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, hi.z}, "", true)
@@ -113,7 +115,7 @@ void BuildCabinet(GameObject& root) {
         const float s = 1.f / 0.16f;
         GameObject* catcher = Part(*box, "CoinCatcher", glm::vec3(0.f, -0.975f, -0.5f) * s);
         auto* c = catcher->AddComponent<engine::Collider>(
-            ColliderShape::Box(glm::vec3(2.f * L::kHalfWidth, 1.25f, 4.0f) * s));
+            ColliderShape::Box(glm::vec3(2.f * shape.halfWidth, 1.25f, 4.0f) * s));
         c->SetTrigger(true);
         catcher->AddComponent<Vo_CoinCatcher>();
     }

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteRasterizer.h"
 #include "game/board/BoardLayout.h"
+#include "game/board/BoardShape.h"
 #include "game/board/SlotMachineTarget.h"
 #include "game/state/QuestCollection.h"
 
@@ -258,7 +259,8 @@ std::string_view BoardVisuals::ChipEmoji(std::string_view poolName) {
 
 void BoardVisuals::Cabinet(GameObject& root) {
     MeshLibrary& lib = MeshLibrary::Main();
-    const float x0 = L::kCentreX - L::kHalfWidth, x1 = L::kCentreX + L::kHalfWidth;
+    const BoardShape shape = BoardShape::Current();
+    const float x0 = L::kCentreX - shape.halfWidth, x1 = L::kCentreX + shape.halfWidth;
     const float floorY = L::kFloorTopY;
     // The tray is drawn where its collider is; everything else here is decor.
     if (engine::Transform* tray = root.transform()->Find("Tray"))
@@ -304,7 +306,8 @@ void BoardVisuals::Cabinet(GameObject& root) {
     for (engine::Transform* t : root.transform()->children())
         if (t->gameObject()->name() == "SideRail")
             Attach(*t->gameObject(), lib.Box(), Plain(kChrome, 1.f, 0.2f),
-                   {0.3f, L::kSideRailTopY - floorY + 1.0f, L::kSideRailFrontZ - L::kCabinetBackZ});
+                   {0.3f, shape.sideRailTopY - floorY + 1.0f,
+                    shape.sideRailFrontZ - L::kCabinetBackZ});
 
     // The rising side walls: glassy panels.
     if (engine::Transform* wall = root.transform()->Find("Wall"))

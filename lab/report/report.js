@@ -233,7 +233,7 @@
     return Math.ceil(maxMinutes / 15);
   }
 
-  function renderPlay(data, root) {
+  function renderPlay(data, figures, root) {
     const settings = data.settings || {};
     const runs = (Array.isArray(data.runs) ? data.runs : []).filter((r) => r && typeof r === "object");
     const okRuns = runs.filter((r) => r.status === "ok");
@@ -247,6 +247,8 @@
     if (num(settings.seed) !== null) parts.push("first seed " + settings.seed);
     if (num(settings.jobs) !== null) parts.push(settings.jobs + " jobs");
     if (settings.game) parts.push("game " + settings.game);
+    if (settings.game_settings && typeof settings.game_settings === "object")
+      for (const [k, v] of Object.entries(settings.game_settings)) parts.push(k + " = " + JSON.stringify(v));
     document.getElementById("subtitle").textContent = parts.join(" · ");
 
     const rtp = spread(okRuns.map((r) => rtpOf(finalOf(r))));
@@ -265,6 +267,8 @@
     tile(tiles, "Runs finished", fmtInt.format(okRuns.length) + " / " + fmtInt.format(runs.length),
       failed.length ? failed.length + " failed (see below)" : "none failed", failed.length ? "bad" : "good");
     tile(tiles, "Wall time", durationText(wall), num(settings.jobs) !== null ? "on " + settings.jobs + " jobs" : null);
+
+    renderEconomy(figures, root);
 
     section(root, "Charts");
     const grid = el("div", { class: "grid" });
@@ -470,6 +474,211 @@
         }))))));
   }
 
+  // ---- economy figures (worked out by the lab, embedded beside the data) ----
+
+  function spreadText(sp, format) {
+    if (!sp || num(sp.median) === null) return ["–", "–", "–"];
+    return [format(sp.median), format(sp.p10) + " – " + format(sp.p90), format(sp.min) + " – " + format(sp.max)];
+  }
+
+  function yesOf(c) {
+    if (!c || !num(c.of)) return "–";
+    return fmtInt.format(c.yes) + " / " + fmtInt.format(c.of);
+  }
+
+  function spanLabel(span) {
+    return "minute " + fmtInt.format(num(span.from)) + "–" + fmt1.format(num(span.to)).replace(/\.0$/, "");
+  }
+
+  // A bar a ten-minute span: the median return with its 10–90 % whisker.
+  function spanChart(grid, figures) {
+    const spans = Array.isArray(figures.spans) ? figures.spans : [];
+    const has = spans.some((sp) => sp.return && num(sp.return.median) !== null);
+    draw(chartCard(grid, "spans", "Return by ten-minute span",
+      "Coins won at the front per coin dropped within each span, across games: the median and the 10–90 % whisker; " +
+      "the line marks 1, a machine that gives back what it takes.", has), {
+      type: "bar",
+      data: {
+        labels: spans.map(spanLabel),
+        datasets: [{
+          label: "Return, median (whisker: 10–90 % of games)",
+          data: spans.map((sp) => num(sp.return && sp.return.median)),
+          backgroundColor: spans.map((sp) => (num(sp.return && sp.return.median) > 1 ? COLORS.orange : COLORS.blue)),
+          intervals: spans.map((sp) => [num(sp.return && sp.return.p10), num(sp.return && sp.return.p90)]),
+        }],
+      },
+      options: {
+        plugins: { legend: { display: false } },
+        scales: { x: axis("Span of play", { grid: { display: false } }),
+          y: axis("Coins won per coin dropped", { beginAtZero: true }) },
+      },
+      plugins: [intervalWhiskers, oneLine],
+    });
+  }
+
+  // A dashed line at a return of 1.
+  const oneLine = {
+    id: "oneLine",
+    afterDatasetsDraw(chart) {
+      const y = chart.scales.y;
+      if (!y || y.max < 1 || y.min > 1) return;
+      const ctx = chart.ctx;
+      const at = y.getPixelForValue(1);
+      ctx.save();
+      ctx.strokeStyle = COLORS.red;
+      ctx.setLineDash([5, 4]);
+      ctx.lineWidth = 1.2;
+      ctx.beginPath();
+      ctx.moveTo(chart.chartArea.left, at);
+      ctx.lineTo(chart.chartArea.right, at);
+      ctx.stroke();
+      ctx.restore();
+    },
+  };
+
+  function renderEconomy(figures, root) {
+    section(root, "Economy");
+    if (!figures || !num(figures.games)) {
+      root.append(el("div", { class: "notice bad" }, "No finished game to work the economy's figures out from."));
+      return;
+    }
+    const low = num(figures.low_coins) || 20;
+    const r3 = (v) => fmt3.format(v);
+    const pct = (v) => percentText(v);
+    const time = (v) => durationText(v);
+    const whole = (v) => fmtInt.format(v);
+    const rows = [];
+    for (const sp of Array.isArray(figures.spans) ? figures.spans : [])
+      rows.push(["Return, " + spanLabel(sp), spreadText(sp.return, r3)]);
+    rows.push(["Return from minute 10 to the end", spreadText(figures.return_from_10, r3)]);
+    rows.push(["Lost at the sides per coin dropped, from minute 10", spreadText(figures.lost_per_drop_from_10, r3)]);
+    rows.push(["Won at the front per piece lost at the sides, from minute 10", spreadText(figures.front_over_sides_from_10, (v) => fmt2.format(v))]);
+    rows.push(["Share of time below " + low + " coins", spreadText(figures.low_share, pct)]);
+    rows.push(["Share of time at 0 coins", spreadText(figures.zero_share, pct)]);
+    rows.push(["Longest wait at 0 coins", spreadText(figures.longest_zero_s, time)]);
+    rows.push(["Lowest balance in the first 30 minutes", spreadText(figures.lowest_by_30, whole)]);
+    rows.push(["Coins at minute 3", spreadText(figures.coins_at_3, whole)]);
+    rows.push(["Coins at the end", spreadText(figures.end_coins, whole)]);
+    rows.push(["Level at the end", spreadText(figures.end_level, whole)]);
+    root.append(el("div", { class: "card table-card", id: "economy" }, el("table", {},
+      el("thead", {}, el("tr", {}, el("th", {}, "Per game, across " + count(figures.games, "finished game", "finished games")),
+        el("th", { class: "num" }, "Median"), el("th", { class: "num" }, "10–90 %"), el("th", { class: "num" }, "Lowest – highest"))),
+      el("tbody", {}, ...rows.map(([label, cells]) =>
+        el("tr", {}, el("th", {}, label), ...cells.map((c) => el("td", { class: "num" }, c))))))));
+    const counts = [
+      ["The front won more than the sides lost, from minute 10", yesOf(figures.front_beats_sides_from_10)],
+      ["Ran low (below " + low + " coins) in the first 30 minutes", yesOf(figures.ran_low_by_30)],
+      ["Above the first 100 coins at minute 3", yesOf(figures.grew_by_3)],
+      ["Waited more than 2 minutes at 0 coins at a stretch", yesOf(figures.waited_over_2_min)],
+    ];
+    root.append(el("div", { class: "card table-card", id: "economy-games", style: "margin-top: 16px" },
+      el("table", {}, el("thead", {}, el("tr", {}, el("th", {}, "Games that"), el("th", { class: "num" }, "Games"))),
+        el("tbody", {}, ...counts.map(([label, v]) =>
+          el("tr", {}, el("th", {}, label), el("td", { class: "num" }, v)))))));
+    const grid = el("div", { class: "grid", style: "margin-top: 16px" });
+    root.append(grid);
+    spanChart(grid, figures);
+  }
+
+  // ---- sweep ----
+
+  const SWEEP_COLORS = [COLORS.blue, COLORS.orange, COLORS.green, COLORS.purple, COLORS.red, "#0f9bb0",
+    "#b0540f", "#5a6b8c", "#c2418f", "#6e8f1f"];
+
+  function renderSweep(data, root) {
+    const settings = data.settings || {};
+    const values = (Array.isArray(data.values) ? data.values : []).filter((v) => v && typeof v === "object");
+    const param = String(settings.param || "value");
+    const parts = [param + " over " + count(values.length, "value", "values")];
+    if (num(settings.runs) !== null) parts.push(count(num(settings.runs), "game", "games") + " each");
+    if (num(settings.minutes) !== null) parts.push(fmt1.format(num(settings.minutes)).replace(/\.0$/, "") + " simulated minutes");
+    if (num(settings.seed) !== null) parts.push("first seed " + settings.seed);
+    document.getElementById("subtitle").textContent = parts.join(" · ");
+    const shared = settings.game_settings && typeof settings.game_settings === "object" ? Object.entries(settings.game_settings) : [];
+
+    const tiles = el("div", { class: "tiles" });
+    root.append(tiles);
+    const failed = values.reduce((n, v) => n + (num(v.failed) || 0), 0);
+    tile(tiles, "Values played", fmtInt.format(values.length), param);
+    tile(tiles, "Same seeds for each", num(settings.runs) === null ? "–" : fmtInt.format(settings.runs),
+      shared.length ? "with " + shared.map(([k, v]) => k + " = " + JSON.stringify(v)).join(", ") : "on the shipped settings");
+    tile(tiles, "Games failed", fmtInt.format(failed), failed ? "see each value's report" : "none failed", failed ? "bad" : "good");
+    tile(tiles, "Wall time", durationText(num(data.wall_seconds)), num(settings.jobs) !== null ? "on " + settings.jobs + " jobs" : null);
+
+    section(root, "Side by side");
+    const spanCount = Math.max(0, ...values.map((v) => (v.figures && Array.isArray(v.figures.spans) ? v.figures.spans.length : 0)));
+    const med = (sp, format) => (sp && num(sp.median) !== null ? format(sp.median) : "–");
+    const r3 = (v) => fmt3.format(v);
+    const head = [param, "Games"];
+    // Every value plays as long: the first one's spans name them all.
+    const firstSpans = values.length && values[0].figures && Array.isArray(values[0].figures.spans) ? values[0].figures.spans : [];
+    const spanName = (k) => (firstSpans[k] ? fmtInt.format(num(firstSpans[k].from)) + "–" +
+      fmt1.format(num(firstSpans[k].to)).replace(/\.0$/, "") : String(k * 10) + "–" + String(k * 10 + 10));
+    for (let k = 0; k < spanCount; k++) head.push("Return " + spanName(k));
+    head.push("Return from 10 (10–90 %)", "Front per side loss", "Front beat sides", "Time below 20",
+      "Time at 0", "Longest wait at 0", "Ran low by 30", "Above 100 at 3", "Coins at end (10–90 %)", "Level at end");
+    root.append(el("div", { class: "card table-card", id: "sweep-table" }, el("table", {},
+      el("thead", {}, el("tr", {}, ...head.map((h, i) => el("th", { class: i === 0 ? "" : "num" }, h)))),
+      el("tbody", {}, ...values.map((v) => {
+        const f = v.figures || {};
+        const cells = [fmtInt.format(num(f.games) || 0) + (num(v.failed) ? " (" + v.failed + " failed)" : "")];
+        for (let k = 0; k < spanCount; k++) cells.push(med(f.spans && f.spans[k] && f.spans[k].return, r3));
+        const rf = f.return_from_10;
+        cells.push(rf && num(rf.median) !== null ? r3(rf.median) + " (" + r3(rf.p10) + "–" + r3(rf.p90) + ")" : "–");
+        cells.push(med(f.front_over_sides_from_10, (x) => fmt2.format(x)));
+        cells.push(yesOf(f.front_beats_sides_from_10));
+        cells.push(med(f.low_share, percentText));
+        cells.push(med(f.zero_share, percentText));
+        cells.push(f.longest_zero_s && num(f.longest_zero_s.max) !== null ? "up to " + durationText(f.longest_zero_s.max) : "–");
+        cells.push(yesOf(f.ran_low_by_30));
+        cells.push(yesOf(f.grew_by_3));
+        const ec = f.end_coins;
+        cells.push(ec && num(ec.median) !== null ? fmtInt.format(ec.median) + " (" + fmtInt.format(ec.p10) + "–" + fmtInt.format(ec.p90) + ")" : "–");
+        cells.push(med(f.end_level, (x) => fmtInt.format(x)));
+        const label = JSON.stringify(v.value);
+        return el("tr", { class: num(v.failed) ? "off" : "" },
+          el("td", {}, v.folder ? el("a", { href: String(v.folder) + "/report.html" }, label) : label),
+          ...cells.map((c) => el("td", { class: "num" }, c)));
+      })))));
+
+    section(root, "Charts");
+    const grid = el("div", { class: "grid" });
+    root.append(grid);
+    const spanLabels = [];
+    for (let k = 0; k < spanCount; k++) spanLabels.push("minute " + spanName(k));
+    const color = (i) => SWEEP_COLORS[i % SWEEP_COLORS.length];
+    draw(chartCard(grid, "sweep-spans", "Return by ten-minute span, each value",
+      "The median over the games of coins won at the front per coin dropped within each span; the dashed line marks 1.",
+      spanCount > 0), {
+      type: "line",
+      data: {
+        labels: spanLabels,
+        datasets: values.map((v, i) => ({
+          label: param + " = " + JSON.stringify(v.value),
+          data: spanLabels.map((_, k) => num(v.figures && v.figures.spans && v.figures.spans[k] &&
+            v.figures.spans[k].return && v.figures.spans[k].return.median)),
+          borderColor: color(i), backgroundColor: color(i), borderWidth: 2.5, pointRadius: 3, fill: false,
+        })),
+      },
+      options: { scales: { x: axis("Span of play"), y: axis("Coins won per coin dropped", { beginAtZero: true }) } },
+      plugins: [oneLine],
+    });
+    const hasCoins = values.some((v) => Array.isArray(v.coins_by_minute) && v.coins_by_minute.some((p) => num(p.median) !== null));
+    draw(chartCard(grid, "sweep-coins", "Coins over time, each value",
+      "The median balance of the games at each minute.", hasCoins), {
+      type: "line",
+      data: {
+        datasets: values.map((v, i) => ({
+          label: param + " = " + JSON.stringify(v.value),
+          data: (Array.isArray(v.coins_by_minute) ? v.coins_by_minute : []).filter((p) => num(p.median) !== null)
+            .map((p) => ({ x: num(p.minute), y: num(p.median) })),
+          borderColor: color(i), backgroundColor: color(i), borderWidth: 2, pointRadius: 0, fill: false,
+        })),
+      },
+      options: { scales: { x: timeAxis(num(settings.minutes)), y: axis("Coins", { beginAtZero: true }) } },
+    });
+  }
+
   // ---- odds ----
 
   // Draws each observed share's interval as a whisker over its bar.
@@ -663,9 +872,12 @@
     Chart.defaults.plugins.legend.labels.boxWidth = 14;
 
     const data = JSON.parse(document.getElementById("lab-data").textContent);
+    const figuresNode = document.getElementById("lab-figures");
+    const figures = figuresNode ? JSON.parse(figuresNode.textContent) : null;
     const root = document.getElementById("report");
     if (data.kind === "odds") renderOdds(data, root);
-    else renderPlay(data, root);
+    else if (data.kind === "sweep") renderSweep(data, root);
+    else renderPlay(data, figures, root);
     document.getElementById("footer").textContent =
       "Written by coinpusher-lab from its data.json (version " + (data.version === undefined ? "?" : data.version) +
       "); charts drawn by Chart.js " + Chart.version + ".";

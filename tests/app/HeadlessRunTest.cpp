@@ -16,6 +16,8 @@
 
 #include "engine/core/CoresAvailable.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/board/BoardLayout.h"
+#include "game/board/BoardStats.h"
 
 namespace {
 
@@ -473,17 +475,25 @@ TEST(HeadlessRunLong, TenMinutesOfAutoplayLoseNothingOutOfTheCabinet) {
     auto stats = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_TRUE(stats.is_object()) << run.out;
     EXPECT_EQ(stats["pieces_escaped"], 0);
-    // The pile goes mostly over the front edge: the side rails hold it along
-    // the pusher, so the gutters take only the overflow at the front corners.
-    // One seed's ratio swings with what it wins: over 48 six-minute seeds the
-    // classic board's ran from 1.7 to 4.7 (median 2.6), so the bound is 1.5.
+    // The side rails hold the pile along the pusher and end 5.45 behind the
+    // front edge, so the gutters in front of them take a share of the pile
+    // that keeps the board from giving back more than it takes, while the
+    // front still wins more than the sides lose. Rails ending 4.5 behind the
+    // edge let this seed win 2.7 pieces a loss, so the upper bound tells the
+    // two boards apart; this one wins 1.4.
     const int won = stats["pieces_won"].get<int>(), lost = stats["pieces_lost"].get<int>();
-    EXPECT_GT(2 * won, 3 * lost) << won << " won at the front against " << lost
-                                 << " lost at the sides";
-    EXPECT_GT(lost, 0);
+    EXPECT_GT(won, lost) << won << " won at the front against " << lost << " lost at the sides";
+    EXPECT_LT(won, 2 * lost) << won << " won at the front against " << lost << " lost at the sides";
+    // Losses deeper than the open stretch in front of the rails fell in
+    // along them.
+    const float open = BoardLayout::kFrontZ - BoardLayout::kSideRailFrontZ;
+    const int railBand =
+        static_cast<int>(std::ceil(open / BoardStats::kBandDepth)) * BoardStats::kBandDepth;
+    char firstAlongRails[8];
+    std::snprintf(firstAlongRails, sizeof firstAlongRails, "%02d", railBand);
     int behindCorners = 0;
     for (const auto& [band, n] : stats["pieces_lost_by_depth"].items())
-        if (band >= "06")
+        if (band >= firstAlongRails)
             behindCorners += n.get<int>();
     EXPECT_LT(behindCorners, lost / 10)
         << behindCorners << " of " << lost << " side losses fell in along the rails";

@@ -58,8 +58,25 @@ TEST(PlayerRunTest, TheTimelineCountsCoinsBySourceAsTheMeterDoes) {
     ASSERT_TRUE(stats.is_object() && stats.contains("meter"));
     std::ifstream timeline(tmp.Path("t.jsonl"));
     std::string line, last;
-    while (std::getline(timeline, line))
+    // The watched balance: running counts that only grow and never pass the
+    // time played, the time at 0 within the time below 20, and the lowest
+    // balance since the sample before at most the balance now.
+    nlohmann::json before = {{"low_s", 0.0}, {"zero_s", 0.0}, {"longest_zero_s", 0.0}};
+    while (std::getline(timeline, line)) {
         last = line;
+        const nlohmann::json s = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(s.is_object()) << line;
+        for (const char* k : {"low_s", "zero_s", "longest_zero_s"})
+            EXPECT_GE(s[k].get<double>(), before[k].get<double>()) << k << " in " << line;
+        EXPECT_LE(s["low_s"].get<double>(), s["t"].get<double>() + 1e-6) << line;
+        EXPECT_LE(s["zero_s"].get<double>(), s["low_s"].get<double>() + 1e-9) << line;
+        EXPECT_LE(s["longest_zero_s"].get<double>(), s["zero_s"].get<double>() + 1e-9) << line;
+        if (s["min_coins"].is_null())
+            EXPECT_EQ(s["coins"], 0) << "no lowest balance only before the first coin: " << line;
+        else
+            EXPECT_LE(s["min_coins"].get<int>(), s["coins"].get<int>()) << line;
+        before = s;
+    }
     const nlohmann::json end = nlohmann::json::parse(last, nullptr, false);
     ASSERT_TRUE(end.is_object() && end.contains("end")) << last;
     const nlohmann::json& meter = stats["meter"];

@@ -122,6 +122,17 @@ TEST_F(LabFaultsTest, AWriteThatFailsHasItsOwnExitAndLeavesTheFolderAsItWas) {
     }
     EXPECT_EQ(Entries(out).size(), files.size()) << "a temporary file was left";
     EXPECT_EQ(Entries(fresh).size(), 0u) << "a temporary file was left";
+
+    // A sweep's value is written by the same writer, with the same exit.
+    const fs::path sweep = tmp.Path("sweep");
+    const LabResult r =
+        RunLab({"sweep", "--param", "board_side_rail_front_z", "--values", "-8", "--runs", "2",
+                "--minutes", "1", "--game", game, "--out", sweep.string()},
+               tmp.Path("sweep.log"), full);
+    EXPECT_EQ(r.code, 3) << r.log;
+    EXPECT_NE(r.log.find("File too large"), std::string::npos) << r.log;
+    EXPECT_EQ(Entries(sweep / "board_side_rail_front_z=-8").size(), 0u);
+    EXPECT_FALSE(fs::exists(sweep / "data.json"));
 }
 
 }  // namespace

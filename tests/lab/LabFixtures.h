@@ -21,3 +21,15 @@ inline std::string ReadWhole(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The figures a report page embeds beside its data (null when it has none).
+inline nlohmann::json ReportFigures(const std::string& reportPath) {
+    const std::string page = ReadWhole(reportPath);
+    const std::string open = "<script type=\"application/json\" id=\"lab-figures\">";
+    const size_t from = page.find(open);
+    if (from == std::string::npos)
+        return nlohmann::json::parse("\"no figures\"");
+    const size_t start = from + open.size();
+    return nlohmann::json::parse(page.substr(start, page.find("</script>", start) - start), nullptr,
+                                 false);
+}

@@ -146,9 +146,9 @@ fi
 for s in $fails; do
   if [ "$s" = "$seed" ]; then echo "no such level" >&2; exit 3; fi
 done
-sample='"cash":0,"level":1,"xp":0,"dropped":3,"won":1,"lost":0,"slot":0,"features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,"offline":0,"regen":0,"gift":0'
-echo "{\"t\":0,\"coins\":$seed,$sample}" > "$timeline"
-echo "{\"t\":10,\"coins\":$seed,$sample,\"end\":{\"features\":{\"Vo_FeatureWall\":$seed},\"bonus_games\":{},\"ran_out_at\":null}}" >> "$timeline"
+sample='"cash":0,"level":1,"xp":0,"dropped":3,"won":1,"lost":0,"slot":0,"features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,"offline":0,"regen":0,"gift":0,"low_s":0,"zero_s":0,"longest_zero_s":0'
+echo "{\"t\":0,\"coins\":$seed,\"min_coins\":$seed,$sample}" > "$timeline"
+echo "{\"t\":10,\"coins\":$seed,\"min_coins\":$seed,$sample,\"end\":{\"features\":{\"Vo_FeatureWall\":$seed},\"bonus_games\":{},\"ran_out_at\":null}}" >> "$timeline"
 )";
     ::chmod(path.c_str(), 0755);
     return path;

@@ -14,6 +14,7 @@
 
 #include "lab/LabFixtures.h"
 #include "lab/LabReport.h"
+#include "lab/SweepCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -103,12 +104,36 @@ protected:
 }  // namespace
 
 // The play fixture's seven finished runs give every chart data; seed 5 crashed.
+// The economy's figures are over those seven: six of the fixture's seven
+// run low.
 TEST_F(LabReportBrowserTest, PlayReportDrawsEveryChartAndShowsTheFailedRun) {
-    Check(LabFixture("play.json"), 7,
+    Check(LabFixture("play.json"), 8,
           {"Return to player over play time", "How long a new player's 100 coins last",
-           "Failed runs", "crashed", "killed by signal 11 (Segmentation fault)",
+           "Return by ten-minute span", "Per game, across 7 finished games", "Return, minute 10–12",
+           "Ran low (below 20 coins) in the first 30 minutes\t6 / 7", "Failed runs", "crashed",
+           "killed by signal 11 (Segmentation fault)",
            "Segmentation fault (signal 11) in PhysicsWorld::Step", "7 / 8"},
           "lab-report-play");
+}
+
+// Two values of a sweep over the fixture's games, the second paying less.
+TEST_F(LabReportBrowserTest, SweepReportPutsTheValuesSideBySide) {
+    const nlohmann::json play = LabFixture("play.json");
+    nlohmann::json lean = play;
+    for (auto& run : lean["runs"])
+        for (auto& sample : run["samples"])
+            sample["won"] = sample["won"].get<int>() / 2;
+    SweepCommand::Options options;
+    options.param = "board_side_rail_front_z";
+    options.values = {"-7", "-8.5"};
+    options.play.runs = 8;
+    options.play.minutes = 12;
+    options.play.seed = 1;
+    options.play.jobs = 4;
+    Check(SweepCommand::Build(options, {play, lean}), 2,
+          {"Balance lab: sweep", "Side by side", "Return by ten-minute span, each value",
+           "board_side_rail_front_z over 2 values", "Coins over time, each value"},
+          "lab-report-sweep");
 }
 
 // The fixture's spin wheel was drawn 50/30 while it promises 55/25.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lab/LabFixtures.h"
+#include "lab/PlayFigures.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -22,8 +23,8 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // The JSON the page reads back, as the browser's JSON.parse would.
-nlohmann::json EmbeddedData(const std::string& page) {
-    const std::string open = "<script type=\"application/json\" id=\"lab-data\">";
+nlohmann::json EmbeddedData(const std::string& page, const std::string& id = "lab-data") {
+    const std::string open = "<script type=\"application/json\" id=\"" + id + "\">";
     const size_t from = page.find(open);
     EXPECT_NE(from, std::string::npos);
     const size_t start = from + open.size();
@@ -64,6 +65,19 @@ TEST(LabReportTest, WritesOneSelfContainedPageHoldingTheData) {
     }
 }
 
+// The economy's figures are worked out when the page is written, so a report
+// written again from older data shows them too.
+TEST(LabReportTest, APlayPageCarriesTheFiguresOfItsData) {
+    const nlohmann::json play = LabFixture("play.json");
+    const std::string page = LabReport::Render(play).value();
+    const nlohmann::json figures = EmbeddedData(page, "lab-figures");
+    EXPECT_EQ(figures, PlayFigures::Of(play));
+    EXPECT_EQ(figures["games"], 7) << "the crashed run is left out";
+    EXPECT_EQ(figures["spans"].size(), 2u);
+    EXPECT_TRUE(
+        EmbeddedData(LabReport::Render(LabFixture("odds.json")).value(), "lab-figures").is_null());
+}
+
 // Run output is whatever a crashed game printed: markup that would close the
 // data's script, and bytes that are not UTF-8.
 TEST(LabReportTest, RunOutputCannotBreakOutOfThePage) {
@@ -93,10 +107,11 @@ TEST(LabReportTest, RefusesDataThatIsNotAPlayOrOddsObjectAndKeepsTheEarlierRepor
         {R"([1, 2])", "not a JSON object"},
         {R"({"runs": []})", "no \"kind\""},
         {R"({"kind": 3, "runs": []})", "no \"kind\""},
-        {R"({"kind": "plays", "runs": []})", "\"plays\" is neither"},
+        {R"({"kind": "plays", "runs": []})", "\"plays\" is not"},
         {R"({"kind": "play"})", "no \"runs\" list"},
         {R"({"kind": "play", "runs": {}})", "no \"runs\" list"},
         {R"({"kind": "odds", "runs": []})", "no \"tables\" list"},
+        {R"({"kind": "sweep", "runs": []})", "no \"values\" list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -76,10 +76,14 @@ void ExpectPlaySchema(nlohmann::json d) {
         EXPECT_TRUE(r["bonus_games"].is_object());
         ASSERT_TRUE(r["samples"].is_array());
         for (nlohmann::json s : r["samples"])
-            for (const char* k : {"t", "coins", "cash", "level", "xp", "dropped", "won", "lost",
-                                  "slot", "features", "bonus_games", "videos", "calendar", "shop",
-                                  "quests", "level_up", "offline", "regen", "gift"})
+            for (const char* k :
+                 {"t",        "coins", "cash",   "level",         "xp",          "dropped",
+                  "won",      "lost",  "slot",   "features",      "bonus_games", "videos",
+                  "calendar", "shop",  "quests", "level_up",      "offline",     "regen",
+                  "gift",     "low_s", "zero_s", "longest_zero_s"})
                 ASSERT_TRUE(s[k].is_number()) << k << " in " << s.dump();
+        for (nlohmann::json s : r["samples"])
+            ASSERT_TRUE(IsNumberOrNull(s["min_coins"])) << s.dump();
         if (!r["samples"].empty()) {
             for (const char* k : {"coins", "cash", "level", "dropped", "won", "lost"})
                 EXPECT_EQ(r["final"][k], r["samples"].back()[k]) << k;
@@ -104,7 +108,7 @@ while [ $# -gt 0 ]; do
 done
 touch ")" << tmp.Path("started")
                             << R"("
-sample='"coins":100,"cash":0,"level":1,"xp":0,"dropped":3,"won":1,"lost":0,"slot":0,"features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,"offline":0,"regen":0,"gift":0'
+sample='"coins":100,"cash":0,"level":1,"xp":0,"dropped":3,"won":1,"lost":0,"slot":0,"features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,"offline":0,"regen":0,"gift":0,"low_s":0,"zero_s":0,"longest_zero_s":0,"min_coins":100'
 echo "{\"t\":0,$sample}" > "$timeline"
 case "$seed" in
   2) i=0; while [ $i -lt 60 ]; do echo "line $i"; i=$((i+1)); done

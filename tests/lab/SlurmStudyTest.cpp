@@ -73,8 +73,10 @@ protected:
     std::vector<std::pair<std::string, std::string>> env;
 };
 
+// The shards play with the study's game settings, as the single run does.
 TEST_F(SlurmStudyTest, AStudyInThreeShardsOnTheClusterIsTheSingleRunGameForGame) {
-    const std::vector<std::string> study = {"--runs", "5", "--minutes", "0.2", "--seed", "21"};
+    const std::vector<std::string> study = {
+        "--runs", "5", "--minutes", "0.2", "--seed", "21", "--set", "board_side_rail_front_z=-8.5"};
     std::vector<std::string> single = {"play", "--jobs", "2", "--out", tmp.Path("single")};
     single.insert(single.end(), study.begin(), study.end());
     const pid_t local = StartProcess(LabExecutable(), single);
@@ -91,8 +93,10 @@ TEST_F(SlurmStudyTest, AStudyInThreeShardsOnTheClusterIsTheSingleRunGameForGame)
 
     const nlohmann::json merged = ReadJson(out / "data.json");
     const nlohmann::json alone = ReadJson(tmp.Path("single/data.json"));
-    for (const char* k : {"runs", "minutes", "seed", "time_limit"})
+    for (const char* k : {"runs", "minutes", "seed", "time_limit", "game_settings"})
         EXPECT_EQ(merged["settings"][k], alone["settings"][k]) << k;
+    EXPECT_EQ(merged["settings"]["game_settings"],
+              nlohmann::json({{"board_side_rail_front_z", -8.5}}));
     ASSERT_EQ(merged["runs"].size(), 5u);
     ASSERT_EQ(alone["runs"].size(), 5u);
     for (size_t i = 0; i < 5; ++i) {

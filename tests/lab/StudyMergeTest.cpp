@@ -45,23 +45,30 @@ protected:
     TempFolder tmp{"coin-lab"};
 };
 
-// Shards played apart, on other numbers of cores and merged in any order,
-// make the study a single run makes.
+// Shards played apart, on other numbers of cores, with the study's settings
+// given in any order and merged in any order, make the study a single run
+// makes, with the same figures in its report.
 TEST_F(StudyMergeTest, TheMergedShardsOfRealGamesAreTheSingleRunGameForGame) {
     const std::vector<std::string> study = {"--runs", "4", "--minutes", "0.2", "--seed", "11"};
-    auto with = [&](std::vector<std::string> more) {
+    const std::vector<std::string> sets = {"--set", "board_side_rail_front_z=-8.5", "--set",
+                                           "board_side_rail_top_y=0.4"};
+    const std::vector<std::string> setsReversed = {"--set", "board_side_rail_top_y=0.4", "--set",
+                                                   "board_side_rail_front_z=-8.5"};
+    auto with = [&](std::vector<std::string> more, const std::vector<std::string>& settings) {
         std::vector<std::string> args = {"play"};
         args.insert(args.end(), study.begin(), study.end());
+        args.insert(args.end(), settings.begin(), settings.end());
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
     const fs::path single = tmp.Path("single"), parts = tmp.Path("parts"),
                    merged = tmp.Path("merged");
-    ASSERT_EQ(Lab(with({"--jobs", "2", "--out", single.string()})).code, 0);
+    ASSERT_EQ(Lab(with({"--jobs", "2", "--out", single.string()}, sets)).code, 0);
     const char* jobs[] = {"1", "2", "1"};
     for (int k = 1; k <= 3; ++k) {
         const LabResult r = Lab(with(
-            {"--jobs", jobs[k - 1], "--shard", std::to_string(k) + "/3", "--out", parts.string()}));
+            {"--jobs", jobs[k - 1], "--shard", std::to_string(k) + "/3", "--out", parts.string()},
+            k == 2 ? setsReversed : sets));
         ASSERT_EQ(r.code, 0) << r.log;
     }
     EXPECT_EQ(Entries(parts), (std::vector<std::string>{"part-1-of-3.json", "part-2-of-3.json",
@@ -84,7 +91,18 @@ TEST_F(StudyMergeTest, TheMergedShardsOfRealGamesAreTheSingleRunGameForGame) {
     EXPECT_EQ(ReadWhole((merged / "samples.csv").string()),
               ReadWhole((single / "samples.csv").string()));
     EXPECT_TRUE(fs::exists(merged / "runs.csv"));
-    EXPECT_TRUE(fs::exists(merged / "report.html"));
+
+    // The settings are the study's, and its figures reach the merged report
+    // as they reach a single run's.
+    const nlohmann::json given = {{"board_side_rail_front_z", -8.5},
+                                  {"board_side_rail_top_y", 0.4}};
+    EXPECT_EQ(m["settings"]["game_settings"], given);
+    EXPECT_EQ(ReadJson(single / "data.json")["settings"]["game_settings"], given);
+    const nlohmann::json figures = ReportFigures((merged / "report.html").string());
+    ASSERT_TRUE(figures.is_object()) << figures.dump();
+    EXPECT_EQ(figures["games"], 4);
+    EXPECT_EQ(figures["spans"].size(), 1u);
+    EXPECT_EQ(figures, ReportFigures((single / "report.html").string()));
 }
 
 TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothingIsWritten) {
@@ -100,6 +118,17 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
                    "--out", other.string()})
                   .code,
               1);
+    // Shards played with other game settings: a study of another board.
+    const fs::path set = tmp.Path("set");
+    for (const char* shard : {"1/3", "2/3"})
+        ASSERT_EQ(
+            Lab({"play", "--runs", "6", "--minutes", "1", "--game", game, "--shard", shard, "--set",
+                 std::string("board_side_rail_front_z=") + (shard[0] == '1' ? "-8" : "-8.5"),
+                 "--out", set.string()})
+                .code,
+            shard[0] == '2' ? 1 : 0);
+    const std::string set1 = (set / "part-1-of-3.json").string();
+    const std::string set2 = (set / "part-2-of-3.json").string();
     const std::string p1 = (parts / "part-1-of-3.json").string();
     const std::string p2 = (parts / "part-2-of-3.json").string();
     const std::string p3 = (parts / "part-3-of-3.json").string();
@@ -113,6 +142,13 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
         nlohmann::json d = ReadJson(p3);
         d["game_build"] = "1-0000000000000000";
         std::ofstream(rebuilt) << d.dump();
+    }
+    const std::string oddSettings = tmp.Path("odd/part-2-of-3.json");
+    {
+        nlohmann::json d = ReadJson(p2);
+        d["settings"]["game_settings"] = 3;
+        fs::create_directories(tmp.Path("odd"));
+        std::ofstream(oddSettings) << d.dump();
     }
     const std::string missing = tmp.Path("gone/part-2-of-3.json");
 
@@ -131,6 +167,17 @@ TEST_F(StudyMergeTest, PartsOfAnotherStudyDamagedMissingOrTwiceAreNamedAndNothin
          {"part-2-of-3.json is of another study than " + p1 + ": minutes 2.0 vs 1.0",
           "shard 2/3 (seeds 3 to 4) is missing"}},
         {{p1, p2, rebuilt}, {rebuilt + " is of another study than " + p1 + ": game build"}},
+        {{p1, oddSettings, p3},
+         {"shard 2/3 (seeds 3 to 4) is missing: " + oddSettings +
+          " is damaged: its game settings are not an object"}},
+        {{p1, set2, p3},
+         {set2 + " is of another study than " + p1 +
+          ": game setting board_side_rail_front_z -8.5 vs unset"}},
+        {{set1, set2, p3},
+         {set2 + " is of another study than " + set1 +
+              ": game setting board_side_rail_front_z -8.5 vs -8",
+          p3 + " is of another study than " + set1 +
+              ": game setting board_side_rail_front_z unset vs -8"}},
         {{p1, p2, p3, p2}, {"shard 2/3 (seeds 3 to 4) is given twice: " + p2 + " and " + p2}},
         {{missing}, {missing + " cannot be read"}},
     };
@@ -204,9 +251,14 @@ TEST_F(StudyMergeTest, BadShardsMergeAndSlurmArgumentsExitWithTwoNamingThem) {
 TEST_F(StudyMergeTest, SlurmWritesAJobArrayOfShardsAndAMergeThatWaitsForThemAll) {
     const std::string game = WriteFakeGame(tmp.Path("game.sh"));
     const fs::path out = tmp.Path("study");
-    const LabResult r = Lab({"slurm", "--runs", "7", "--minutes", "0.3", "--seed", "9", "--shards",
-                             "3", "--cpus-per-task", "2", "--partition", "short", "--time",
-                             "00:30:00", "--game", game, "--out", out.string()});
+    std::vector<std::string> args = {"slurm",  "--runs", "7",         "--minutes", "0.3",
+                                     "--seed", "9",      "--shards",  "3",         "--game",
+                                     game,     "--out",  out.string()};
+    args.insert(args.end(), {"--cpus-per-task", "2", "--partition", "short", "--time", "00:30:00"});
+    // Every shard plays with the study's settings, a number's and a text's.
+    args.insert(args.end(),
+                {"--set", "board_side_rail_front_z=-8.5", "--set", "board_physics=classic"});
+    const LabResult r = Lab(args);
     ASSERT_EQ(r.code, 0) << r.log;
     const std::string play = ReadWhole((out / "slurm/play.sbatch").string());
     for (const std::string& line :
@@ -214,6 +266,7 @@ TEST_F(StudyMergeTest, SlurmWritesAJobArrayOfShardsAndAMergeThatWaitsForThemAll)
           std::string("#SBATCH --partition=short\n"), std::string("#SBATCH --time=00:30:00\n"),
           "#SBATCH --output=" + (out / "logs/shard-%a.out").string() + "\n",
           std::string("--runs 7 --minutes 0.3 --seed 9 --time-limit 78 --game '") + game + "'",
+          std::string("--set 'board_side_rail_front_z=-8.5' --set 'board_physics=\"classic\"'"),
           std::string("--jobs \"${SLURM_CPUS_PER_TASK:-1}\" --shard \"${SLURM_ARRAY_TASK_ID}/3\""),
           "--out '" + (out / "parts").string() + "'"})
         EXPECT_NE(play.find(line), std::string::npos) << line << " not in\n" << play;

@@ -9,7 +9,7 @@ namespace {
 const std::string kSample =
     R"("coins":100,"cash":1.5,"level":2,"xp":3,"dropped":4,"won":5,"lost":6,"slot":0,)"
     R"("features":0,"bonus_games":0,"videos":0,"calendar":0,"shop":0,"quests":0,"level_up":0,)"
-    R"("offline":0,"regen":0,"gift":0)";
+    R"("offline":0,"regen":0,"gift":0,"low_s":0,"zero_s":0,"longest_zero_s":0,"min_coins":null)";
 
 TEST(TimelineFileTest, KeepsTheSampleFieldsAndTheClosingCounts) {
     const std::string text = "{\"t\":0," + kSample + ",\"extra\":1}\n{\"t\":10," + kSample +
@@ -22,6 +22,8 @@ TEST(TimelineFileTest, KeepsTheSampleFieldsAndTheClosingCounts) {
     EXPECT_FALSE(r.value().samples[1].contains("end"));
     EXPECT_EQ(r.value().samples[1]["t"], 10);
     EXPECT_EQ(r.value().samples[1]["cash"], 1.5);
+    // Before the player's first coin there is no lowest balance.
+    EXPECT_TRUE(r.value().samples[1]["min_coins"].is_null());
     EXPECT_EQ(r.value().features["Vo_FeatureWall"], 3);
     EXPECT_EQ(r.value().bonusGames["spin_wheel"], 1);
     EXPECT_TRUE(r.value().ranOutAt.is_null());
@@ -40,6 +42,8 @@ TEST(TimelineFileTest, StrictlyABadOrUnfinishedFileIsRefusedAndLenientlyItsGoodL
         {good + "[1,2]\n", "line 2: not a JSON object", 1},
         {good + "{\"t\":\"late\"," + kSample + "}\n", "line 2: no number 't'", 1},
         {"{\"t\":0}\n" + good, "line 1: no number 'coins'", 1},
+        {"{\"t\":0," + kSample.substr(0, kSample.find("\"low_s\"")) + "\"low_s\":null}\n",
+         "line 1: no number 'low_s'", 0},
         {"", "no closing line", 0},
     };
     for (const Case& c : cases) {
