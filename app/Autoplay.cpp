@@ -14,8 +14,8 @@
 #include "game/board/BoardLayout.h"
 #include "screens/PopupFrame.h"
 #include "screens/ViewTemplates.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ const engine::ui::UIRect* Reachable(const char* name, const engine::ui::UIRect* 
 
 }  // namespace
 
-Zorl::ViewPage* Autoplay::TopPage() {
+arcade::ViewPage* Autoplay::TopPage() {
     for (int layer : {ViewTemplates::kLayerTop, ViewTemplates::kLayerPopup}) {
-        engine::Transform* container = Zorl::ViewMgr::Container(layer);
+        engine::Transform* container = arcade::ViewMgr::Container(layer);
         if (!container || !container->gameObject()->activeInHierarchy())
             continue;
         const auto& pages = container->children();
         for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
             engine::GameObject* go = (*it)->gameObject();
-            auto* page = go->GetComponent<Zorl::ViewPage>();
+            auto* page = go->GetComponent<arcade::ViewPage>();
             const engine::ui::UIRect* rect = go->GetComponent<engine::ui::UIRect>();
             // A page fading out takes no presses and is gone to the player.
             if (page && rect && go->activeInHierarchy() &&
@@ -53,7 +53,7 @@ double Autoplay::Roll() {
 }
 
 bool Autoplay::AnswerPage() {
-    Zorl::ViewPage* page = TopPage();
+    arcade::ViewPage* page = TopPage();
     if (!page) {
         seen_ = nullptr;
         return false;
@@ -65,7 +65,7 @@ bool Autoplay::AnswerPage() {
     think_ -= engine::Time::DeltaTime();
     if (think_ > 0.f)
         return true;
-    if (auto* cards = dynamic_cast<Vo_CardPanel*>(page))
+    if (auto* cards = dynamic_cast<FlipCardPanel*>(page))
         return PressOn(AutoplayFlipCards::Choose(*cards, Roll()));
     if (auto move = scratchWheel_.Next(page, [this] { return Roll(); }))
         return PlayMove(*move);
@@ -110,7 +110,7 @@ bool Autoplay::PressOn(const engine::ui::UIRect* control) {
 }
 
 bool Autoplay::PressGuideTip() {
-    Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+    HudPanel* hud = HudPanel::Instance.Get();
     engine::GameObject* tip = hud ? hud->FirstEnterTip.Get() : nullptr;
     if (!tip || !tip->activeInHierarchy())
         return false;

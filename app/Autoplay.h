@@ -6,7 +6,7 @@
 #include "app/AutoplayScratchWheel.h"
 #include "app/PointerPress.h"
 
-namespace Zorl {
+namespace arcade {
 class ViewPage;
 }
 namespace engine::ui {
@@ -41,7 +41,7 @@ public:
     int VideoPresses() const { return videoPresses_; }
 
     // The page the autoplay answers now, or null when none is over the board.
-    static Zorl::ViewPage* TopPage();
+    static arcade::ViewPage* TopPage();
 
     // Seconds it waits before answering a page, and how often it takes the
     // video.
@@ -64,7 +64,7 @@ private:
     std::mt19937_64 rng_;
     PointerPress press_;
     AutoplayScratchWheel scratchWheel_;
-    const Zorl::ViewPage* seen_ = nullptr;
+    const arcade::ViewPage* seen_ = nullptr;
     float think_ = 0.f;
     int taps_ = 0;
     int pagePresses_ = 0;

@@ -5,9 +5,9 @@
 #include "app/UiLocator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
-#include "game/state/Vo_GameMgr.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_FlipCard.h"
+#include "game/state/GameSession.h"
+#include "screens/minigames/FlipCard.h"
+#include "screens/minigames/FlipCardPanel.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const engine::ui::UIRect* Pressable(const engine::Ref<engine::ui::Button>& b) {
 
 }  // namespace
 
-const engine::ui::UIRect* AutoplayFlipCards::Choose(const Vo_CardPanel& page, double roll) {
+const engine::ui::UIRect* AutoplayFlipCards::Choose(const FlipCardPanel& page, double roll) {
     if (!page.IsReady())
         return Pressable(page.btn_Play);
     if (const auto* back = Pressable(page.btn_Back))
@@ -29,12 +29,12 @@ const engine::ui::UIRect* AutoplayFlipCards::Choose(const Vo_CardPanel& page, do
     if (const auto* open = Pressable(page.btn_Open))
         return open;
     if (page.OfferShown()) {
-        const Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+        const GameSession* mgr = GameSession::Existing();
         const int level = page.Level();
         const bool affordable =
-            mgr && mgr->Info && level >= 0 && level < Vo_CardPanel::kGrades &&
+            mgr && mgr->Info && level >= 0 && level < FlipCardPanel::kGrades &&
             mgr->Info->CashAmount >=
-                static_cast<float>(Vo_CardPanel::cash[static_cast<size_t>(level)]);
+                static_cast<float>(FlipCardPanel::cash[static_cast<size_t>(level)]);
         if (affordable && roll < kPlayOnChance)
             if (const auto* on = Pressable(page.btn_PlayOn))
                 return on;
@@ -45,7 +45,7 @@ const engine::ui::UIRect* AutoplayFlipCards::Choose(const Vo_CardPanel& page, do
     std::vector<const engine::ui::UIRect*> down;
     for (size_t i = 0; i < page.Card.size(); ++i) {
         const auto& flip =
-            i < page.ef_mesh_card.size() ? page.ef_mesh_card[i] : engine::Ref<Vo_FlipCard>();
+            i < page.ef_mesh_card.size() ? page.ef_mesh_card[i] : engine::Ref<FlipCard>();
         if (flip && flip->FaceUp())
             continue;
         if (const auto* card = Pressable(page.Card[i]))

@@ -4,7 +4,7 @@ namespace engine::ui {
 class UIRect;
 }
 
-class Vo_CardPanel;
+class FlipCardPanel;
 
 // How the autoplay plays the flip-card game through its page: PLAY on the
 // intro box, three picks among the face-down cards, then play on (about half
@@ -14,7 +14,7 @@ class Vo_CardPanel;
 class AutoplayFlipCards {
 public:
     // The control to press now, or null while the page animates.
-    static const engine::ui::UIRect* Choose(const Vo_CardPanel& page, double roll);
+    static const engine::ui::UIRect* Choose(const FlipCardPanel& page, double roll);
 
     static constexpr double kPlayOnChance = 0.5;
 };

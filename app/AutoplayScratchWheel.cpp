@@ -3,11 +3,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
-#include "game/state/Vo_GameMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "game/state/GameSession.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ Move Wait() {
 }
 
 int Tickets(bool scratch) {
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
+    GameSession* mgr = GameSession::Existing();
     if (!mgr || !mgr->Info)
         return 0;
     return scratch ? mgr->Info->ScratchCardCount : mgr->Info->SpinWheelCount;
@@ -43,20 +43,20 @@ int Tickets(bool scratch) {
 
 }  // namespace
 
-std::optional<Move> AutoplayScratchWheel::Next(Zorl::ViewPage* page,
+std::optional<Move> AutoplayScratchWheel::Next(arcade::ViewPage* page,
                                                const std::function<double()>& roll) {
     if (auto m = Menu(page))
         return m;
-    if (dynamic_cast<Vo_ScratchCardPanel*>(page))
+    if (dynamic_cast<ScratchCardPanel*>(page))
         return Scratch(page, roll());
-    if (dynamic_cast<Vo_SpinWheelPanel*>(page))
+    if (dynamic_cast<SpinWheelPanel*>(page))
         return Wheel(page, roll());
     return std::nullopt;
 }
 
 std::optional<Move> AutoplayScratchWheel::FromBoard(float dt) {
     sinceVisit_ += dt;
-    Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+    HudPanel* hud = HudPanel::Instance.Get();
     if (sinceVisit_ < kVisitEvery || (Tickets(true) <= 0 && Tickets(false) <= 0) || !hud ||
         !Showing(hud->btn_MenuBtn))
         return std::nullopt;
@@ -64,8 +64,8 @@ std::optional<Move> AutoplayScratchWheel::FromBoard(float dt) {
     return Press(hud->btn_MenuBtn);
 }
 
-std::optional<Move> AutoplayScratchWheel::Menu(Zorl::ViewPage* view) {
-    auto* menu = dynamic_cast<Vo_MenuPanel*>(view);
+std::optional<Move> AutoplayScratchWheel::Menu(arcade::ViewPage* view) {
+    auto* menu = dynamic_cast<MenuPanel*>(view);
     if (!menu)
         return std::nullopt;
     if (Tickets(true) > 0 && Showing(menu->btn_Lottery))
@@ -75,8 +75,8 @@ std::optional<Move> AutoplayScratchWheel::Menu(Zorl::ViewPage* view) {
     return std::nullopt;
 }
 
-std::optional<Move> AutoplayScratchWheel::Scratch(Zorl::ViewPage* view, double roll) {
-    auto* page = dynamic_cast<Vo_ScratchCardPanel*>(view);
+std::optional<Move> AutoplayScratchWheel::Scratch(arcade::ViewPage* view, double roll) {
+    auto* page = dynamic_cast<ScratchCardPanel*>(view);
     if (!page)
         return std::nullopt;
     const bool video = roll < kVideoChance;
@@ -112,8 +112,8 @@ std::optional<Move> AutoplayScratchWheel::Scratch(Zorl::ViewPage* view, double r
     return Wait();
 }
 
-std::optional<Move> AutoplayScratchWheel::Wheel(Zorl::ViewPage* view, double roll) {
-    auto* page = dynamic_cast<Vo_SpinWheelPanel*>(view);
+std::optional<Move> AutoplayScratchWheel::Wheel(arcade::ViewPage* view, double roll) {
+    auto* page = dynamic_cast<SpinWheelPanel*>(view);
     if (!page)
         return std::nullopt;
     const bool video = roll < kVideoChance;

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Zorl {
+namespace arcade {
 class ViewPage;
 }
 
@@ -31,7 +31,7 @@ public:
     // `roll` draws uniformly in [0, 1) from the autoplay's own generator; it
     // is drawn from only for these games' pages, so other pages' answers
     // keep their sequence.
-    std::optional<Move> Next(Zorl::ViewPage* page, const std::function<double()>& roll);
+    std::optional<Move> Next(arcade::ViewPage* page, const std::function<double()>& roll);
     // On the bare board, `dt` seconds after the last call: the HUD's menu
     // button when a ticket waits and the games were not visited lately.
     std::optional<Move> FromBoard(float dt);
@@ -43,9 +43,9 @@ public:
     static constexpr float kVisitEvery = 20.f;
 
 private:
-    std::optional<Move> Scratch(Zorl::ViewPage* page, double roll);
-    std::optional<Move> Wheel(Zorl::ViewPage* page, double roll);
-    std::optional<Move> Menu(Zorl::ViewPage* page);
+    std::optional<Move> Scratch(arcade::ViewPage* page, double roll);
+    std::optional<Move> Wheel(arcade::ViewPage* page, double roll);
+    std::optional<Move> Menu(arcade::ViewPage* page);
     int stroke_ = 0;
     float sinceVisit_ = 0.f;
 };

@@ -49,23 +49,23 @@
 #include "framework/MusicUtil.h"
 #include "framework/UIInputRouter.h"
 #include "game/board/BoardStats.h"
+#include "game/board/EscapeZone.h"
 #include "game/board/SlotMachine.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_EscapeZone.h"
+#include "game/board/TraySpawner.h"
 #include "game/state/GameEvents.h"
+#include "game/state/GameSave.h"
 #include "game/state/GameScenes.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "game/state/Vo_SaveInfo.h"
 #include "localisation/LanguageManager.h"
 #include "screens/PageScreens.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/popups/AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
-#include "services/analytics/VrennSdkStandIns.h"
+#include "services/analytics/SdkStandIns.h"
 #include "services/core/GameSettings.h"
-#include "services/core/VrennLog.h"
-#include "services/core/VrennSdk.h"
+#include "services/core/ServicesBoot.h"
+#include "services/core/ServicesLog.h"
 
 namespace {
 
@@ -114,10 +114,10 @@ bool CoinPusherApp::SetUpStorage() {
     // What a damaged store still holds of these is carried over when it
     // reads as the record it should be.
     engine::StoreOpenOptions options;
-    options.salvage.push_back({"Game_Key_Info", &Vo_SaveInfo::Readable});
+    options.salvage.push_back({"Game_Key_Info", &GameSave::Readable});
     options.salvage.push_back({PlayerMeter::kKey, &PlayerMeter::Readable});
-    options.salvage.push_back({std::string(Zorl::MusicUtil::MusicKey), [](std::string_view text) {
-                                   return Zorl::LocalMusicInfo::FromJson(text).ok();
+    options.salvage.push_back({std::string(arcade::MusicUtil::MusicKey), [](std::string_view text) {
+                                   return arcade::LocalMusicInfo::FromJson(text).ok();
                                }});
     std::string note;
     auto store =
@@ -134,7 +134,7 @@ bool CoinPusherApp::SetUpStorage() {
 void CoinPusherApp::ApplyStartCoins() {
     if (coinsApplied_ || !options_.coins)
         return;
-    Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>();
+    GameSession* mgr = engine::World::Main().FindObjectOfType<GameSession>();
     if (!mgr || !mgr->Info)
         return;
     mgr->Info->CoinAmount = *options_.coins;
@@ -157,7 +157,7 @@ void CoinPusherApp::DriveInput() {
 void CoinPusherApp::ApplyFill() {
     if (fillApplied_ || options_.fill <= 0)
         return;
-    Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    TraySpawner* spawner = TraySpawner::Instance.Get();
     if (!spawner || !spawner->BoardLoaded())
         return;
     spawner->Fill(options_.fill);
@@ -221,7 +221,7 @@ std::optional<int> CoinPusherApp::Start() {
         }
         timeline_ = std::move(timeline).value();
     }
-    VrennLog::SetDevelopment(options_.verbose);
+    ServicesLog::SetDevelopment(options_.verbose);
     const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine::Random::Seed(seed);
     // Its own sequence, so that answering pages never shifts the game's draws.
@@ -277,7 +277,7 @@ std::optional<int> CoinPusherApp::Start() {
     if (script_ && renderer_)
         script_->SetScreenshot(
             [this](const std::string& file) { return renderer_->SaveScreenshot(file); });
-    Zorl::UIInputRouter::Install(*loop_);
+    arcade::UIInputRouter::Install(*loop_);
     loop_->AddStep(engine::FramePhase::EndOfFrame, [this] {
         ApplyStartCoins();
         ApplyFill();
@@ -292,8 +292,8 @@ std::optional<int> CoinPusherApp::Start() {
     // The synthesised clips register first; stand-ins fill only what is missing.
     if (!options_.headless)
         engine::SoundFolder::LoadOrWarn(GameSettings::Current().String("sounds_dir"),
-                                        Zorl::MusicUtil::ResoureAuidoPath);
-    Zorl::GameAudioClips::RegisterStandIns();
+                                        arcade::MusicUtil::ResourceAudioPath);
+    arcade::GameAudioClips::RegisterStandIns();
     // The game shows itself through the pages.
     PageScreens::Install();
     GameTemplates::RegisterAll();
@@ -340,7 +340,7 @@ bool CoinPusherApp::Frame() {
 int CoinPusherApp::Finish() {
     // A normal exit keeps what changed since the last save too: a slot's rain counted
     // on the meter, pieces laid on the tray since.
-    if (Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(); mgr && mgr->Info)
+    if (GameSession* mgr = engine::World::Main().FindObjectOfType<GameSession>(); mgr && mgr->Info)
         mgr->Info->Save();
     if (renderer_ && !options_.screenshot.empty()) {
         if (engine::Status shot = renderer_->SaveScreenshot(options_.screenshot); !shot) {
@@ -352,7 +352,7 @@ int CoinPusherApp::Finish() {
         timeline_->Finish(engine::Time::GameTime() - startTime_,
                           options_.player ? &player_ : nullptr);
     PointerPress::SetSink({});
-    VrennSdkStandIns::Shutdown();
+    SdkStandIns::Shutdown();
     // Closes the audio device.
     engine::Audio::Reset();
     if (options_.clockOffsetHours != 0.0 || playerClock_)
@@ -399,21 +399,21 @@ void CoinPusherApp::SetUpSettings() {
             engine::Log::Warning(options_.settingsFile + ": " + p);
     }
     GameSettings::Install(settings);
-    if (auto keyed = VrennSdk::ConfigureFromSettings(); !keyed)
+    if (auto keyed = ServicesBoot::ConfigureFromSettings(); !keyed)
         engine::Log::Warning(keyed.error().message);
-    VrennSdkStandIns::Install(GameSettings::Current());
+    SdkStandIns::Install(GameSettings::Current());
     // The simulated network shows its full-screen ads on the game's ad page.
     if (auto network = VAdStandIns::Install(GameSettings::Current()))
-        network->SetPresenter(Vo_AdShowPanel::MakePresenter());
+        network->SetPresenter(AdShowPanel::MakePresenter());
 }
 
 std::string CoinPusherApp::StatsJson() const {
-    const Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>(true);
-    std::unique_ptr<Vo_SaveInfo> stored;
-    const Vo_SaveInfo* info = mgr ? mgr->Info.get() : nullptr;
+    const GameSession* mgr = engine::World::Main().FindObjectOfType<GameSession>(true);
+    std::unique_ptr<GameSave> stored;
+    const GameSave* info = mgr ? mgr->Info.get() : nullptr;
     if (!info) {
         // The game scene never started: report what the store holds.
-        stored = std::make_unique<Vo_SaveInfo>();
+        stored = std::make_unique<GameSave>();
         info = stored.get();
     }
     engine::JsonWriter w;
@@ -425,7 +425,7 @@ std::string CoinPusherApp::StatsJson() const {
     w.Key("frames").Int(loop_ ? loop_->FramesRun() : 0);
     w.Key("sim_seconds").Double(engine::Time::GameTime());
 
-    const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    const TraySpawner* spawner = TraySpawner::Instance.Get();
     int onTray = 0;
     if (spawner)
         for (auto* c : spawner->transform()->children())
@@ -445,8 +445,8 @@ std::string CoinPusherApp::StatsJson() const {
     for (const auto& [band, n] : BoardStats::LostByBand())
         w.Key(band).Int(n);
     w.EndObject();
-    w.Key("pieces_escaped").Int(Vo_EscapeZone::Escaped());
-    w.Key("spins").Int(Zorl::SlotMachine::SpinsStarted());
+    w.Key("pieces_escaped").Int(EscapeZone::Escaped());
+    w.Key("spins").Int(arcade::SlotMachine::SpinsStarted());
     // The player's meter over all time, named as it is stored.
     w.Key("meter").BeginObject();
     const MeterCounts& meter = info->Meter().AllTime();
@@ -469,7 +469,7 @@ std::string CoinPusherApp::StatsJson() const {
     // Where the HUD's counters are on screen (pixels, top-left origin), so
     // that a screenshot can be checked against the layout.
     w.Key("hud").BeginObject();
-    if (Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get()) {
+    if (HudPanel* hud = HudPanel::Instance.Get()) {
         auto rect = [&](const char* key, engine::ui::Text* text) {
             if (!text || !text->gameObject()->activeInHierarchy())
                 return;

@@ -7,16 +7,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ViewMgr.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/state/Vo_GameMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
 int PiecesOnTray() {
-    const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    const TraySpawner* spawner = TraySpawner::Instance.Get();
     if (!spawner)
         return 0;
     int n = 0;
@@ -26,7 +26,7 @@ int PiecesOnTray() {
 }
 
 bool FirstRunTipShowing() {
-    const Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+    const HudPanel* hud = HudPanel::Instance.Get();
     const engine::GameObject* tip = hud ? hud->FirstEnterTip.Get() : nullptr;
     return tip && tip->activeInHierarchy();
 }
@@ -50,7 +50,7 @@ float PlayerModel::Uniform(float lo, float hi) {
 }
 
 void PlayerModel::Watch() {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     if (!info)
         return;
     const bool broke = info->CoinAmount < 1;
@@ -69,8 +69,8 @@ void PlayerModel::Watch() {
     };
     spent(scratchTickets_, info->ScratchCardCount, bonusGames_["scratch_card"]);
     spent(spinTickets_, info->SpinWheelCount, bonusGames_["spin_wheel"]);
-    Zorl::ViewPage* top = Autoplay::TopPage();
-    if (top != seenPage_ && dynamic_cast<Vo_CardPanel*>(top))
+    arcade::ViewPage* top = Autoplay::TopPage();
+    if (top != seenPage_ && dynamic_cast<FlipCardPanel*>(top))
         ++bonusGames_["flip_cards"];
     seenPage_ = top;
 }
@@ -89,8 +89,8 @@ bool PlayerModel::TakeInitiative() {
     if (glance_ > 0.f)
         return false;
     glance_ = kGlanceEvery;
-    Vo_GameMgr* mgr = Vo_GameMgr::Existing();
-    Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+    GameSession* mgr = GameSession::Existing();
+    HudPanel* hud = HudPanel::Instance.Get();
     if (!mgr || !mgr->Info || !hud || FirstRunTipShowing())
         return false;
     // A prop knocks pieces over the front edge; on a thin tray it is wasted.
@@ -108,7 +108,7 @@ bool PlayerModel::TakeInitiative() {
         return true;
     }
     // The shop's free gift is taken when it is due (the page's collect does it).
-    auto* shop = dynamic_cast<Vo_ShopPanel*>(Zorl::ViewMgr::Find("Vo_ShopPanel"));
+    auto* shop = dynamic_cast<ShopPanel*>(arcade::ViewMgr::Find("Vo_ShopPanel"));
     return shop && shop->IsReady() && Press(hud->btn_ShopBtn.Get());
 }
 

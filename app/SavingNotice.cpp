@@ -8,9 +8,9 @@
 #include "framework/TipsPanel.h"
 #include "framework/ViewMgr.h"
 #include "framework/ViewPage.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/TraySpawner.h"
 #include "localisation/LanguageManager.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/hud/HudPanel.h"
 
 std::string SavingNotice::Text(const std::string& problem) {
     return "Progress cannot be saved: " + problem + ".";
@@ -47,13 +47,13 @@ void SavingNotice::Step() {
     }
     // The board is built once the preload page starts to fade; a toast is
     // seen once that fade is over.
-    Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
-    if (hud == nullptr || !hud->gameObject()->activeInHierarchy() || !Vo_CreateGold::Instance.Get())
+    HudPanel* hud = HudPanel::Instance.Get();
+    if (hud == nullptr || !hud->gameObject()->activeInHierarchy() || !TraySpawner::Instance.Get())
         return;
     if (boardSince_ < 0.0)
         boardSince_ = engine::Time::RealTime();
-    if (engine::Time::RealTime() - boardSince_ < Zorl::ViewPage::kFadeSeconds)
+    if (engine::Time::RealTime() - boardSince_ < arcade::ViewPage::kFadeSeconds)
         return;
     shown_ = true;
-    Zorl::ViewMgr::ShowViewPage<Zorl::TipsPanel>()->OpenTips(ToastText(problem));
+    arcade::ViewMgr::ShowViewPage<arcade::TipsPanel>()->OpenTips(ToastText(problem));
 }

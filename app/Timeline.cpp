@@ -8,9 +8,9 @@
 #include "app/PlayerModel.h"
 #include "engine/core/JsonWriter.h"
 #include "game/board/BoardStats.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
 #include "game/state/PlayerMeter.h"
-#include "game/state/Vo_GameMgr.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::map<std::string, int> Timeline::FeaturesWon() {
 }
 
 void Timeline::Watch(double t) {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     if (!info)
         return;
     // The balance held since the last frame counts for the time between.
@@ -88,12 +88,12 @@ void Timeline::Finish(double t, const PlayerModel* player) {
 
 void Timeline::Write(double t, const PlayerModel* player, bool last) {
     lastAt_ = t;
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
-    const Vo_CreateGold* spawner = Vo_CreateGold::Instance.Get();
+    const GameSave* info = GameSession::ExistingInfo();
+    const TraySpawner* spawner = TraySpawner::Instance.Get();
     engine::JsonWriter w;
     // Credits by source from the player's meter, counted from the run's
     // first sample so that a save's earlier play is left out.
-    const PlayerMeter* meter = Vo_GameMgr::ExistingMeter();
+    const PlayerMeter* meter = GameSession::ExistingMeter();
     const MeterCounts now = meter ? meter->AllTime() : MeterCounts{};
     if (!base_)
         base_ = now;

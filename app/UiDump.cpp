@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ std::string UiDump::Json() {
     engine::JsonWriter w;
     w.BeginObject();
     w.Key("now").String(engine::DateTime::Now().ToRoundTripString());
-    const Vo_GameMgr* mgr = engine::World::Main().FindObjectOfType<Vo_GameMgr>();
-    if (const Vo_SaveInfo* info = mgr ? mgr->Info.get() : nullptr) {
+    const GameSession* mgr = engine::World::Main().FindObjectOfType<GameSession>();
+    if (const GameSave* info = mgr ? mgr->Info.get() : nullptr) {
         w.Key("coins").Int(info->CoinAmount);
         w.Key("cash").Double(static_cast<double>(info->CashAmount));
         w.Key("level").Int(info->Level);

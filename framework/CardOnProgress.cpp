@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace Zorl {
+namespace arcade {
 
 void CardOnProgress::Start() {
     isStart = true;
@@ -42,4 +42,4 @@ void CardOnProgress::OnProgress(float fraction) {
     s->StopScratching();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

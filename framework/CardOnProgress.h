@@ -4,7 +4,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/ScratchSurface.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Sits on a scratch card: once 70 % of the cover is gone it uncovers the
 // rest at once and lets completion fire; every later activation of the card
@@ -25,4 +25,4 @@ private:
     void OnProgress(float fraction);
 };
 
-}  // namespace Zorl
+}  // namespace arcade

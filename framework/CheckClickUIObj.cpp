@@ -8,7 +8,7 @@
 #include "engine/ui/RaycastResult.h"
 #include "framework/UIObjectMask.h"
 
-namespace Zorl {
+namespace arcade {
 
 void CheckClickUIObj::AddOpenGame(const bool* flag) {
     if (flag && std::find(openGames_.begin(), openGames_.end(), flag) == openGames_.end())
@@ -28,4 +28,4 @@ bool CheckClickUIObj::CheckGuiRaycastObjects() {
     return !results.empty();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Zorl {
+namespace arcade {
 
 // The test the board asks before it acts on a press.
 class CheckClickUIObj {
@@ -21,4 +21,4 @@ private:
     static inline std::vector<const bool*> openGames_;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-namespace Zorl {
+namespace arcade {
 
 void DailyPanel::PoolAwake() {
     ViewPage::PoolAwake();
-    _infoDaily = std::make_unique<Qm_DailyInfo>();
+    _infoDaily = std::make_unique<CalendarClock>();
     AddListener();
 }
 
@@ -84,4 +84,4 @@ void DailyPanel::RunFinish() {
             f();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -6,10 +6,10 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
-#include "framework/Qm_DailyInfo.h"
+#include "framework/CalendarClock.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A sign-in calendar page: one button per slot, an optional claim button, and
 // the rule for which slot may be signed: the next one on a new calendar day,
@@ -26,7 +26,7 @@ public:
     void Show() override;
 
     void InitDaily();
-    Qm_DailyInfo* Info() const { return _infoDaily.get(); }
+    CalendarClock* Info() const { return _infoDaily.get(); }
     // The slot that may be signed now, or -1 (as of the last InitDaily).
     int SignableSlot() const { return _signable; }
     int DayIndex() const { return _dayIndex; }
@@ -43,10 +43,10 @@ protected:
 
     int _dayIndex = 0;
     std::vector<std::function<void()>> _finish;
-    std::unique_ptr<Qm_DailyInfo> _infoDaily;
+    std::unique_ptr<CalendarClock> _infoDaily;
 
 private:
     int _signable = -1;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

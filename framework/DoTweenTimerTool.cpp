@@ -2,7 +2,7 @@
 
 #include "engine/tween/TweenManager.h"
 
-namespace Zorl {
+namespace arcade {
 
 engine::Tween DoTweenTimerTool::DoTweenTimer(float delayedTimer, std::function<void()> callback,
                                              int loopTimes) {
@@ -43,4 +43,4 @@ engine::Tween DoTweenTimerTool::DoTweenTimer(float start, float end, float time,
     });
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tween.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Delayed and repeated calls built on the tween library.
 class DoTweenTimerTool {
@@ -22,4 +22,4 @@ public:
                                       std::function<void(float)> setter);
 };
 
-}  // namespace Zorl
+}  // namespace arcade

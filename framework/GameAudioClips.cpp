@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "framework/MusicUtil.h"
 
-namespace Zorl {
+namespace arcade {
 namespace {
 
 constexpr std::array<GameAudioClips::Entry, 44> kClips{{
@@ -65,10 +65,10 @@ std::span<const GameAudioClips::Entry> GameAudioClips::Table() {
 int GameAudioClips::RegisterStandIns() {
     int added = 0;
     for (const Entry& e : kClips) {
-        if (engine::AudioClipLibrary::Load(MusicUtil::ResoureAuidoPath, e.name))
+        if (engine::AudioClipLibrary::Load(MusicUtil::ResourceAudioPath, e.name))
             continue;
         auto clip = engine::AudioClip::Silent(e.name, e.seconds);
-        auto status = clip ? engine::AudioClipLibrary::Register(MusicUtil::ResoureAuidoPath,
+        auto status = clip ? engine::AudioClipLibrary::Register(MusicUtil::ResourceAudioPath,
                                                                 std::move(clip).value())
                            : engine::Status(clip.error());
         if (!status) {
@@ -80,4 +80,4 @@ int GameAudioClips::RegisterStandIns() {
     return added;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

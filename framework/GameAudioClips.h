@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace Zorl {
+namespace arcade {
 
 // Every clip name the game plays, with the length of its stand-in. The
 // "Audio" folder's real sound data (from the build-time synthesiser) is
@@ -23,4 +23,4 @@ public:
     static int RegisterStandIns();
 };
 
-}  // namespace Zorl
+}  // namespace arcade

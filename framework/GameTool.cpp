@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 
-namespace Zorl {
+namespace arcade {
 
 std::vector<int> GameTool::RandomTheNum(int length) {
     std::vector<int> a(length > 0 ? static_cast<size_t>(length) : 0);
@@ -17,4 +17,4 @@ std::vector<int> GameTool::RandomTheNum(int length) {
     return a;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Zorl {
+namespace arcade {
 
 class GameTool {
 public:
@@ -12,4 +12,4 @@ public:
     static std::vector<int> RandomTheNum(int length);
 };
 
-}  // namespace Zorl
+}  // namespace arcade

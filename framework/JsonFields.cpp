@@ -11,7 +11,7 @@
 
 #include "engine/core/QuotedValue.h"
 
-namespace Zorl {
+namespace arcade {
 
 const nlohmann::json* JsonFields::Member(const char* name) const {
     auto it = object_.find(name);
@@ -331,4 +331,4 @@ void JsonFields::BoolArray(const char* name, std::optional<std::vector<bool>>& o
     ReadArray(object_, name, out, &ToBool, *this);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

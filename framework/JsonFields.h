@@ -10,7 +10,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Result.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Reads typed members out of a parsed JSON object the way the game's stored
 // records expect: by name, any order, unknown members ignored. A member that
@@ -70,4 +70,4 @@ private:
     std::vector<std::string> repairs_;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

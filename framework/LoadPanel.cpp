@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 
-namespace Zorl {
+namespace arcade {
 
 void LoadPanel::SetLoadText(const std::string& text) {
     if (engine::ui::Text* t = LoadText.Get())
@@ -16,4 +16,4 @@ void LoadPanel::Update() {
         spinner->SetLocalEulerAngles(glm::vec3(0.f, 0.f, _loadingZ));
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The loading page: a message and a spinner turning at 100 degrees a second
 // while the page is active.
@@ -28,4 +28,4 @@ private:
     float _loadingZ = 0.f;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

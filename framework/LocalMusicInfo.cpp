@@ -5,7 +5,7 @@
 #include "engine/core/JsonWriter.h"
 #include "framework/JsonFields.h"
 
-namespace Zorl {
+namespace arcade {
 
 std::string LocalMusicInfo::ToJson() const {
     engine::JsonWriter w(96);
@@ -37,4 +37,4 @@ engine::Result<LocalMusicInfo> LocalMusicInfo::FromJson(std::string_view text) {
     return info;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -5,7 +5,7 @@
 
 #include "engine/core/Result.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The player's sound settings as stored under "Lox-MusicInfo". A default
 // record has full volumes and every switch on.
@@ -28,4 +28,4 @@ struct LocalMusicInfo {
     bool operator==(const LocalMusicInfo&) const = default;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

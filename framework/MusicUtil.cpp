@@ -6,7 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 
-namespace Zorl {
+namespace arcade {
 namespace {
 
 using engine::AudioSource;
@@ -116,7 +116,7 @@ void MusicUtil::SetLocalData() {
 
 void MusicUtil::getAllClip() {
     AllClip.clear();
-    for (engine::AudioClipPtr& clip : engine::AudioClipLibrary::LoadAll(ResoureAuidoPath))
+    for (engine::AudioClipPtr& clip : engine::AudioClipLibrary::LoadAll(ResourceAudioPath))
         AllClip[clip->name()] = std::move(clip);
 }
 
@@ -264,4 +264,4 @@ void MusicUtil::SetEffectMute(bool mute) {
             s->SetMute(mute);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -12,7 +12,7 @@
 #include "engine/scene/Ref.h"
 #include "framework/LocalMusicInfo.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The one place the game makes sound: one looping music track at a time and
 // any number of short effects on a pool of effect sources (ten at first,
@@ -25,7 +25,7 @@ public:
     static constexpr std::string_view MusicKey = "Lox-MusicInfo";
     // Where an unreadable settings record is kept instead of being overwritten.
     static constexpr std::string_view UnreadableMusicKey = "Lox-MusicInfo.unreadable";
-    static constexpr std::string_view ResoureAuidoPath = "Audio";
+    static constexpr std::string_view ResourceAudioPath = "Audio";
     static constexpr int InitialEffectSources = 10;
 
     // The current MusicUtil. When there is none (or it was destroyed), creates
@@ -102,4 +102,4 @@ private:
     std::map<std::string, std::vector<engine::Ref<engine::AudioSource>>> CurrEffectPlayingSources;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

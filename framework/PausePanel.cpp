@@ -2,7 +2,7 @@
 
 #include "framework/MusicUtil.h"
 
-namespace Zorl {
+namespace arcade {
 namespace {
 
 void Wire(const engine::Ref<engine::ui::Button>& button, PausePanel* page,
@@ -60,4 +60,4 @@ void PausePanel::ShakeOnClick() {
     MusicUtil::Instance()->SetShakeSwitch(Flip(_shakeCheck));
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The sound-settings page: three switches (music, effects, vibration), each a
 // button with a check mark that shows the stored switch. Any of the buttons
@@ -29,4 +29,4 @@ public:
     virtual void ShakeOnClick();
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/PoolMgr.h"
 
-namespace Zorl {
+namespace arcade {
 
 void PoolBase::CreationStep() {
     if (!IsSole || IsCreate)
@@ -32,4 +32,4 @@ void PoolBase::InitPool(bool b, const std::string& name) {
     poolStr = name;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Base of every pooled component. A pool name is the component's
 // namespace-qualified class name ("Vo_Coin", "Zorl.TipsPanel").
@@ -45,4 +45,4 @@ private:
     const void* queuedIn_ = nullptr;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

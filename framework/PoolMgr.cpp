@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "framework/PoolStrBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 std::map<std::string, PoolMgr::Entry>& PoolMgr::AllPool() {
     static auto* pool = new std::map<std::string, Entry>();
@@ -189,4 +189,4 @@ void PoolMgr::Reset() {
     AllPoolDic().clear();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -11,7 +11,7 @@
 #include "engine/scene/Template.h"
 #include "framework/PoolBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The registry of pooled objects: pool name -> template (or the single live
 // instance of a single-instance pool), plus a first-in-first-out queue of
@@ -94,4 +94,4 @@ private:
     static std::map<std::string, std::deque<engine::Ref<PoolBase>>>& AllPoolDic();
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -2,7 +2,7 @@
 
 #include "framework/PoolBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Attached to plain template objects pooled at run time; adds nothing and its
 // creation step does nothing.
@@ -11,4 +11,4 @@ protected:
     void CreationStep() override {}
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -1,6 +1,6 @@
 #include "framework/ScratchCardPage.h"
 
-namespace Zorl {
+namespace arcade {
 namespace {
 
 void SetActive(engine::Component* c, bool on) {
@@ -74,4 +74,4 @@ void ScratchCardPage::OnPointerUp(engine::ui::PointerEventData& data) {
         s->OnPointerUp(data);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

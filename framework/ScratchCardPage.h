@@ -7,7 +7,7 @@
 #include "engine/ui/ScratchSurface.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A generic scratch page: a start area for a paid card, one for a free card,
 // and the card itself, whose cover the finger erases. Derived pages add the
@@ -48,4 +48,4 @@ private:
     engine::ui::ScratchSurface* LiveSurface() const;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

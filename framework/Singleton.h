@@ -5,7 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A component singleton that adopts a T already in the loaded scene, else
 // creates an object named with T's namespace-qualified class name. It does
@@ -39,4 +39,4 @@ private:
     static inline engine::Ref<T> instance;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

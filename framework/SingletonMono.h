@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A component singleton on its own scene object, named with T's simple class
 // name and surviving scene loads. Created on first access (or again after the
@@ -28,4 +28,4 @@ private:
     static inline engine::Ref<T> _instance;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

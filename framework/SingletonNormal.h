@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-namespace Zorl {
+namespace arcade {
 
 // A plain-object singleton created on first access under a lock.
 template <typename T>
@@ -29,4 +29,4 @@ private:
     static inline std::mutex locker;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

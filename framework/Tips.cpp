@@ -4,7 +4,7 @@
 #include "engine/scene/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 
-namespace Zorl {
+namespace arcade {
 
 void Tips::PoolAwake() {
     _startPos = glm::vec3(0.f, -50.f, 0.f);
@@ -72,4 +72,4 @@ void Tips::Initialize() {
     }
 }
 
-}  // namespace Zorl
+}  // namespace arcade

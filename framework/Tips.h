@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PoolBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 // One toast: a dark backdrop with a text that fades in, rises 100 units and
 // fades out, then returns itself to its pool 2 s after it was handed out.
@@ -36,4 +36,4 @@ private:
     engine::Ref<engine::ui::Text> _tipsText;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

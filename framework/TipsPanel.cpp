@@ -3,7 +3,7 @@
 #include "framework/PoolMgr.h"
 #include "framework/Tips.h"
 
-namespace Zorl {
+namespace arcade {
 
 Tips* TipsPanel::OpenTips(const std::string& tips) {
     auto* item =
@@ -13,4 +13,4 @@ Tips* TipsPanel::OpenTips(const std::string& tips) {
     return item;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -4,7 +4,7 @@
 
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 class Tips;
 
@@ -24,4 +24,4 @@ public:
     Tips* OpenTips(const std::string& tips);
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 
-namespace Zorl {
+namespace arcade {
 
 void UIInputRouter::Install(engine::MainLoop& loop) {
     loop.AddStep(engine::FramePhase::Input, [] { Route(); });
@@ -45,4 +45,4 @@ void UIInputRouter::Reset() {
     scrollFrame_ = -1;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

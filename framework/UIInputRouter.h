@@ -8,7 +8,7 @@ namespace engine {
 class MainLoop;
 }
 
-namespace Zorl {
+namespace arcade {
 
 // Feeds the UI event system from the game's pointer state (engine::Input),
 // so that one press reaches both the interface and the board's polling.
@@ -32,4 +32,4 @@ private:
     static inline int64_t scrollFrame_ = -1;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
-namespace Zorl {
+namespace arcade {
 
 engine::ui::GraphicRaycaster* UIObjectMask::Raycaster() const {
     if (auto* own = gameObject()->GetComponent<engine::ui::GraphicRaycaster>())
@@ -38,4 +38,4 @@ std::vector<engine::ui::GraphicRaycaster*> UIObjectMask::Live() {
     return out;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -6,7 +6,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/GraphicRaycaster.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Declares that its canvas blocks board taps: while enabled, the canvas's
 // ray-caster is in GraphicRaycasters (once, in order of registration).
@@ -25,4 +25,4 @@ private:
     engine::ui::GraphicRaycaster* Raycaster() const;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

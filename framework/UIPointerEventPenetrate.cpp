@@ -2,7 +2,7 @@
 
 #include "engine/ui/EventSystem.h"
 
-namespace Zorl {
+namespace arcade {
 
 void UIPointerEventPenetrate::OnPointerClick(engine::ui::PointerEventData& eventData) {
     if (noLoopFlag)
@@ -29,4 +29,4 @@ void UIPointerEventPenetrate::Psss(engine::ui::PointerEventData& data,
     noLoopFlag = false;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

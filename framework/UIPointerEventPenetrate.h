@@ -6,7 +6,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RaycastResult.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Lets a click on this element fall through to the elements beneath it: the
 // first of them (top-most first) that handles clicks itself receives it.
@@ -26,4 +26,4 @@ private:
     std::vector<engine::ui::RaycastResult> results;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIRect.h"
 
-namespace Zorl {
+namespace arcade {
 
 void ViewMgr::Awake() {
     AllView.clear();
@@ -109,4 +109,4 @@ void ViewMgr::Reset() {
     _viewPageName.clear();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -11,7 +11,7 @@
 #include "framework/PoolMgr.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The page registry on the root of the UI. Its object's direct children, in
 // child order, are the layer containers (container i is layer i; later
@@ -113,4 +113,4 @@ private:
     static void ApplyInset();
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -4,9 +4,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
-namespace Zorl {
+namespace arcade {
 
 void ViewPage::PoolAwake() {
     SetCanvasGroup();
@@ -91,11 +91,11 @@ void ViewPage::Hide() {
         gameObject()->SetActive(false);
     }
     if (isShowInt)
-        VrennManager::Instance().ShowInters("ViewPage", "ViewHide", [] {});
+        ServicesFacade::Instance().ShowInters("ViewPage", "ViewHide", [] {});
 }
 
 void ViewPage::PlayClick() {
     MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

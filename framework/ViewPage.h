@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/PoolBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Base of every screen and pop-up: a single-instance pooled UI object that
 // fades in and out on its own fading group. Pages are addressed by class
@@ -52,4 +52,4 @@ private:
     engine::Tween fade_;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

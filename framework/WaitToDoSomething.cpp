@@ -1,6 +1,6 @@
 #include "framework/WaitToDoSomething.h"
 
-namespace Zorl {
+namespace arcade {
 
 void WaitToDoSomething::WaitForTimeToDo(float time, std::function<void()> del) {
     StartCoroutine(WaitForTime(time, std::move(del)));
@@ -12,4 +12,4 @@ engine::Routine WaitToDoSomething::WaitForTime(float time, std::function<void()>
         del();
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 #include "framework/SingletonMono.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Calls back after a number of seconds of game time, on a persistent object.
 // Reached as SingletonMono<WaitToDoSomething>::Instance().
@@ -19,4 +19,4 @@ private:
     engine::Routine WaitForTime(float time, std::function<void()> del);
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "framework/ViewPage.h"
 
-namespace Zorl {
+namespace arcade {
 
 // Whether a wired button plays the click sound, and before or after its action.
 enum class Click { Silent, First, After };
@@ -29,4 +29,4 @@ void WireButton(const engine::Ref<engine::ui::Button>& button, Page* page, Act a
     });
 }
 
-}  // namespace Zorl
+}  // namespace arcade

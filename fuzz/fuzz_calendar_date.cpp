@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/Qm_DailyInfo.h"
+#include "framework/CalendarClock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    auto parsed = Zorl::Qm_DailyInfo::ParseDate(text);
+    auto parsed = arcade::CalendarClock::ParseDate(text);
     if (!parsed.ok())
         return 0;
     const engine::DateTime d = parsed.value();
     if (d.Ticks() % engine::DateTime::kTicksPerDay != 0)
         std::abort();
-    if (Zorl::Qm_DailyInfo::FormatDate(d) != text)
+    if (arcade::CalendarClock::FormatDate(d) != text)
         std::abort();
     return 0;
 }

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "services/core/DravNativeSdkUtils.h"
+#include "services/core/NativeAdProperties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto props = DravNativeSdkUtils::PropsStringToDict(text);
+    const auto props = NativeAdProperties::PropsStringToDict(text);
     for (const auto& [key, value] : props) {
         if (key.empty() || key.find('=') != std::string::npos ||
             key.find('\n') != std::string::npos || value.find('\n') != std::string::npos ||

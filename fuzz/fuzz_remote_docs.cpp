@@ -11,10 +11,10 @@
 
 #include "engine/core/Log.h"
 #include "services/ads/AdConfigCtr.h"
+#include "services/analytics/EventTokenTable.h"
 #include "services/analytics/VCountYun.h"
-#include "services/analytics/VrennAdjustEven.h"
 #include "services/core/Blowfish.h"
-#include "services/core/VrennDocShape.h"
+#include "services/core/RemoteDocShape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool setUp = [] {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (!setUp)
         std::abort();
-    static VrennAdjustEven table;
+    static EventTokenTable table;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     auto ads = AdConfigCtr::ParseList(text);
@@ -40,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    using Kind = VrennDocShape::Kind;
+    using Kind = RemoteDocShape::Kind;
     for (Kind kind : {Kind::AdConfig, Kind::EventTable, Kind::CountEvents}) {
-        if (!VrennDocShape::Check(kind, doc).ok())
+        if (!RemoteDocShape::Check(kind, doc).ok())
             continue;
-        static_cast<void>(VrennDocShape::Describe(kind, doc));
+        static_cast<void>(RemoteDocShape::Describe(kind, doc));
         const bool taken = kind == Kind::AdConfig     ? ads.ok()
                            : kind == Kind::EventTable ? events.ok() || !enciphered.ok()
                                                       : counts.ok();
         if (!taken)
             std::abort();
     }
-    if (auto kind = VrennDocShape::Classify(doc);
-        kind.ok() && VrennDocShape::Check(kind.value(), doc).ok())
-        static_cast<void>(VrennDocShape::Describe(kind.value(), doc));
+    if (auto kind = RemoteDocShape::Classify(doc);
+        kind.ok() && RemoteDocShape::Check(kind.value(), doc).ok())
+        static_cast<void>(RemoteDocShape::Describe(kind.value(), doc));
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/state/Vo_SaveInfo.h"
+#include "game/state/GameSave.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(quiet);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const bool readable = Vo_SaveInfo::Readable(text);
-    Vo_SaveInfo record;
+    const bool readable = GameSave::Readable(text);
+    GameSave record;
     const bool read = record.ReadText(text).ok();
     if (read != readable)
         std::abort();
     if (!read)
         return 0;
     const std::string written = record.ToJson();
-    Vo_SaveInfo again;
+    GameSave again;
     if (!again.ReadText(written).ok() || again.ToJson() != written)
         std::abort();
     CheckQuests(record.QuestInfos);

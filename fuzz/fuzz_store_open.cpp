@@ -21,8 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreSnapshot.h"
+#include "game/state/GameSave.h"
 #include "game/state/PlayerMeter.h"
-#include "game/state/Vo_SaveInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
 
     engine::StoreOpenOptions options;
-    options.salvage.push_back({"Game_Key_Info", &Vo_SaveInfo::Readable});
+    options.salvage.push_back({"Game_Key_Info", &GameSave::Readable});
     options.salvage.push_back({PlayerMeter::kKey, &PlayerMeter::Readable});
     {
         auto opened = engine::KeyValueStore::Open(path, options);
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          std::to_string(original[i].size()) + "; note: " + store.RecoveryNote());
         if (!aside.empty()) {
             if (store.HasKey("Game_Key_Info") &&
-                !Vo_SaveInfo::Readable(store.GetString("Game_Key_Info")))
+                !GameSave::Readable(store.GetString("Game_Key_Info")))
                 std::abort();
             if (store.HasKey(PlayerMeter::kKey) &&
                 !PlayerMeter::Readable(store.GetString(PlayerMeter::kKey)))

@@ -6,10 +6,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "localisation/LanguageManager.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 
 void LanguageDropdown::Start() {
-    VrennLog::Instance().L("LanguageDropdown Start");
+    ServicesLog::Instance().L("LanguageDropdown Start");
     _setLanguageBtn =
         engine::Ref<engine::ui::Dropdown>(gameObject()->GetComponent<engine::ui::Dropdown>());
     engine::ui::Dropdown* dropdown = _setLanguageBtn.Get();

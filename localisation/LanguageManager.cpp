@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 
 void LanguageManager::Awake() {
     std::vector<ExcelManager::Problem> problems;
@@ -52,7 +52,7 @@ void LanguageManager::SetLanguage(LanguageType language) {
         engine::Log::Warning("LanguageManager: SetLanguage of a value that is no language ignored");
         return;
     }
-    VrennLog::Instance().L("SetLanguage " + std::string(name));
+    ServicesLog::Instance().L("SetLanguage " + std::string(name));
     languageKey = language;
     if (engine::Status s = engine::Storage::Prefs().SetString(kStoreKey, name); !s)
         engine::Log::Warning("LanguageManager: the language choice was not stored: " +
@@ -74,7 +74,7 @@ std::string LanguageManager::GetTextByKey(const std::string& key, const engine::
     if (result.empty() && row)
         result = row->Cell(LanguageType::English);
     if (result.empty()) {
-        VrennLog::Instance().L(key + " Language is null or empty!");
+        ServicesLog::Instance().L(key + " Language is null or empty!");
         return key;
     }
     return result;
@@ -92,7 +92,7 @@ std::string LanguageManager::GetTextByKey(const std::string& key, const std::str
         return key;
     const std::string& cell = row->Cell(*language);
     if (cell.empty()) {
-        VrennLog::Instance().L(key + " Language is null or empty!");
+        ServicesLog::Instance().L(key + " Language is null or empty!");
         return key;
     }
     return cell;

@@ -20,7 +20,7 @@ class Text;
 // The current language and the texts of the table in it. Created on first use
 // (Instance()): reads the table once, then takes the stored "CurrentLanguage"
 // or, on a first start, the device's language. Main thread only.
-class LanguageManager : public Zorl::SingletonMono<LanguageManager> {
+class LanguageManager : public arcade::SingletonMono<LanguageManager> {
 public:
     static constexpr std::string_view kStoreKey = "CurrentLanguage";
 

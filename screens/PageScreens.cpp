@@ -8,26 +8,26 @@
 #include "screens/KeyedText.h"
 #include "screens/ViewTemplates.h"
 #include "screens/hud/HudEffectLook.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/hud/Vo_btn_Skill.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/hud/PropButton.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/OfferBubbleView.h"
 #include "screens/minigames/BonusOwed.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/PreloadPanel.h"
+#include "screens/popups/SlotAgainPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/progression/QuestPanel.h"
 
-using Zorl::ViewMgr;
+using arcade::ViewMgr;
 
 namespace {
 
-Vo_MainUIPanel* Hud() {
-    return ViewMgr::GetViewPage<Vo_MainUIPanel>();
+HudPanel* Hud() {
+    return ViewMgr::GetViewPage<HudPanel>();
 }
 
 }  // namespace
@@ -37,27 +37,27 @@ void PageScreens::RegisterTemplates() {
 }
 
 void PageScreens::BootSplash() {
-    Vo_PreloadPanel::CreateBootSplash();
+    PreloadPanel::CreateBootSplash();
 }
 
 void PageScreens::CreateSceneUI() {
     ViewTemplates::CreateSceneUI();
-    Vo_Looper::CreateInScene();
+    OfferBubbleView::CreateInScene();
 }
 
 void PageScreens::Loaded() {
     Hud()->RefreshUI();
-    ViewMgr::GetViewPage<Vo_MenuPanel>()->RefreshUI();
+    ViewMgr::GetViewPage<MenuPanel>()->RefreshUI();
     // After its 1.5 s bar the preload page hides itself and starts the game.
-    ViewMgr::ShowViewPage<Vo_PreloadPanel>();
+    ViewMgr::ShowViewPage<PreloadPanel>();
 }
 
 void PageScreens::Starting() {
-    ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+    ViewMgr::GetViewPage<DailyQuestPanel>();
 }
 
 void PageScreens::BoardLaid() {
-    ViewMgr::ShowViewPage<Vo_MainUIPanel>()->ShowGuide();
+    ViewMgr::ShowViewPage<HudPanel>()->ShowGuide();
 }
 
 void PageScreens::SettleBonusGames() {
@@ -65,28 +65,28 @@ void PageScreens::SettleBonusGames() {
 }
 
 void PageScreens::OfferOfflineCoins() {
-    ViewMgr::ShowViewPage<Vo_BonusCoinPanel>();
+    ViewMgr::ShowViewPage<OfflineBonusPanel>();
 }
 
 void PageScreens::LevelUp() {
-    ViewMgr::ShowViewPage<Vo_LevelUpPanel>();
+    ViewMgr::ShowViewPage<LevelUpPanel>();
 }
 
 void PageScreens::Bankrupt() {
-    ViewMgr::ShowViewPage<Vo_CashBankruptPanel>();
+    ViewMgr::ShowViewPage<CashBankruptPanel>();
 }
 
 void PageScreens::SlotAgain() {
-    ViewMgr::ShowViewPage<Vo_SlotAgainPanel>();
+    ViewMgr::ShowViewPage<SlotAgainPanel>();
 }
 
 void PageScreens::OpenFlipCards() {
-    if (!Vo_CardPanel::isOpenCard)
-        ViewMgr::ShowViewPage<Vo_CardPanel>();
+    if (!FlipCardPanel::isOpenCard)
+        ViewMgr::ShowViewPage<FlipCardPanel>();
 }
 
 void PageScreens::QuestItemWon(int collection, int piece) {
-    if (Vo_QuestPanel* quests = ViewMgr::GetViewPage<Vo_QuestPanel>())
+    if (QuestPanel* quests = ViewMgr::GetViewPage<QuestPanel>())
         quests->AddQuestCount(collection, piece);
 }
 
@@ -96,7 +96,7 @@ void PageScreens::OutOfCoins() {
 }
 
 void PageScreens::GuideTapped() {
-    Vo_MainUIPanel* hud = Hud();
+    HudPanel* hud = Hud();
     if (engine::GameObject* tip = hud->TapHereTip.Get())
         tip->SetActive(false);
     if (engine::GameObject* tip = hud->CollectTip.Get())
@@ -116,13 +116,13 @@ void PageScreens::PropProgress(float value) {
 }
 
 void PageScreens::PropChosen(int index) {
-    Vo_btn_Skill::Page()->SetSkills(index);
+    PropButton::Page()->SetSkills(index);
 }
 
 void PageScreens::PropAdded(int index) {
     Hud()->AddPropCount();
-    Zorl::DoTweenTimerTool::DoTweenTimer(
-        1.f, [index] { Vo_btn_Skill::Page()->RefreshUI(index); }, 0);
+    arcade::DoTweenTimerTool::DoTweenTimer(
+        1.f, [index] { PropButton::Page()->RefreshUI(index); }, 0);
 }
 
 engine::Transform* PageScreens::FlightParent() {
@@ -131,7 +131,7 @@ engine::Transform* PageScreens::FlightParent() {
 
 void PageScreens::Fly(const std::string& chip, const glm::vec3& origin,
                       std::function<void()> landed) {
-    Vo_MainUIPanel* hud = Hud();
+    HudPanel* hud = Hud();
     hud->PlayPs(chip, origin, hud->FlightParent(), std::move(landed));
 }
 

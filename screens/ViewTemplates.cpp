@@ -14,44 +14,44 @@
 #include "framework/TipsPanel.h"
 #include "framework/UIObjectMask.h"
 #include "framework/ViewMgr.h"
+#include "screens/BackKey.h"
 #include "screens/KeyedText.h"
 #include "screens/PopupFrame.h"
-#include "screens/Vo_BackKey.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/daily/CalendarPanel.h"
 #include "screens/hud/BalanceLabels.h"
 #include "screens/hud/HudFrame.h"
+#include "screens/hud/HudPanel.h"
 #include "screens/hud/Theme.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/menu/Vo_MeterPanel.h"
-#include "screens/minigames/Vo_BuyLotteryPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_AdBanner.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_BoostPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_CoinRegenerationPanel.h"
-#include "screens/popups/Vo_GetFreePowerUpPanel.h"
-#include "screens/popups/Vo_JackpotTipPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
-#include "screens/popups/Vo_TournamentPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestItem.h"
-#include "screens/progression/Vo_QuestPanel.h"
-#include "screens/settings/Vo_RevuVararSettingPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/MeterPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/minigames/TicketShopPanel.h"
+#include "screens/popups/AdBanner.h"
+#include "screens/popups/AdShowPanel.h"
+#include "screens/popups/BoostPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/CoinRegenerationPanel.h"
+#include "screens/popups/FreePropPanel.h"
+#include "screens/popups/JackpotInfoPanel.h"
+#include "screens/popups/LevelEventPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OddsPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/PreloadPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/popups/SlotAgainPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/progression/QuestItemCard.h"
+#include "screens/progression/QuestPanel.h"
+#include "screens/settings/SettingsPanel.h"
+#include "screens/shop/ShopPanel.h"
 #include "services/core/CheckNetworkCtr.h"
 #include "services/core/NoNetworkView.h"
-#include "services/core/VrennUILoad.h"
+#include "services/core/ServicesOverlay.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ GameObject* Go(UIRect* r) {
 }
 
 void BuildLoadPanel(GameObject& root) {
-    auto* page = Theme::PageRoot<Zorl::LoadPanel>(root, ViewTemplates::kLayerTop);
+    auto* page = Theme::PageRoot<arcade::LoadPanel>(root, ViewTemplates::kLayerTop);
     UIRect* r = UIRect::Of(root);
     Theme::Paint(r, Theme::kDim, nullptr, true);
     UIRect* card = Theme::Node("Card", r, kCentre, {0.f, 0.f}, {560.f, 440.f});
@@ -94,7 +94,7 @@ void BuildLoadPanel(GameObject& root) {
 }
 
 void BuildTipsPanel(GameObject& root) {
-    Theme::PageRoot<Zorl::TipsPanel>(root, ViewTemplates::kLayerTips);
+    Theme::PageRoot<arcade::TipsPanel>(root, ViewTemplates::kLayerTips);
 }
 
 // A dark capsule with a white text; the toast fades both in. A long toast
@@ -111,20 +111,20 @@ void ToastLook(UIRect* r) {
 void BuildTips(GameObject& root) {
     UIRect* r = UIRect::Of(root);
     r->SetSizeDelta({820.f, 120.f});
-    root.AddComponent<Zorl::Tips>();
+    root.AddComponent<arcade::Tips>();
     ToastLook(r);
 }
 
 void BuildPausePanel(GameObject& root) {
-    auto* page = Theme::PageRoot<Zorl::PausePanel>(root, ViewTemplates::kLayerPopup);
+    auto* page = Theme::PageRoot<arcade::PausePanel>(root, ViewTemplates::kLayerPopup);
     PopupFrame::Parts parts = PopupFrame::Build(root, "", {780.f, 720.f});
     KeyedText::Key(parts.title, "settings_sound");
     UIRect* card = parts.card;
-    Ref<Zorl::PausePanel> self(page);
+    Ref<arcade::PausePanel> self(page);
     PopupFrame::CloseButton(card)->onClick.AddListener([self] {
         if (self)
             self->Hide();
-        Zorl::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
+        arcade::MusicUtil::Instance()->PlayEffectMusic("button_click", false, false);
     });
     struct Row {
         const char* name;
@@ -166,16 +166,16 @@ void BuildUIRoot(GameObject& root) {
     // cut one: every page is laid out for at least 1080 x 1920 of safe area.
     canvas->SetScaleMode(engine::ui::Canvas::ScaleMode::Expand);
     root.AddComponent<engine::ui::GraphicRaycaster>();
-    root.AddComponent<Zorl::UIObjectMask>();
+    root.AddComponent<arcade::UIObjectMask>();
     HudFrame::Apply(root.transform());
     UIRect* mgr = UIRect::Create("ViewMgr", root.transform());
     mgr->Stretch();
     for (const char* layer : {"Main", "Popup", "Top", "Tips"})
         Theme::Fill(layer, mgr);
-    Go(mgr)->AddComponent<Zorl::ViewMgr>();
-    root.AddComponent<Vo_BackKey>();
+    Go(mgr)->AddComponent<arcade::ViewMgr>();
+    root.AddComponent<BackKey>();
     // Above every page, below the services overlay.
-    Vo_AdBanner::BuildUnder(UIRect::Of(root));
+    AdBanner::BuildUnder(UIRect::Of(root));
 }
 
 void BuildOverlay(GameObject& root) {
@@ -184,7 +184,7 @@ void BuildOverlay(GameObject& root) {
     canvas->SetScaleMode(engine::ui::Canvas::ScaleMode::Expand);
     canvas->SetSortOrder(ViewTemplates::kOverlaySortOrder);
     root.AddComponent<engine::ui::GraphicRaycaster>();
-    root.AddComponent<Zorl::UIObjectMask>();
+    root.AddComponent<arcade::UIObjectMask>();
     UIRect* r = UIRect::Of(root);
 
     UIRect* load = Theme::Fill("LoadUI", r);
@@ -215,7 +215,7 @@ void BuildOverlay(GameObject& root) {
                      Theme::kBody, 36.f, Theme::kText, TextAnchor::MiddleLeft));
     Go(notice)->SetActive(false);
 
-    root.AddComponent<VrennUILoad>();
+    root.AddComponent<ServicesOverlay>();
     root.AddComponent<CheckNetworkCtr>()->NotNetworkView = Ref<NoNetworkView>(view);
 }
 
@@ -227,38 +227,38 @@ void Page(const char* name, engine::Template::Build build) {
 
 void ViewTemplates::RegisterAll() {
     BalanceLabels::MakePagesOnChange();
-    Page("MainUIPanel", Vo_MainUIPanel::BuildTemplate);
-    Page("Vo_PreloadPanel", Vo_PreloadPanel::BuildTemplate);
-    Page("Vo_ReceiveCoinPanel", Vo_ReceiveCoinPanel::BuildTemplate);
-    Page("Vo_BonusCoinPanel", Vo_BonusCoinPanel::BuildTemplate);
-    Page("Vo_LevelUpPanel", Vo_LevelUpPanel::BuildTemplate);
-    Page("Vo_GetFreePowerUpPanel", Vo_GetFreePowerUpPanel::BuildTemplate);
-    Page("Vo_SlotAgainPanel", Vo_SlotAgainPanel::BuildTemplate);
-    Page("Vo_DailyAttendancePanel", Vo_DailyAttendancePanel::BuildTemplate);
-    Page("Vo_ShopPanel", Vo_ShopPanel::BuildTemplate);
-    Page("Vo_QuestPanel", Vo_QuestPanel::BuildTemplate);
-    Page("Vo_QuestItem", Vo_QuestItem::BuildTemplate);
-    Page("Vo_DetailQuestPanel", Vo_DetailQuestPanel::BuildTemplate);
+    Page("MainUIPanel", HudPanel::BuildTemplate);
+    Page("Vo_PreloadPanel", PreloadPanel::BuildTemplate);
+    Page("Vo_ReceiveCoinPanel", ReceiveCoinPanel::BuildTemplate);
+    Page("Vo_BonusCoinPanel", OfflineBonusPanel::BuildTemplate);
+    Page("Vo_LevelUpPanel", LevelUpPanel::BuildTemplate);
+    Page("Vo_GetFreePowerUpPanel", FreePropPanel::BuildTemplate);
+    Page("Vo_SlotAgainPanel", SlotAgainPanel::BuildTemplate);
+    Page("Vo_DailyAttendancePanel", CalendarPanel::BuildTemplate);
+    Page("Vo_ShopPanel", ShopPanel::BuildTemplate);
+    Page("Vo_QuestPanel", QuestPanel::BuildTemplate);
+    Page("Vo_QuestItem", QuestItemCard::BuildTemplate);
+    Page("Vo_DetailQuestPanel", DailyQuestPanel::BuildTemplate);
     Page("LoadPanel", BuildLoadPanel);
-    Page("Vo_AdShowPanel", Vo_AdShowPanel::BuildTemplate);
+    Page("Vo_AdShowPanel", AdShowPanel::BuildTemplate);
     Page("TipsPanel", BuildTipsPanel);
     Page("Tips", BuildTips);
     Page("PausePanel", BuildPausePanel);
-    Page("Vo_MenuPanel", Vo_MenuPanel::BuildTemplate);
-    Page("Vo_MeterPanel", Vo_MeterPanel::BuildTemplate);
-    Page("Vo_Looper", Vo_Looper::BuildTemplate);
-    Page("Vo_ReceiveCashPanel", Vo_ReceiveCashPanel::BuildTemplate);
-    Page("Vo_CashBankruptPanel", Vo_CashBankruptPanel::BuildTemplate);
-    Page("Vo_BoostPanel", Vo_BoostPanel::BuildTemplate);
-    Page("Vo_JackpotTipPanel", Vo_JackpotTipPanel::BuildTemplate);
-    Page("Vo_TournamentPanel", Vo_TournamentPanel::BuildTemplate);
-    Page("Vo_CoinRegenerationPanel", Vo_CoinRegenerationPanel::BuildTemplate);
-    Page("Vo_RevuVararSettingPanel", Vo_RevuVararSettingPanel::BuildTemplate);
-    Page("Vo_ScratchCardPanel", Vo_ScratchCardPanel::BuildTemplate);
-    Page("Vo_BuyLotteryPanel", Vo_BuyLotteryPanel::BuildTemplate);
-    Page("Vo_SpinWheelPanel", Vo_SpinWheelPanel::BuildTemplate);
-    Page("Vo_CardPanel", Vo_CardPanel::BuildTemplate);
-    Page("Vo_OddsPanel", Vo_OddsPanel::BuildTemplate);
+    Page("Vo_MenuPanel", MenuPanel::BuildTemplate);
+    Page("Vo_MeterPanel", MeterPanel::BuildTemplate);
+    Page("Vo_Looper", OfferBubbleView::BuildTemplate);
+    Page("Vo_ReceiveCashPanel", ReceiveCashPanel::BuildTemplate);
+    Page("Vo_CashBankruptPanel", CashBankruptPanel::BuildTemplate);
+    Page("Vo_BoostPanel", BoostPanel::BuildTemplate);
+    Page("Vo_JackpotTipPanel", JackpotInfoPanel::BuildTemplate);
+    Page("Vo_TournamentPanel", LevelEventPanel::BuildTemplate);
+    Page("Vo_CoinRegenerationPanel", CoinRegenerationPanel::BuildTemplate);
+    Page("Vo_RevuVararSettingPanel", SettingsPanel::BuildTemplate);
+    Page("Vo_ScratchCardPanel", ScratchCardPanel::BuildTemplate);
+    Page("Vo_BuyLotteryPanel", TicketShopPanel::BuildTemplate);
+    Page("Vo_SpinWheelPanel", SpinWheelPanel::BuildTemplate);
+    Page("Vo_CardPanel", FlipCardPanel::BuildTemplate);
+    Page("Vo_OddsPanel", OddsPanel::BuildTemplate);
     engine::Resources::Register(kRootPath, BuildUIRoot);
     engine::Resources::Register(kOverlayPath, BuildOverlay);
 }
@@ -267,7 +267,7 @@ GameObject* ViewTemplates::CreateSceneUI() {
     if (!engine::Resources::Load(kRootPath))
         RegisterAll();
     GameObject* root = engine::Resources::Load(kRootPath)->Instantiate(nullptr);
-    if (!VrennUILoad::Instance)
+    if (!ServicesOverlay::Instance)
         engine::Resources::Load(kOverlayPath)->Instantiate(nullptr);
     return root;
 }

@@ -12,7 +12,7 @@
 #include "engine/crypto/Base64.h"
 #include "services/core/BlowfishSimple.h"
 #include "services/core/GameSettings.h"
-#include "services/core/VrennDocShape.h"
+#include "services/core/RemoteDocShape.h"
 
 namespace {
 
@@ -151,16 +151,16 @@ ConfigTool::Verdict ConfigTool::Check(std::string_view cipherText, BlowfishSimpl
     } catch (const nlohmann::json::exception& e) {
         return Reject("not JSON", e.what());
     }
-    auto kind = VrennDocShape::Classify(doc);
+    auto kind = RemoteDocShape::Classify(doc);
     if (!kind)
         return Reject("wrong shape", kind.error().message);
-    if (engine::Status s = VrennDocShape::Check(kind.value(), doc); !s)
-        return Reject("wrong shape", std::string("as ") + VrennDocShape::KindName(kind.value()) +
+    if (engine::Status s = RemoteDocShape::Check(kind.value(), doc); !s)
+        return Reject("wrong shape", std::string("as ") + RemoteDocShape::KindName(kind.value()) +
                                          ": " + s.error().message);
     Verdict v;
     v.accepted = true;
-    v.stage = VrennDocShape::KindName(kind.value());
-    v.lines = VrennDocShape::Describe(kind.value(), doc);
+    v.stage = RemoteDocShape::KindName(kind.value());
+    v.lines = RemoteDocShape::Describe(kind.value(), doc);
     return v;
 }
 
@@ -173,10 +173,10 @@ engine::Result<std::string> ConfigTool::EmbedHeader(std::string_view symbol,
     const nlohmann::json doc = nlohmann::json::parse(plainJson, nullptr, false);
     if (doc.is_discarded())
         return engine::Error{std::string(sourceName) + " is not valid JSON"};
-    auto kind = VrennDocShape::Classify(doc);
+    auto kind = RemoteDocShape::Classify(doc);
     if (!kind)
         return engine::Error{std::string(sourceName) + ": " + kind.error().message};
-    if (engine::Status s = VrennDocShape::Check(kind.value(), doc); !s)
+    if (engine::Status s = RemoteDocShape::Check(kind.value(), doc); !s)
         return engine::Error{std::string(sourceName) + ": " + s.error().message};
     auto sealed = cipher.Encrypt(plainJson);
     if (!sealed)

@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "framework/PoolMgr.h"
 
-class Vo_BenchPiece : public Zorl::PoolBase {};
+class BenchPiece : public arcade::PoolBase {};
 
 namespace {
 
@@ -15,22 +15,22 @@ namespace {
 void BM_PoolHandOutAndReturn10k(benchmark::State& state) {
     engine::World::Main().Reset();
     engine::Resources::Clear();
-    Zorl::PoolMgr::Reset();
+    arcade::PoolMgr::Reset();
     engine::Resources::Register("Prefabs/Game/Vo_BenchPiece", [](engine::GameObject& root) {
-        root.AddComponent<Vo_BenchPiece>()->IsSole = false;
+        root.AddComponent<BenchPiece>()->IsSole = false;
     });
-    Zorl::PoolMgr::ReadPoolPre();
+    arcade::PoolMgr::ReadPoolPre();
     engine::Transform* tray = engine::GameObject::Create("tray")->transform();
-    std::vector<Zorl::PoolBase*> out;
+    std::vector<arcade::PoolBase*> out;
     out.reserve(10000);
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i)
-            out.push_back(Zorl::PoolMgr::GetPoolPre("Vo_BenchPiece", tray, true));
-        for (Zorl::PoolBase* p : out)
+            out.push_back(arcade::PoolMgr::GetPoolPre("Vo_BenchPiece", tray, true));
+        for (arcade::PoolBase* p : out)
             p->EnqueueSelf();
         out.clear();
     }
-    Zorl::PoolMgr::Reset();
+    arcade::PoolMgr::Reset();
     engine::World::Main().Reset();
 }
 BENCHMARK(BM_PoolHandOutAndReturn10k)->Unit(benchmark::kMillisecond);

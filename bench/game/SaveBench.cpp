@@ -10,9 +10,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 #include "framework/PoolMgr.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/state/Vo_SaveInfo.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSave.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ struct StoreOnDisk {
 // A spawner holding `pieces` pieces laid out as a played board.
 std::vector<engine::Transform*> BoardOfPieces(int pieces) {
     engine::World::Main().Reset();
-    Zorl::PoolMgr::Reset();
-    Vo_CreateGold* spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+    arcade::PoolMgr::Reset();
+    TraySpawner* spawner = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
     std::vector<engine::Transform*> out;
     for (const CoinInfo& c : Board(pieces)) {
         engine::GameObject* go = engine::GameObject::Create("piece", spawner->transform());
-        go->AddComponent<Vo_Coin>();
+        go->AddComponent<TrayPiece>();
         go->transform()->SetPosition({c.PosX, c.PosY, c.PosZ});
         go->transform()->SetEulerAngles({c.RotationX, c.RotationY, c.RotationZ});
         out.push_back(go->transform());
@@ -67,7 +67,7 @@ std::vector<engine::Transform*> BoardOfPieces(int pieces) {
 void BM_SaveToStore(benchmark::State& state) {
     StoreOnDisk disk;
     auto pieces = BoardOfPieces(static_cast<int>(state.range(0)));
-    Vo_SaveInfo info;
+    GameSave info;
     size_t next = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < pieces.size() / 10; ++i) {
@@ -78,7 +78,7 @@ void BM_SaveToStore(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(info.ToJson().size()) + " bytes");
     engine::World::Main().Reset();
-    Zorl::PoolMgr::Reset();
+    arcade::PoolMgr::Reset();
 }
 BENCHMARK(BM_SaveToStore)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -88,7 +88,7 @@ BENCHMARK(BM_SaveToStore)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMicros
 void BM_SaveWithAFullMeter(benchmark::State& state) {
     StoreOnDisk disk;
     auto pieces = BoardOfPieces(static_cast<int>(state.range(0)));
-    Vo_SaveInfo info;
+    GameSave info;
     const engine::DateTime start = engine::DateTime::FromLocal(2026, 10, 1, 12);
     int day = 0;
     engine::DateTime::SetNowOverride([&] { return start.AddDays(day); });
@@ -113,12 +113,12 @@ void BM_SaveWithAFullMeter(benchmark::State& state) {
                    " meter bytes");
     engine::DateTime::SetNowOverride(nullptr);
     engine::World::Main().Reset();
-    Zorl::PoolMgr::Reset();
+    arcade::PoolMgr::Reset();
 }
 BENCHMARK(BM_SaveWithAFullMeter)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_SerialiseOnly(benchmark::State& state) {
-    Vo_SaveInfo info;
+    GameSave info;
     info.CoinInfos = Board(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(info.ToJson().size());
@@ -127,7 +127,7 @@ BENCHMARK(BM_SerialiseOnly)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The same document built as a DOM and dumped: the yardstick.
 void BM_NlohmannDomDump(benchmark::State& state) {
-    Vo_SaveInfo info;
+    GameSave info;
     info.CoinInfos = Board(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         nlohmann::json doc;

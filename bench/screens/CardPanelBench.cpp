@@ -11,11 +11,11 @@
 #include "engine/ui/UIDrawList.h"
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 #include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_FlipCard.h"
+#include "screens/minigames/FlipCard.h"
+#include "screens/minigames/FlipCardPanel.h"
 
 namespace {
 
@@ -26,17 +26,17 @@ struct CardScene {
         engine::World::Main().Reset();
         engine::Resources::Clear();
         engine::Storage::Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
         PageScreens::Install();
         ViewTemplates::RegisterAll();
-        Zorl::PoolMgr::ReadPoolPre();
+        arcade::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();
-        mgr = Vo_GameMgr::Instance();
-        mgr->Info = std::make_unique<Vo_SaveInfo>();
-        page = Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+        mgr = GameSession::Instance();
+        mgr->Info = std::make_unique<GameSave>();
+        page = arcade::ViewMgr::ShowViewPage<FlipCardPanel>();
         page->OnClickPlayBtn();
         for (int i = 0; i < 60; ++i)
             Step();
@@ -44,15 +44,15 @@ struct CardScene {
     ~CardScene() {
         engine::World::Main().Reset();
         engine::ui::UIDrawList::Main().Clear();
-        Zorl::ViewMgr::Reset();
-        Zorl::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
     }
     static void Step() {
         engine::Tweens().Update(1.f / 60.f, 1.f / 60.f);
         benchmark::DoNotOptimize(engine::ui::UIDrawList::Main().Update());
     }
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CardPanel* page = nullptr;
+    GameSession* mgr = nullptr;
+    FlipCardPanel* page = nullptr;
 };
 
 void BM_CardPanelFrameAnimating(benchmark::State& state) {

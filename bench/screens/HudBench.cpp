@@ -11,10 +11,10 @@
 #include "engine/ui/UIDrawList.h"
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 #include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/hud/HudPanel.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ struct HudScene {
         engine::World::Main().Reset();
         engine::Resources::Clear();
         engine::Storage::Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
         PageScreens::Install();
         ViewTemplates::RegisterAll();
-        Zorl::PoolMgr::ReadPoolPre();
+        arcade::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();
-        mgr = Vo_GameMgr::Instance();
-        mgr->Info = std::make_unique<Vo_SaveInfo>();
-        hud = Zorl::ViewMgr::ShowViewPage<Vo_MainUIPanel>();
+        mgr = GameSession::Instance();
+        mgr->Info = std::make_unique<GameSave>();
+        hud = arcade::ViewMgr::ShowViewPage<HudPanel>();
         hud->canvasGroup()->SetAlpha(1.f);
         hud->FirstEnterTip->SetActive(false);
         engine::ui::UIDrawList::Main().Update();
@@ -42,11 +42,11 @@ struct HudScene {
     ~HudScene() {
         engine::World::Main().Reset();
         engine::ui::UIDrawList::Main().Clear();
-        Zorl::ViewMgr::Reset();
-        Zorl::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
     }
-    Vo_GameMgr* mgr = nullptr;
-    Vo_MainUIPanel* hud = nullptr;
+    GameSession* mgr = nullptr;
+    HudPanel* hud = nullptr;
 };
 
 void BM_HudFrameUnchanged(benchmark::State& state) {

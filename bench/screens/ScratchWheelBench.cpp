@@ -14,11 +14,11 @@
 #include "engine/ui/UIDrawList.h"
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 #include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
 
 namespace {
 
@@ -30,24 +30,24 @@ struct PageScene {
         engine::World::Main().Reset();
         engine::Resources::Clear();
         engine::Storage::Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
         PageScreens::Install();
         ViewTemplates::RegisterAll();
-        Zorl::PoolMgr::ReadPoolPre();
+        arcade::PoolMgr::ReadPoolPre();
         ViewTemplates::CreateSceneUI();
-        mgr = Vo_GameMgr::Instance();
-        mgr->Info = std::make_unique<Vo_SaveInfo>();
+        mgr = GameSession::Instance();
+        mgr->Info = std::make_unique<GameSave>();
         mgr->Info->ScratchCardCount = 1 << 30;
         mgr->Info->SpinWheelCount = 1 << 30;
     }
     ~PageScene() {
         engine::World::Main().Reset();
         engine::ui::UIDrawList::Main().Clear();
-        Zorl::ViewMgr::Reset();
-        Zorl::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
     }
     // One frame of the interface alone: components, tweens, the draw list.
     static size_t Frame() {
@@ -56,14 +56,14 @@ struct PageScene {
         engine::Tweens().Update(kDt, kDt);
         return engine::ui::UIDrawList::Main().Update();
     }
-    Vo_GameMgr* mgr = nullptr;
+    GameSession* mgr = nullptr;
 };
 
 // One drag event of a finger crossing the card at about 1800 canvas units a
 // second: the cover erased along the 30-unit step with the page's brush.
 void BM_ScratchDragEvent(benchmark::State& state) {
     PageScene scene;
-    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    auto* page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
     page->StartScrapingCard();
     PageScene::Frame();
     engine::ui::ScratchSurface* s = page->EraseProgress.Get();
@@ -97,7 +97,7 @@ BENCHMARK(BM_ScratchDragEvent);
 // A frame of the scratch page while a finger scratches it.
 void BM_ScratchPageFrameScratching(benchmark::State& state) {
     PageScene scene;
-    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    auto* page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
     page->StartScrapingCard();
     PageScene::Frame();
     engine::ui::ScratchSurface* s = page->EraseProgress.Get();
@@ -118,7 +118,7 @@ BENCHMARK(BM_ScratchPageFrameScratching);
 // the bulbs chase.
 void BM_WheelPageFrameSpinning(benchmark::State& state) {
     PageScene scene;
-    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    auto* page = arcade::ViewMgr::ShowViewPage<SpinWheelPanel>();
     PageScene::Frame();
     for (auto _ : state) {
         if (!page->Spinning()) {

@@ -13,8 +13,8 @@
 #include "engine/sdk/Sdks.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Storage.h"
-#include "services/analytics/VrennAdjustEven.h"
-#include "services/analytics/VrennAnalytics.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/EventTokenTable.h"
 #include "services/core/Blowfish.h"
 #include "services/core/GameSettings.h"
 
@@ -43,9 +43,9 @@ public:
         engine::AttributionConfig config;
         config.appToken = "bench";
         engine::Sdks::Attribution().Start(std::move(config));
-        (void)VrennAdjustEven::Instance()->ReadTextToDic(
+        (void)EventTokenTable::Instance()->ReadTextToDic(
             Blowfish::Encrypt(R"([{"name":"GameEnd","token":"gend01"}])").value());
-        VrennAnalytics::AnalyticsReady = true;
+        Analytics::AnalyticsReady = true;
     }
     ~Setup() {
         engine::Sdks::Reset();
@@ -59,7 +59,7 @@ private:
 };
 
 engine::EventParams GameEndData() {
-    engine::EventParams data = VrennAnalytics::GetEventBaseData();
+    engine::EventParams data = Analytics::GetEventBaseData();
     data.Set("gameType", "level");
     data.Set("levelId", "5");
     data.Set("result", 1);
@@ -72,7 +72,7 @@ void BM_TrackFullBaseFlushedEachTime(benchmark::State& state) {
     Setup setup;
     const engine::EventParams data = GameEndData();
     for (auto _ : state) {
-        VrennAnalytics::Track("GameEnd", data);
+        Analytics::Track("GameEnd", data);
         (void)engine::Sdks::EventLog().Flush();
     }
     state.SetItemsProcessed(state.iterations());
@@ -85,7 +85,7 @@ void BM_TrackFullBaseBatched16(benchmark::State& state) {
     const engine::EventParams data = GameEndData();
     int n = 0;
     for (auto _ : state) {
-        VrennAnalytics::Track("GameEnd", data);
+        Analytics::Track("GameEnd", data);
         if (++n % 16 == 0)
             (void)engine::Sdks::EventLog().Flush();
     }
@@ -98,7 +98,7 @@ BENCHMARK(BM_TrackFullBaseBatched16);
 void BM_GetEventBaseData(benchmark::State& state) {
     Setup setup;
     for (auto _ : state)
-        benchmark::DoNotOptimize(VrennAnalytics::GetEventBaseData());
+        benchmark::DoNotOptimize(Analytics::GetEventBaseData());
 }
 BENCHMARK(BM_GetEventBaseData);
 
@@ -106,7 +106,7 @@ BENCHMARK(BM_GetEventBaseData);
 void BM_BaseDataAndTrackFlushed(benchmark::State& state) {
     Setup setup;
     for (auto _ : state) {
-        VrennAnalytics::Track("GameEnd", GameEndData());
+        Analytics::Track("GameEnd", GameEndData());
         (void)engine::Sdks::EventLog().Flush();
     }
 }

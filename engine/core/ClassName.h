@@ -8,7 +8,7 @@
 namespace engine {
 
 // The namespace-qualified class name with "." between the parts, e.g.
-// "Zorl.TipsPanel" for Zorl::TipsPanel. Pools, pages and saved pieces are
+// "Zorl.TipsPanel" for arcade::TipsPanel. Pools, pages and saved pieces are
 // named this way. A class or namespace renamed after its name was first
 // written keeps its old name here (see StoredNames()). The result is cached
 // per type.

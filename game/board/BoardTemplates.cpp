@@ -13,15 +13,15 @@
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardShape.h"
 #include "game/board/BoardVisuals.h"
+#include "game/board/CornerCoin.h"
 #include "game/board/EffectVisuals.h"
-#include "game/board/Vo_CasinoMachine.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_Coin4Coner.h"
-#include "game/board/Vo_CoinCatcher.h"
-#include "game/board/Vo_CoinDeath.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_EscapeZone.h"
-#include "game/board/Vo_PushGoldWall.h"
+#include "game/board/EscapeZone.h"
+#include "game/board/FrontWinZone.h"
+#include "game/board/PusherPlate.h"
+#include "game/board/SideLossZone.h"
+#include "game/board/TrayCabinet.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
 #include "game/state/QuestCollection.h"
 
 using engine::ColliderShape;
@@ -60,7 +60,7 @@ void DefinePhysics() {
 }
 
 void BuildCabinet(GameObject& root) {
-    auto* machine = root.AddComponent<Vo_CasinoMachine>();
+    auto* machine = root.AddComponent<TrayCabinet>();
     const BoardShape shape = BoardShape::Current();
     const float x0 = L::kCentreX - shape.halfWidth, x1 = L::kCentreX + shape.halfWidth;
     const float floorY = L::kFloorTopY;
@@ -100,12 +100,12 @@ void BuildCabinet(GameObject& root) {
     // Side gutters lose pieces, all the way to the front glass; the front box
     // sits higher, so where a widened box covers a gutter it wins first.
     StaticBox(root, "CoinDeathLeft", {lo.x, -2.0f, lo.z}, {x0, -0.6f, hi.z}, "", true)
-        ->AddComponent<Vo_CoinDeath>();
+        ->AddComponent<SideLossZone>();
     StaticBox(root, "CoinDeathRight", {x1, -2.0f, lo.z}, {hi.x, -0.6f, hi.z}, "", true)
-        ->AddComponent<Vo_CoinDeath>();
+        ->AddComponent<SideLossZone>();
     // Anything that reaches the bottom without passing a volume escaped.
     StaticBox(root, "Escape", {lo.x, lo.y, lo.z}, {hi.x, -2.1f, hi.z}, "", true)
-        ->AddComponent<Vo_EscapeZone>();
+        ->AddComponent<EscapeZone>();
 
     // The box in front of the edge wins pieces; widening it (x scale 0.3
     // instead of 0.16) also covers the front corners of the gutters.
@@ -117,7 +117,7 @@ void BuildCabinet(GameObject& root) {
         auto* c = catcher->AddComponent<engine::Collider>(
             ColliderShape::Box(glm::vec3(2.f * shape.halfWidth, 1.25f, 4.0f) * s));
         c->SetTrigger(true);
-        catcher->AddComponent<Vo_CoinCatcher>();
+        catcher->AddComponent<FrontWinZone>();
     }
     machine->_box = engine::Ref<engine::Transform>(box->transform());
 
@@ -142,7 +142,7 @@ void BuildCabinet(GameObject& root) {
     auto* prb = pusher->AddComponent<engine::Rigidbody>();
     prb->SetKinematic(true);
     prb->SetMass(50.f);
-    pusher->AddComponent<Vo_PushGoldWall>();
+    pusher->AddComponent<PusherPlate>();
 
     GameObject* tap = Part(root, "TapHere", {L::kCentreX, 1.0f, -11.4f});
     tap->SetActive(false);
@@ -173,7 +173,7 @@ void Piece(GameObject& root, float radius, float thickness, const char* sound = 
 
 void BuildSpawner(GameObject& root) {
     root.transform()->SetLocalPosition({L::kSpawnerX, 0.f, L::kSpawnerZ});
-    auto* spawner = root.AddComponent<Vo_CreateGold>();
+    auto* spawner = root.AddComponent<TraySpawner>();
     // The markers' world positions are the local positions of the default
     // board's coins, so their holder sits at the world origin.
     GameObject* markers = Part(root, "CoinPos", {-L::kSpawnerX, 0.f, -L::kSpawnerZ});
@@ -195,7 +195,7 @@ void BuildSpawner(GameObject& root) {
         "Vo_FeatureExp",     "Vo_FeatureHugeBlast", "Vo_FeatureJackpot",     "Vo_FeatureMegaDozer",
         "Vo_FeaturePowerUp", "Vo_FeaturePrize",     "Vo_FeaturePush",        "Vo_Featuretournament",
         "Vo_FeatureWall"};
-    spawner->OnClickCoins = Vo_CreateGold::SpecialPieces();
+    spawner->OnClickCoins = TraySpawner::SpecialPieces();
     for (int i = 0; i < QuestCollection::PieceCount(); ++i) {
         const engine::Template* item = engine::Resources::Load("Items/Item" + std::to_string(i));
         spawner->Items.push_back(item);
@@ -225,9 +225,9 @@ void BoardTemplates::RegisterCabinet() {
 
 void BoardTemplates::RegisterPieces() {
     engine::Resources::Register("Prefabs/Game/Vo_Coin", [](GameObject& root) {
-        Piece<Vo_Coin>(root, L::kCoinRadius, L::kCoinThickness);
+        Piece<TrayPiece>(root, L::kCoinRadius, L::kCoinThickness);
     });
     engine::Resources::Register("Prefabs/Game/Vo_Coin4Coner", [](GameObject& root) {
-        Piece<Vo_Coin4Coner>(root, L::kCoinRadius, L::kCoinThickness);
+        Piece<CornerCoin>(root, L::kCoinRadius, L::kCoinThickness);
     });
 }

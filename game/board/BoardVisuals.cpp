@@ -351,17 +351,17 @@ void BoardVisuals::SlotMachine(GameObject& root) {
 
     if (engine::Transform* reels = root.transform()->Find("Reels"))
         for (engine::Transform* cell : reels->children()) {
-            auto* target = cell->gameObject()->GetComponent<Zorl::SlotMachineTarget>();
+            auto* target = cell->gameObject()->GetComponent<arcade::SlotMachineTarget>();
             Renderable* r =
                 Attach(*cell->gameObject(), CellMesh(), Plain(Rgb(250, 248, 240), 0.f, 0.6f));
             r->castsShadow = false;
-            r->refresh = [target, shown = Zorl::kNoSymbol](Renderable& self) mutable {
-                const int symbol = target ? target->Sprite() : Zorl::kNoSymbol;
+            r->refresh = [target, shown = arcade::kNoSymbol](Renderable& self) mutable {
+                const int symbol = target ? target->Sprite() : arcade::kNoSymbol;
                 if (symbol == shown && self.material.iconLayer >= 0)
                     return;
                 shown = symbol;
                 self.material.iconLayer =
-                    symbol == Zorl::kNoSymbol
+                    symbol == arcade::kNoSymbol
                         ? -1
                         : engine::IconLibrary::Main().Emoji(std::string(SymbolEmoji(symbol)));
             };

@@ -5,7 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/TransformTweens.h"
 
-namespace Zorl {
+namespace arcade {
 
 using engine::TransformTweens;
 
@@ -46,4 +46,4 @@ void CoinChipAnim::Move(const glm::vec3& target, std::function<void()> done, flo
         });
 }
 
-}  // namespace Zorl
+}  // namespace arcade

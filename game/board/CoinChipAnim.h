@@ -6,7 +6,7 @@
 
 #include "framework/PoolBase.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A chip flying from where it was won to a counter: a random swerve, then a
 // curve that bulges outward and comes in to the target.
@@ -25,4 +25,4 @@ protected:
     float _randomRange = 200.f;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -12,29 +12,29 @@
 #include "engine/scene/World.h"
 #include "framework/PoolMgr.h"
 #include "game/board/CoinRotation.h"
-#include "game/board/Vo_Bomb.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/board/DroppedBomb.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
-Vo_Coin* PlaceCoin(Vo_CreateGold& spawner, const glm::vec3& local) {
+TrayPiece* PlaceCoin(TraySpawner& spawner, const glm::vec3& local) {
     auto* coin =
-        dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre("Vo_Coin", spawner.transform(), true));
+        dynamic_cast<TrayPiece*>(arcade::PoolMgr::GetPoolPre("Vo_Coin", spawner.transform(), true));
     if (coin)
         coin->transform()->SetLocalPosition(local);
     return coin;
 }
 
 void SaveRecord() {
-    if (Vo_GameMgr* mgr = Vo_GameMgr::Existing(); mgr && mgr->Info)
+    if (GameSession* mgr = GameSession::Existing(); mgr && mgr->Info)
         mgr->Info->Save();
 }
 
 }  // namespace
 
-void CoinLayouts::CoinAddRota(Vo_Coin* coin) {
+void CoinLayouts::CoinAddRota(TrayPiece* coin) {
     if (!coin)
         return;
     coin->gameObject()->AddComponent<CoinRotation>();
@@ -214,13 +214,13 @@ engine::Routine CoinLayouts::DeCoinTriangle() {
 }
 
 void CoinLayouts::DeletePos() {
-    std::vector<Vo_Coin*> locked;
+    std::vector<TrayPiece*> locked;
     bool release = false;
     for (engine::Transform* child : spawner_.transform()->children()) {
         engine::GameObject* go = child->gameObject();
         if (!go->activeInHierarchy() || !go->GetComponent<CoinRotation>())
             continue;
-        auto* coin = go->GetComponent<Vo_Coin>();
+        auto* coin = go->GetComponent<TrayPiece>();
         if (!coin)
             continue;
         locked.push_back(coin);
@@ -229,21 +229,21 @@ void CoinLayouts::DeletePos() {
     }
     if (locked.empty())
         return;
-    if (!release && !Vo_Bomb::bombIsRemove)
+    if (!release && !DroppedBomb::bombIsRemove)
         return;
-    for (Vo_Coin* coin : locked) {
+    for (TrayPiece* coin : locked) {
         if (engine::Rigidbody* rb = coin->rb())
             rb->SetConstraints(glm::bvec3(false), glm::bvec3(false));
         // Removed at once: the next check must not see the lock again.
         for (auto* lock : coin->gameObject()->GetComponents<CoinRotation>())
             engine::World::Main().DestroyComponentNow(lock);
-        spawner_.StartCoroutine(RemoveMaterial(engine::Ref<Vo_Coin>(coin)));
+        spawner_.StartCoroutine(RemoveMaterial(engine::Ref<TrayPiece>(coin)));
     }
 }
 
-engine::Routine CoinLayouts::RemoveMaterial(engine::Ref<Vo_Coin> coin) {
+engine::Routine CoinLayouts::RemoveMaterial(engine::Ref<TrayPiece> coin) {
     co_await engine::Wait(3.f);
-    if (Vo_Coin* c = coin.Get())
+    if (TrayPiece* c = coin.Get())
         if (auto* col = c->collider())
             col->SetMaterial(spawner_.coinMaterial);
 }

@@ -5,17 +5,17 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Ref.h"
 
-class Vo_Coin;
-class Vo_CreateGold;
+class TrayPiece;
+class TraySpawner;
 
 // The desk of coins and the five stacked shapes the spawner lays out coin by
 // coin, the lock of their coins, and its release. Owned by the spawner, whose
 // public layout operations forward here; routines run on the spawner.
 class CoinLayouts {
 public:
-    explicit CoinLayouts(Vo_CreateGold& spawner) : spawner_(spawner) {}
+    explicit CoinLayouts(TraySpawner& spawner) : spawner_(spawner) {}
 
-    void CoinAddRota(Vo_Coin* coin);
+    void CoinAddRota(TrayPiece* coin);
     void DeskCoinUI();
     void CoinDeckUI(int shape);
     void CoinCircularUI();
@@ -34,7 +34,7 @@ private:
     engine::Routine CoinSquare();
     engine::Routine CoinTriangle();
     engine::Routine DeCoinTriangle();
-    engine::Routine RemoveMaterial(engine::Ref<Vo_Coin> coin);
+    engine::Routine RemoveMaterial(engine::Ref<TrayPiece> coin);
 
-    Vo_CreateGold& spawner_;
+    TraySpawner& spawner_;
 };

@@ -3,15 +3,15 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/board/Vo_Coin.h"
+#include "game/board/TrayPiece.h"
 
 void CoinRotation::OnDestroy() {
-    if (auto* coin = gameObject()->GetComponent<Vo_Coin>())
+    if (auto* coin = gameObject()->GetComponent<TrayPiece>())
         coin->AddLock(-1);
 }
 
 void CoinRotation::Awake() {
-    if (auto* coin = gameObject()->GetComponent<Vo_Coin>())
+    if (auto* coin = gameObject()->GetComponent<TrayPiece>())
         coin->AddLock(1);
     coinrb = engine::Ref<engine::Rigidbody>(gameObject()->GetComponent<engine::Rigidbody>());
 }

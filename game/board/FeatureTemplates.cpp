@@ -8,41 +8,41 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/board/BigCoinChip.h"
+#include "game/board/BigCoinPiece.h"
 #include "game/board/BoardLayout.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardVisuals.h"
+#include "game/board/BombBlastZone.h"
+#include "game/board/BonusPiece.h"
+#include "game/board/CardClickEffect.h"
 #include "game/board/Cash.h"
+#include "game/board/CashPiece.h"
+#include "game/board/CatchRewardEffect.h"
+#include "game/board/CoinBag.h"
 #include "game/board/CoinShower.h"
 #include "game/board/CoinWall.h"
+#include "game/board/DroppedBomb.h"
 #include "game/board/EffectVisuals.h"
+#include "game/board/EventChip.h"
+#include "game/board/ExperiencePiece.h"
+#include "game/board/FlipCardChip.h"
+#include "game/board/HammerVisual.h"
 #include "game/board/HugeBlast.h"
+#include "game/board/HugeBlastPiece.h"
+#include "game/board/ItemAppearEffect.h"
+#include "game/board/JackpotPiece.h"
 #include "game/board/MegaCoin.h"
+#include "game/board/MegaDozerPiece.h"
+#include "game/board/PowerUpPiece.h"
 #include "game/board/PushAttack.h"
-#include "game/board/Vo_Bomb.h"
-#include "game/board/Vo_BombForce.h"
-#include "game/board/Vo_ChipFlipCards.h"
-#include "game/board/Vo_ChipScratchCard.h"
-#include "game/board/Vo_ChipSpinWheel.h"
-#include "game/board/Vo_FeatureBigCoin.h"
-#include "game/board/Vo_FeatureBigCoinChip.h"
-#include "game/board/Vo_FeatureBonus.h"
-#include "game/board/Vo_FeatureCash.h"
-#include "game/board/Vo_FeatureCoinBag.h"
-#include "game/board/Vo_FeatureEventChip.h"
-#include "game/board/Vo_FeatureEventChipB.h"
-#include "game/board/Vo_FeatureExp.h"
-#include "game/board/Vo_FeatureHugeBlast.h"
-#include "game/board/Vo_FeatureJackpot.h"
-#include "game/board/Vo_FeatureMegaDozer.h"
-#include "game/board/Vo_FeaturePowerUp.h"
-#include "game/board/Vo_FeaturePrize.h"
-#include "game/board/Vo_FeaturePush.h"
-#include "game/board/Vo_FeatureWall.h"
-#include "game/board/Vo_Featuretournament.h"
-#include "game/board/Vo_Hammer.h"
-#include "game/board/Vo_ef_card_click.h"
-#include "game/board/Vo_ef_common_reward.h"
-#include "game/board/Vo_ef_wuti_appear.h"
+#include "game/board/PushPiece.h"
+#include "game/board/QuestPrizePiece.h"
+#include "game/board/ScratchCardChip.h"
+#include "game/board/SecondEventChip.h"
+#include "game/board/SpinWheelChip.h"
+#include "game/board/TournamentPiece.h"
+#include "game/board/WallPiece.h"
 #include "game/board/Xp.h"
 #include "game/state/GameScreens.h"
 
@@ -126,31 +126,31 @@ void Effect(EffectLook look = {}) {
 }  // namespace
 
 void BoardTemplates::RegisterFeatures() {
-    CoinLike<Vo_FeatureBonus>();
-    CoinLike<Vo_FeatureExp>();
-    CoinLike<Vo_FeatureCash>();
-    CoinLike<Vo_FeatureWall>();
-    CoinLike<Vo_FeatureJackpot>();
-    CoinLike<Vo_FeatureCoinBag>();
-    CoinLike<Vo_FeaturePrize>();
-    CoinLike<Vo_FeaturePush>();
-    CoinLike<Vo_FeaturePowerUp>();
-    CoinLike<Vo_ChipFlipCards>();
-    CoinLike<Vo_ChipScratchCard>();
-    CoinLike<Vo_ChipSpinWheel>();
-    CoinLike<Vo_FeatureBigCoinChip>();
-    CoinLike<Vo_FeatureMegaDozer>();
-    CoinLike<Vo_FeatureHugeBlast>();
-    CoinLike<Vo_Featuretournament>();
-    CoinLike<Vo_FeatureEventChip>();
-    CoinLike<Vo_FeatureEventChipB>();
+    CoinLike<BonusPiece>();
+    CoinLike<ExperiencePiece>();
+    CoinLike<CashPiece>();
+    CoinLike<WallPiece>();
+    CoinLike<JackpotPiece>();
+    CoinLike<CoinBag>();
+    CoinLike<QuestPrizePiece>();
+    CoinLike<PushPiece>();
+    CoinLike<PowerUpPiece>();
+    CoinLike<FlipCardChip>();
+    CoinLike<ScratchCardChip>();
+    CoinLike<SpinWheelChip>();
+    CoinLike<BigCoinChip>();
+    CoinLike<MegaDozerPiece>();
+    CoinLike<HugeBlastPiece>();
+    CoinLike<TournamentPiece>();
+    CoinLike<EventChip>();
+    CoinLike<SecondEventChip>();
 
-    engine::Resources::Register(PathOf<Vo_FeatureBigCoin>(), [](engine::GameObject& root) {
-        root.AddComponent<Vo_FeatureBigCoin>()->IsSole = false;
+    engine::Resources::Register(PathOf<BigCoinPiece>(), [](engine::GameObject& root) {
+        root.AddComponent<BigCoinPiece>()->IsSole = false;
         root.SetTag("CoinTrigger");
         AddBody(root, engine::ColliderShape::Coin(kBigCoinRadius, kBigCoinThickness));
         engine::GameObject::Create("Trail", root.transform());
-        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_FeatureBigCoin>());
+        BoardVisuals::Piece(root, engine::ClassNameOf<BigCoinPiece>());
     });
 
     Effect<Cash>({"\U0001F4B5", "CASH!", "effect_cash", {0.4f, 0.95f, 0.5f, 0.6f}});
@@ -161,18 +161,18 @@ void BoardTemplates::RegisterFeatures() {
     Effect<CoinShower>({"\u2728", "", "", {1.f, 0.85f, 0.4f, 0.55f}, 200.f});
     Effect<HugeBlast>({"\U0001F4A5", "", "", {1.f, 0.5f, 0.2f, 0.6f}, 240.f});
     Effect<PushAttack>({"\U0001F3B0", "SPIN!", "effect_spin", {0.7f, 0.45f, 1.f, 0.6f}});
-    Effect<Vo_ef_common_reward>({.world = &EffectVisuals::Reward});
-    Effect<Vo_ef_wuti_appear>({.world = &EffectVisuals::ItemAppear});
+    Effect<CatchRewardEffect>({.world = &EffectVisuals::Reward});
+    Effect<ItemAppearEffect>({.world = &EffectVisuals::ItemAppear});
     // A short sparkle where the card was pressed.
-    Effect<Vo_ef_card_click>(
+    Effect<CardClickEffect>(
         {"\u2728", "", "", {1.f, 0.85f, 0.4f, 0.75f}, 240.f, nullptr, 0.6f, false});
 }
 
 void BoardTemplates::RegisterProps() {
     // The bomb is not a piece: it carries no "CoinTrigger" tag, so neither the
     // catchers nor its own blast take it for one.
-    engine::Resources::Register(PathOf<Vo_Bomb>(), [](engine::GameObject& root) {
-        auto* bomb = root.AddComponent<Vo_Bomb>();
+    engine::Resources::Register(PathOf<DroppedBomb>(), [](engine::GameObject& root) {
+        auto* bomb = root.AddComponent<DroppedBomb>();
         bomb->IsSole = false;
         AddBody(root, engine::ColliderShape::Sphere(kBombRadius));
         engine::GameObject* force = engine::GameObject::Create("BombForce", root.transform());
@@ -181,16 +181,16 @@ void BoardTemplates::RegisterProps() {
         force->AddComponent<engine::Rigidbody>()->SetKinematic(true);
         force->AddComponent<engine::Collider>(engine::ColliderShape::Sphere(kBombForceRadius))
             ->SetTrigger(true);
-        force->AddComponent<Vo_BombForce>();
+        force->AddComponent<BombBlastZone>();
         force->SetActive(false);
         bomb->BombForce = engine::Ref<engine::GameObject>(force);
         EffectVisuals::BombBlast(*force);
-        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_Bomb>());
+        BoardVisuals::Piece(root, engine::ClassNameOf<DroppedBomb>());
     });
 
-    engine::Resources::Register(PathOf<Vo_Hammer>(), [](engine::GameObject& root) {
+    engine::Resources::Register(PathOf<HammerVisual>(), [](engine::GameObject& root) {
         root.SetLayer(DefaultLayer());
-        root.AddComponent<Vo_Hammer>()->IsSole = false;
-        BoardVisuals::Piece(root, engine::ClassNameOf<Vo_Hammer>());
+        root.AddComponent<HammerVisual>()->IsSole = false;
+        BoardVisuals::Piece(root, engine::ClassNameOf<HammerVisual>());
     });
 }

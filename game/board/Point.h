@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace Zorl {
+namespace arcade {
 
 // The rest position of one (reel, row) slot of a slot machine, in the
 // machine's local space.
@@ -12,4 +12,4 @@ struct Point {
     glm::vec2 Pos{0.f};
 };
 
-}  // namespace Zorl
+}  // namespace arcade

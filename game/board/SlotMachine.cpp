@@ -11,7 +11,7 @@
 #include "framework/GameTool.h"
 #include "framework/MusicUtil.h"
 
-namespace Zorl {
+namespace arcade {
 
 namespace {
 constexpr const char* kReelSound = "coin_add_collect";
@@ -225,4 +225,4 @@ glm::vec2 SlotMachine::RestPosition(int reel, int row) const {
     return _Points[static_cast<size_t>(reel)][static_cast<size_t>(row)].Pos;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

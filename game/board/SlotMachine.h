@@ -9,7 +9,7 @@
 #include "game/board/Point.h"
 #include "game/board/SlotMachineTarget.h"
 
-namespace Zorl {
+namespace arcade {
 
 // The reel mechanics of a three-reel slot machine with a middle pay line.
 // While idle the reels creep one row a second; a spin winds the reels up one
@@ -121,4 +121,4 @@ private:
     static inline int spinsStarted_ = 0;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

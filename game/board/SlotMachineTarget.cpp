@@ -1,6 +1,6 @@
 #include "game/board/SlotMachineTarget.h"
 
-namespace Zorl {
+namespace arcade {
 
 void SlotMachineTarget::Init(int x, int y, const glm::vec2&) {
     X = x;
@@ -17,4 +17,4 @@ void SlotMachineTarget::RefreshImg(SymbolSprite sprite) {
         _img = sprite;
 }
 
-}  // namespace Zorl
+}  // namespace arcade

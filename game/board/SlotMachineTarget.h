@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A symbol picture, by its number in the renderer's symbol set.
 using SymbolSprite = int;
@@ -35,4 +35,4 @@ protected:
     SymbolSprite _img = kNoSymbol;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -6,11 +6,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardLayout.h"
+#include "game/board/BoardSlotCell.h"
+#include "game/board/BoardSlotMachine.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/BoardVisuals.h"
-#include "game/board/Vo_BoardSlots.h"
-#include "game/board/Vo_BoardSlotsTarget.h"
-#include "game/board/Vo_SlotsCatcher.h"
+#include "game/board/SlotOpening.h"
 
 using engine::GameObject;
 
@@ -40,9 +40,9 @@ GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& 
 
 void BuildSlotMachine(GameObject& root) {
     // One symbol for each reward the machine pays.
-    const int symbols = static_cast<int>(Vo_BoardSlots::Rewards().size());
+    const int symbols = static_cast<int>(BoardSlotMachine::Rewards().size());
     root.transform()->SetLocalPosition(kMachinePos);
-    auto* machine = root.AddComponent<Vo_BoardSlots>();
+    auto* machine = root.AddComponent<BoardSlotMachine>();
     for (int i = 0; i < symbols; ++i)
         machine->Awards.push_back(i);
 
@@ -50,18 +50,18 @@ void BuildSlotMachine(GameObject& root) {
     // row, as the grid expects.
     GameObject* reels = Child(root, "Reels", glm::vec3(0.f));
     int n = 0;
-    for (int y = 0; y < Zorl::SlotMachine::kRows; ++y) {
-        for (int x = 0; x < Zorl::SlotMachine::kReels; ++x, ++n) {
+    for (int y = 0; y < arcade::SlotMachine::kRows; ++y) {
+        for (int x = 0; x < arcade::SlotMachine::kReels; ++x, ++n) {
             GameObject* cell = Child(*reels, "Cell",
                                      glm::vec3(kReelPitch * static_cast<float>(x - 1),
                                                kRowPitch * static_cast<float>(1 - y), 0.f));
-            auto* target = cell->AddComponent<Vo_BoardSlotsTarget>();
+            auto* target = cell->AddComponent<BoardSlotCell>();
             target->RefreshImg(machine->Awards[static_cast<size_t>(n * 5 % symbols)]);
             machine->Targets.emplace_back(target);
         }
     }
 
-    for (int i = 0; i < Zorl::SlotMachine::kReels; ++i) {
+    for (int i = 0; i < arcade::SlotMachine::kReels; ++i) {
         GameObject* light = Child(root, "Slotssmall" + std::to_string(i),
                                   glm::vec3(kReelPitch * static_cast<float>(i - 1), kLightY, 0.f));
         light->SetActive(false);
@@ -82,6 +82,6 @@ void BoardTemplates::AddSlotCatcher(GameObject& cabinet) {
     GameObject* catcher = Child(*holder, "SlotsCatcher", kCatcherLocal);
     catcher->AddComponent<engine::Collider>(engine::ColliderShape::Box(kCatcherSize))
         ->SetTrigger(true);
-    catcher->AddComponent<Vo_SlotsCatcher>();
+    catcher->AddComponent<SlotOpening>();
     BoardVisuals::SlotCatcher(*catcher);
 }

@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/TraySpawner.h"
 #include "game/state/GameScreens.h"
 
 void TimedEffect::Initialize() {
@@ -11,10 +11,10 @@ void TimedEffect::Initialize() {
     Invoke("EnqueueSelf", _lifetime, [this] { EnqueueSelf(); });
 }
 
-Zorl::PoolBase* TimedEffect::ShowOnHud(const std::string& poolName, const glm::vec3& at) {
+arcade::PoolBase* TimedEffect::ShowOnHud(const std::string& poolName, const glm::vec3& at) {
     // On-screen effects are children of the main HUD.
     engine::Transform* parent = GameScreens::Get().FlightParent();
-    Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre(poolName, parent, true);
+    arcade::PoolBase* effect = arcade::PoolMgr::GetPoolPre(poolName, parent, true);
     if (effect)
         effect->transform()->SetPosition(at);
     return effect;

@@ -8,7 +8,7 @@
 
 // A decorative effect that returns itself to its pool a fixed time after it is
 // handed out initialised.
-class TimedEffect : public Zorl::PoolBase {
+class TimedEffect : public arcade::PoolBase {
 public:
     // Seconds the effect stays out; the concrete effect fixes it.
     explicit TimedEffect(float lifetime) : _lifetime(lifetime) { IsSole = false; }
@@ -20,7 +20,7 @@ public:
 
     // The pooled effect `poolName`, initialised, at the world position `at`
     // among the on-screen effects; null when the pool name is not registered.
-    static Zorl::PoolBase* ShowOnHud(const std::string& poolName, const glm::vec3& at);
+    static arcade::PoolBase* ShowOnHud(const std::string& poolName, const glm::vec3& at);
 
 private:
     float _lifetime;

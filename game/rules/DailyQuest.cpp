@@ -3,7 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
 #include "game/state/GameEvents.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ DailyQuest::Quest DailyQuest::Draw() {
 }
 
 void DailyQuest::Count(int kind) {
-    if (Vo_GameMgr* mgr = Vo_GameMgr::Existing())
+    if (GameSession* mgr = GameSession::Existing())
         mgr->dailyQuest.Add(kind);
 }
 
 void DailyQuest::TakeUp() {
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    GameSave* info = GameSession::ExistingInfo();
     if (!info)
         return;
     _ready = true;
@@ -62,7 +62,7 @@ void DailyQuest::TakeUp() {
 }
 
 int DailyQuest::Progress() const {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     return info ? info->QuestProgress : 0;
 }
 
@@ -70,7 +70,7 @@ void DailyQuest::Redraw() {
     const Quest quest = Draw();
     _target = quest.target;
     _index = quest.kind;
-    if (Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo()) {
+    if (GameSave* info = GameSession::ExistingInfo()) {
         info->QuestTarget = _target;
         info->QuestProgress = 0;
         info->QuestIndex = _index;
@@ -83,7 +83,7 @@ void DailyQuest::Redraw() {
 void DailyQuest::Add(int kind) {
     if (!_ready || kind != _index || Progress() >= _target)
         return;
-    Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    GameSave* info = GameSession::ExistingInfo();
     if (!info)
         return;
     info->QuestProgress += 1;
@@ -92,7 +92,7 @@ void DailyQuest::Add(int kind) {
 }
 
 bool DailyQuest::RenewIfEnded() {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     if (!info || (info->QuestTime - DateTime::Now()).Ticks() > 0)
         return false;
     Redraw();

@@ -47,7 +47,7 @@ FlipCardChest::Contents FlipCardChest::Draw(int grade, int stage, int questPiece
     const size_t g = static_cast<size_t>(std::clamp(grade, 0, kGrades - 1));
     Contents chest;
     chest.coins = engine::Random::Range(rewardCoinsMin[g], rewardCoinsMax[g]);
-    std::vector<int> perm = Zorl::GameTool::RandomTheNum(kPrizes);
+    std::vector<int> perm = arcade::GameTool::RandomTheNum(kPrizes);
     RemoveRarePrizes(perm, stage, static_cast<int>(g), engine::Random::Range(0, 100));
     const size_t count = std::min({static_cast<size_t>(std::max(rewardItem[g] - 1, 0)),
                                    static_cast<size_t>(kSlots), perm.size()});

@@ -7,17 +7,17 @@
 #include <numeric>
 #include <utility>
 
+#include "game/board/BoardSlotMachine.h"
 #include "game/board/SlotMachine.h"
-#include "game/board/Vo_BoardSlots.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/TraySpawner.h"
 #include "game/rules/BubbleOffers.h"
 #include "game/rules/DailyQuest.h"
 #include "game/rules/FlipCardChest.h"
 #include "game/rules/ScratchCardGame.h"
 #include "game/rules/SpinWheelGame.h"
+#include "game/state/GameSession.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
-#include "game/state/Vo_GameMgr.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ GatedShares Gated(int count, double stand, int redraws) {
     return s;
 }
 
-std::string RewardLabel(const Vo_BoardSlots::RewardEntry& r) {
-    using Drop = Vo_BoardSlots::Drop;
+std::string RewardLabel(const BoardSlotMachine::RewardEntry& r) {
+    using Drop = BoardSlotMachine::Drop;
     switch (r.drop) {
         case Drop::Piece:
             return OddsTables::PieceName(r.piece);
@@ -121,8 +121,8 @@ std::string RewardLabel(const Vo_BoardSlots::RewardEntry& r) {
     return "nothing";
 }
 
-OddsTable::Text RewardText(const Vo_BoardSlots::RewardEntry& r) {
-    using Drop = Vo_BoardSlots::Drop;
+OddsTable::Text RewardText(const BoardSlotMachine::RewardEntry& r) {
+    using Drop = BoardSlotMachine::Drop;
     switch (r.drop) {
         case Drop::Piece:
             return Piece(r.piece);
@@ -143,7 +143,7 @@ OddsTable::Text RewardText(const Vo_BoardSlots::RewardEntry& r) {
 OddsTables::Player OddsTables::Current() {
     Player p;
     p.stage = PuzzleStage::Current();
-    if (const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo())
+    if (const GameSave* info = GameSession::ExistingInfo())
         p.level = info->Level;
     return p;
 }
@@ -164,17 +164,17 @@ OddsTable OddsTables::TapSpecial(const Player& player) {
     t.name = "tap_special_" + PlayerName(player);
     t.title = "Tray, special tap (" + PlayerTitle(player) + ")";
     t.heading = OddsTable::Key("odds_sec_tap");
-    const std::vector<std::string>& pieces = Vo_CreateGold::SpecialPieces();
+    const std::vector<std::string>& pieces = TraySpawner::SpecialPieces();
     const int n = static_cast<int>(pieces.size());
-    const GatedShares s = Gated(n, StandShare(player), Vo_CreateGold::kRedraws);
+    const GatedShares s = Gated(n, StandShare(player), TraySpawner::kRedraws);
     for (int i = 0; i < n; ++i) {
         // Still drawn after the last redraw, the gated piece is kept.
-        const double share = i == Vo_CreateGold::kGatedPiece ? s.gated + s.stillGated : s.other;
+        const double share = i == TraySpawner::kGatedPiece ? s.gated + s.stillGated : s.other;
         t.Add(PieceName(pieces[static_cast<size_t>(i)]), Piece(pieces[static_cast<size_t>(i)]),
               share);
     }
     t.draw = [n, player](std::vector<int>& hits) {
-        hits.push_back(Vo_CreateGold::DrawSpecial(n, player.stage, player.level));
+        hits.push_back(TraySpawner::DrawSpecial(n, player.stage, player.level));
     };
     return t;
 }
@@ -184,19 +184,19 @@ OddsTable OddsTables::SlotReels() {
     t.name = "slot_reels";
     t.title = "Slot machine reels";
     t.heading = OddsTable::Key("odds_sec_slot");
-    const auto& rewards = Vo_BoardSlots::Rewards();
+    const auto& rewards = BoardSlotMachine::Rewards();
     const int symbols = static_cast<int>(rewards.size());
     int win = 0, near = 0, lose = 0;
     for (int a = 0; a < 100; ++a)
-        (a > Zorl::SlotMachine::kWinAbove        ? win
-         : a > Zorl::SlotMachine::kNearMissAbove ? near
-                                                 : lose) += 1;
+        (a > arcade::SlotMachine::kWinAbove        ? win
+         : a > arcade::SlotMachine::kNearMissAbove ? near
+                                                   : lose) += 1;
     for (const auto& r : rewards)
         t.Add("3 x " + RewardLabel(r), RewardText(r), win / 100.0 / symbols);
     const int nearIndex = t.Add("Near miss", OddsTable::Key("odds_near_miss"), near / 100.0);
     const int loseIndex = t.Add("No win", OddsTable::Key("odds_no_win"), lose / 100.0);
     t.draw = [symbols, nearIndex, loseIndex](std::vector<int>& hits) {
-        const Zorl::SlotMachine::Spin spin = Zorl::SlotMachine::DrawSpin(symbols, false);
+        const arcade::SlotMachine::Spin spin = arcade::SlotMachine::DrawSpin(symbols, false);
         hits.push_back(spin.prize ? spin.symbol : spin.nearMiss ? nearIndex : loseIndex);
     };
     return t;

@@ -18,7 +18,7 @@ int DrawPrize() {
 ScratchCardGame::Card ScratchCardGame::Deal(int count) {
     const int k = std::clamp(count, 2, 97);
     Card c;
-    const std::vector<int> p = Zorl::GameTool::RandomTheNum(99);
+    const std::vector<int> p = arcade::GameTool::RandomTheNum(99);
     c.numbers.assign(p.begin(), p.begin() + k);
     c.prizes.assign(static_cast<size_t>(k), 0);
     const int outcome = engine::Random::Range(0, static_cast<int>(kMatchesByDraw.size()));
@@ -32,7 +32,7 @@ ScratchCardGame::Card ScratchCardGame::Deal(int count) {
             break;
         }
         case 2: {
-            const std::vector<int> q = Zorl::GameTool::RandomTheNum(k);
+            const std::vector<int> q = arcade::GameTool::RandomTheNum(k);
             c.winning = {c.numbers[static_cast<size_t>(q[0])],
                          c.numbers[static_cast<size_t>(q[1])]};
             c.matches = {q[0], q[1]};

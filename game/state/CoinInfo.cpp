@@ -32,7 +32,7 @@ void CoinInfo::Write(engine::JsonWriter& w) const {
     w.EndObject();
 }
 
-void CoinInfo::Read(Zorl::JsonFields& f) {
+void CoinInfo::Read(arcade::JsonFields& f) {
     f.String("Type", Type);
     f.Int("Index", Index);
     f.Float("PosX", PosX);

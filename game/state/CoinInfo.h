@@ -5,7 +5,7 @@
 namespace engine {
 class JsonWriter;
 }
-namespace Zorl {
+namespace arcade {
 class JsonFields;
 }
 
@@ -27,5 +27,5 @@ struct CoinInfo {
     // bit, so 0 and -0 differ).
     bool SameStoredForm(const CoinInfo& other) const;
     void Write(engine::JsonWriter& w) const;
-    void Read(Zorl::JsonFields& fields);
+    void Read(arcade::JsonFields& fields);
 };

@@ -14,7 +14,7 @@ void WriteInts(engine::JsonWriter& w, const char* name, const std::vector<int>& 
     w.EndArray();
 }
 
-void ReadInts(Zorl::JsonFields& f, const char* name, std::vector<int>& out) {
+void ReadInts(arcade::JsonFields& f, const char* name, std::vector<int>& out) {
     std::optional<std::vector<int>> values;
     f.IntArray(name, values);
     if (values)
@@ -37,7 +37,7 @@ void FlipCardGame::Write(engine::JsonWriter& w) const {
     w.EndObject();
 }
 
-void FlipCardGame::Read(Zorl::JsonFields& f) {
+void FlipCardGame::Read(arcade::JsonFields& f) {
     f.Int("Level", Level);
     f.Int("Value", Value);
     f.Int("Target", Target);

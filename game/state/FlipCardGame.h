@@ -5,7 +5,7 @@
 namespace engine {
 class JsonWriter;
 }
-namespace Zorl {
+namespace arcade {
 class JsonFields;
 }
 
@@ -34,5 +34,5 @@ struct FlipCardGame {
 
     void Write(engine::JsonWriter& w) const;
     // Reads members by name; errors are recorded on `fields`.
-    void Read(Zorl::JsonFields& fields);
+    void Read(arcade::JsonFields& fields);
 };

@@ -12,9 +12,9 @@
 #include "game/board/CoinChipAnim.h"
 #include "game/state/LoadDataMgr.h"
 #include "localisation/LanguageManager.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
-namespace Zorl {
+namespace arcade {
 namespace {
 
 void ShowTip(const std::string& key) {
@@ -54,7 +54,7 @@ void GameMgrBase::LookVideo(const std::string& scenes, const std::string& positi
     ShowLoading("loading_ad");
     engine::Ref<GameMgrBase> self(this);
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(del));
-    VrennManager::Instance().ShowRewardAd(
+    ServicesFacade::Instance().ShowRewardAd(
         scenes, position,
         [self, answer] {
             if (*answer)
@@ -83,7 +83,7 @@ void GameMgrBase::LookVideo(const std::string& scenes, const std::string& positi
 void GameMgrBase::LookSucceedVideo(const std::string& scenes, const std::string& position,
                                    std::function<void()> succeed) {
     ShowLoading("loading_ad");
-    VrennManager::Instance().ShowRewardAd(
+    ServicesFacade::Instance().ShowRewardAd(
         scenes, position,
         [succeed = std::move(succeed)] {
             if (succeed)
@@ -151,4 +151,4 @@ void GameMgrBase::SetDelBase(const std::string& key, float value) {
             (*d)(value);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -14,7 +14,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 
-namespace Zorl {
+namespace arcade {
 
 // A float callback kept under a key; identity is the pointer, so the holder
 // can remove exactly the one it added.
@@ -94,4 +94,4 @@ protected:
     static inline engine::Ref<T> instance;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

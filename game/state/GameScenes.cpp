@@ -6,13 +6,13 @@
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "game/state/GameScreens.h"
+#include "game/state/GameSession.h"
 #include "game/state/InitScenes.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/analytics/VrennAdjust.h"
-#include "services/analytics/VrennCheckUpdate.h"
-#include "services/analytics/VrennFirebase.h"
-#include "services/analytics/VrennGameAnalytics.h"
-#include "services/core/VrennSdk.h"
+#include "services/analytics/AttributionSetup.h"
+#include "services/analytics/EventAnalyticsSetup.h"
+#include "services/analytics/ProgressionAnalyticsSetup.h"
+#include "services/analytics/StoreUpdateCheck.h"
+#include "services/core/ServicesBoot.h"
 
 void GameScenes::RegisterAll() {
     engine::SceneManager::Register(kBoot, "Init", [] {
@@ -29,16 +29,16 @@ void GameScenes::RegisterAll() {
         if (services) {
             // The replaced scene's pages and pooled objects are gone; the
             // registries must not hand out their empty places.
-            Zorl::ViewMgr::Reset();
-            Zorl::PoolMgr::Reset();
-            Zorl::PoolMgr::ReadPoolPre();
+            arcade::ViewMgr::Reset();
+            arcade::PoolMgr::Reset();
+            arcade::PoolMgr::ReadPoolPre();
         } else {
             engine::GameObject* created = engine::GameObject::Create("VrennSdk");
-            created->AddComponent<VrennSdk>();
-            created->AddComponent<VrennAdjust>();
-            created->AddComponent<VrennFirebase>();
-            created->AddComponent<VrennGameAnalytics>();
-            created->AddComponent<VrennCheckUpdate>();
+            created->AddComponent<ServicesBoot>();
+            created->AddComponent<AttributionSetup>();
+            created->AddComponent<EventAnalyticsSetup>();
+            created->AddComponent<ProgressionAnalyticsSetup>();
+            created->AddComponent<StoreUpdateCheck>();
             services = engine::Ref<engine::GameObject>(created);
         }
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -48,6 +48,6 @@ void GameScenes::RegisterAll() {
         camera->fieldOfView = kCameraFov;
         camera->minWidthAspect = kCameraMinWidthAspect;
         GameScreens::Get().CreateSceneUI();
-        engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
     });
 }

@@ -24,5 +24,5 @@ void GameScreens::Fly(const std::string& chip, const glm::vec3& origin,
     (void)chip;
     (void)origin;
     if (landed)
-        Zorl::DoTweenTimerTool::DoTweenTimer(kFlightSeconds, std::move(landed), 0);
+        arcade::DoTweenTimerTool::DoTweenTimer(kFlightSeconds, std::move(landed), 0);
 }

@@ -6,13 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "game/board/BoardTemplates.h"
-#include "game/board/Vo_Cash2ChipAnim.h"
-#include "game/board/Vo_CashChipAnim.h"
-#include "game/board/Vo_CashChipAnimUI.h"
-#include "game/board/Vo_CoinChipAnim.h"
-#include "game/board/Vo_CoinChipAnimUI.h"
-#include "game/board/Vo_ScratchCardChipAnim.h"
-#include "game/board/Vo_SpinWheelChipAnim.h"
+#include "game/board/CashChipAnim.h"
+#include "game/board/EventCashChipAnim.h"
+#include "game/board/PageCashChipAnim.h"
+#include "game/board/PageCoinChipAnim.h"
+#include "game/board/ScratchTicketChipAnim.h"
+#include "game/board/SpinTicketChipAnim.h"
+#include "game/board/WonCoinChipAnim.h"
 #include "game/state/GameScreens.h"
 
 namespace {
@@ -28,13 +28,13 @@ void Many(const char* folder) {
 }  // namespace
 
 void GameTemplates::RegisterAll() {
-    Many<Vo_CoinChipAnim>("Prefabs/Game");
-    Many<Vo_CashChipAnim>("Prefabs/Game");
-    Many<Vo_Cash2ChipAnim>("Prefabs/Game");
-    Many<Vo_ScratchCardChipAnim>("Prefabs/Game");
-    Many<Vo_SpinWheelChipAnim>("Prefabs/Game");
-    Many<Vo_CoinChipAnimUI>("Prefabs/Game");
-    Many<Vo_CashChipAnimUI>("Prefabs/Game");
+    Many<WonCoinChipAnim>("Prefabs/Game");
+    Many<CashChipAnim>("Prefabs/Game");
+    Many<EventCashChipAnim>("Prefabs/Game");
+    Many<ScratchTicketChipAnim>("Prefabs/Game");
+    Many<SpinTicketChipAnim>("Prefabs/Game");
+    Many<PageCoinChipAnim>("Prefabs/Game");
+    Many<PageCashChipAnim>("Prefabs/Game");
     // The slot machine first: the cabinet instantiates it.
     BoardTemplates::RegisterSlotMachine();
     BoardTemplates::RegisterCabinet();

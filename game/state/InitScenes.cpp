@@ -4,6 +4,6 @@
 #include "framework/WaitToDoSomething.h"
 
 void InitScenes::Start() {
-    Zorl::WaitToDoSomething::Instance()->WaitForTimeToDo(
+    arcade::WaitToDoSomething::Instance()->WaitForTimeToDo(
         1.f, [] { engine::SceneManager::LoadSceneAsync(1); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Zorl {
+namespace arcade {
 
 // Hook for loading static data at start; this game has none.
 class LoadDataMgr {
@@ -8,4 +8,4 @@ public:
     static void LoadData() {}
 };
 
-}  // namespace Zorl
+}  // namespace arcade

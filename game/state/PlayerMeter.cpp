@@ -190,12 +190,12 @@ void PlayerMeter::WriteMembers(engine::JsonWriter& w) const {
     w.EndArray();
 }
 
-void PlayerMeter::ReadMembers(Zorl::JsonFields& f) {
+void PlayerMeter::ReadMembers(arcade::JsonFields& f) {
     // A newer game's meter may mean its members otherwise: it is not read
     // (and so is kept aside as it was stored).
     if (const nlohmann::json* version = f.Member("version")) {
         if (!version->is_number_integer() || version->get<int64_t>() < 1) {
-            f.Fail("version " + Zorl::JsonFields::Shown(*version) + ": not a version");
+            f.Fail("version " + arcade::JsonFields::Shown(*version) + ": not a version");
             return;
         }
         if (version->get<int64_t>() > kVersion) {

@@ -13,12 +13,12 @@
 // The player's own meter: what went into the tray and what came back, by
 // local day (DateTime::Now, so the clock offset shifts it) and in all. Kept
 // as JSON under its own key ("Player_Meter") and written in the same commit
-// as the save record (Vo_SaveInfo::Save), so the two never drift apart in a
+// as the save record (GameSave::Save), so the two never drift apart in a
 // crash. A stored meter that cannot be read (not JSON, wrong shape, totals
 // holding none of the counts, a negative or fractional count, a bad or
 // repeated day, or a newer version) is kept aside as
 // "Player_Meter.unreadable" and a new meter starts.
-class PlayerMeter : public Zorl::SaveInfo {
+class PlayerMeter : public arcade::SaveInfo {
 public:
     static constexpr const char* kKey = "Player_Meter";
     // Days kept one by one; older days live on only in the all-time totals.
@@ -62,7 +62,7 @@ protected:
     void Init() override;
     void ResetMembers() override;
     void WriteMembers(engine::JsonWriter& w) const override;
-    void ReadMembers(Zorl::JsonFields& fields) override;
+    void ReadMembers(arcade::JsonFields& fields) override;
 
 private:
     struct Unloaded {};

@@ -61,7 +61,7 @@ void QuestType::Write(engine::JsonWriter& w) const {
     w.EndObject();
 }
 
-void QuestType::Read(Zorl::JsonFields& f) {
+void QuestType::Read(arcade::JsonFields& f) {
     f.IntOr("Level", Level, 0);
     f.IntArrayOr("Count", Count);
     f.BoolArrayOr("IsCollect", IsCollect);

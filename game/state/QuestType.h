@@ -8,7 +8,7 @@
 namespace engine {
 class JsonWriter;
 }
-namespace Zorl {
+namespace arcade {
 class JsonFields;
 }
 
@@ -33,5 +33,5 @@ struct QuestType {
     void Write(engine::JsonWriter& w) const;
     // Reads members by name, leniently: a member that does not read takes
     // its nearest valid value or its zero, and is noted on `fields`.
-    void Read(Zorl::JsonFields& fields);
+    void Read(arcade::JsonFields& fields);
 };

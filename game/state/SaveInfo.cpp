@@ -7,7 +7,7 @@
 #include "engine/store/Storage.h"
 #include "framework/JsonFields.h"
 
-namespace Zorl {
+namespace arcade {
 
 void SaveInfo::Construct() {
     SaveInfo_key = "Game_Key_Info";
@@ -111,4 +111,4 @@ void SaveInfo::KeepUnreadable(const std::string& problem, const char* outcome) {
                          outcome);
 }
 
-}  // namespace Zorl
+}  // namespace arcade

@@ -9,7 +9,7 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Result.h"
 
-namespace Zorl {
+namespace arcade {
 
 class JsonFields;
 
@@ -76,4 +76,4 @@ private:
     std::string lastFailure_;
 };
 
-}  // namespace Zorl
+}  // namespace arcade

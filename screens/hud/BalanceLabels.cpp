@@ -3,16 +3,16 @@
 #include <utility>
 
 #include "framework/ViewMgr.h"
-#include "game/state/Vo_GameMgr.h"
-#include "screens/hud/Vo_MainUIPanel.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/progression/Vo_QuestPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "game/state/GameSession.h"
+#include "screens/hud/HudPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/progression/QuestPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 void BalanceLabels::Bind(engine::Ref<engine::ui::Text> coins, engine::Ref<engine::ui::Text> cash,
                          CoinForm form) {
@@ -31,43 +31,43 @@ void BalanceLabels::Refresh() const {
 }
 
 void BalanceLabels::RefreshCoins() const {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     if (engine::ui::Text* t = coins_.Get(); t && info)
         t->SetText(form_ == CoinForm::Decimal
-                       ? Vo_MainUIPanel::FormatCash(static_cast<float>(info->CoinAmount))
-                       : Vo_MainUIPanel::FormatCoins(info->CoinAmount));
+                       ? HudPanel::FormatCash(static_cast<float>(info->CoinAmount))
+                       : HudPanel::FormatCoins(info->CoinAmount));
 }
 
 void BalanceLabels::RefreshCash() const {
-    const Vo_SaveInfo* info = Vo_GameMgr::ExistingInfo();
+    const GameSave* info = GameSession::ExistingInfo();
     if (engine::ui::Text* t = cash_.Get(); t && info)
-        t->SetText(Vo_MainUIPanel::FormatCash(info->CashAmount));
+        t->SetText(HudPanel::FormatCash(info->CashAmount));
 }
 
 void BalanceLabels::MakePagesOnChange() {
-    using Zorl::ViewMgr;
+    using arcade::ViewMgr;
     GameEvents& events = GameEvents::Main();
     static const GameEvents::Subscription coins = events.coinsChanged.Subscribe([] {
-        ViewMgr::GetViewPage<Vo_MainUIPanel>();
-        ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>();
-        ViewMgr::GetViewPage<Vo_ShopPanel>();
-        ViewMgr::GetViewPage<Vo_QuestPanel>();
-        ViewMgr::GetViewPage<Vo_CardPanel>();
-        ViewMgr::GetViewPage<Vo_ScratchCardPanel>();
-        ViewMgr::GetViewPage<Vo_SpinWheelPanel>();
+        ViewMgr::GetViewPage<HudPanel>();
+        ViewMgr::GetViewPage<ReceiveCoinPanel>();
+        ViewMgr::GetViewPage<ShopPanel>();
+        ViewMgr::GetViewPage<QuestPanel>();
+        ViewMgr::GetViewPage<FlipCardPanel>();
+        ViewMgr::GetViewPage<ScratchCardPanel>();
+        ViewMgr::GetViewPage<SpinWheelPanel>();
     });
     static const GameEvents::Subscription cash = events.cashChanged.Subscribe([] {
-        ViewMgr::GetViewPage<Vo_MainUIPanel>();
-        ViewMgr::GetViewPage<Vo_ReceiveCashPanel>();
-        ViewMgr::GetViewPage<Vo_ShopPanel>();
-        ViewMgr::GetViewPage<Vo_QuestPanel>();
-        ViewMgr::GetViewPage<Vo_CardPanel>();
-        ViewMgr::GetViewPage<Vo_ScratchCardPanel>();
-        ViewMgr::GetViewPage<Vo_SpinWheelPanel>();
+        ViewMgr::GetViewPage<HudPanel>();
+        ViewMgr::GetViewPage<ReceiveCashPanel>();
+        ViewMgr::GetViewPage<ShopPanel>();
+        ViewMgr::GetViewPage<QuestPanel>();
+        ViewMgr::GetViewPage<FlipCardPanel>();
+        ViewMgr::GetViewPage<ScratchCardPanel>();
+        ViewMgr::GetViewPage<SpinWheelPanel>();
     });
     static const GameEvents::Subscription tickets = events.ticketsChanged.Subscribe([] {
-        ViewMgr::GetViewPage<Vo_MenuPanel>();
-        ViewMgr::GetViewPage<Vo_ScratchCardPanel>();
-        ViewMgr::GetViewPage<Vo_SpinWheelPanel>();
+        ViewMgr::GetViewPage<MenuPanel>();
+        ViewMgr::GetViewPage<ScratchCardPanel>();
+        ViewMgr::GetViewPage<SpinWheelPanel>();
     });
 }

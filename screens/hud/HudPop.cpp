@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/hud/HudPanel.h"
 
 using engine::ui::Rect;
 
@@ -143,7 +143,7 @@ void HudPop::Place() {
     const glm::vec2 size = canvas->size();
     const Rect start = Footprint();
     glm::vec2 move(0.f);
-    if (const Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get())
+    if (const HudPanel* hud = HudPanel::Instance.Get())
         move.y = std::max(0.f, hud->EffectFloor() + kGap - start.yMin());
     // The punch overshoots its nominal swell a little.
     const float side = 2.f * kGap;

@@ -46,7 +46,7 @@ LanguageList* LanguageList::Build(UIRect* page) {
     auto close = [self] {
         if (LanguageList* l = self.Get())
             l->Close();
-        Zorl::ViewPage::PlayClick();
+        arcade::ViewPage::PlayClick();
     };
     outside->onClick.AddListener(close);
     PopupFrame::CloseButton(parts.card)->onClick.AddListener(close);
@@ -92,7 +92,7 @@ void LanguageList::Open(engine::ui::Dropdown& picker) {
         b->onClick.AddListener([self, index] {
             if (LanguageList* l = self.Get())
                 l->Choose(index);
-            Zorl::ViewPage::PlayClick();
+            arcade::ViewPage::PlayClick();
         });
         Text* name = Theme::Label(
             Theme::Node("Name", row, kLeft, kLeft, {44.f, 0.f}, {width - 190.f, kRowHeight - 24.f}),

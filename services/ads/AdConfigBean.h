@@ -32,7 +32,7 @@ public:
     std::vector<AdMixPosition> RejectPositions;
 
     // Keys present in `json` replace the defaults. Precondition: `json` passed
-    // VrennDocShape's ad-configuration check.
+    // RemoteDocShape's ad-configuration check.
     static AdConfigBean FromJson(const nlohmann::json& json);
 
     // The debug-log lines that describe the rules.

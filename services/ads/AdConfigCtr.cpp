@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/core/VrennDocShape.h"
+#include "services/core/RemoteDocShape.h"
 
 bool AdConfigCtr::IsFor(const std::string& network) const {
     return std::find(PlatformList.begin(), PlatformList.end(), network) != PlatformList.end();
@@ -24,7 +24,7 @@ engine::Result<std::vector<AdConfigCtr>> AdConfigCtr::ParseList(std::string_view
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded())
         return engine::Error{"the ad configuration is not JSON"};
-    if (auto shape = VrennDocShape::CheckAdConfig(doc); !shape)
+    if (auto shape = RemoteDocShape::CheckAdConfig(doc); !shape)
         return engine::Error{"the ad configuration is malformed: " + shape.error().message};
     std::vector<AdConfigCtr> list;
     list.reserve(doc.size());

@@ -21,6 +21,6 @@ public:
     bool Covers(const std::string& key) const;
 
     // Keys present in `json` replace the defaults. Precondition: `json` passed
-    // VrennDocShape's rule check.
+    // RemoteDocShape's rule check.
     static AdMixPosition FromJson(const nlohmann::json& json);
 };

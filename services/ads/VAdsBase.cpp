@@ -7,14 +7,14 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
 #include "services/core/Blowfish.h"
-#include "services/core/VrennLog.h"
-#include "services/core/VrennResources.h"
-#include "services/core/VrennTool.h"
+#include "services/core/BuiltInTexts.h"
+#include "services/core/ServicesFiles.h"
+#include "services/core/ServicesLog.h"
 
 namespace {
 
-VrennLog& Debug() {
-    return VrennLog::Instance();
+ServicesLog& Debug() {
+    return ServicesLog::Instance();
 }
 
 std::string NetworkName(const char* key) {
@@ -36,14 +36,14 @@ VAdsBase::VAdsBase() {
     _rewardAdsLastTime = now;
 
     std::optional<std::string> enciphered;
-    if (VrennTool::HasFile(AD_CONFIG_FILE)) {
-        auto cached = VrennTool::LoadFile(AD_CONFIG_FILE);
+    if (ServicesFiles::HasFile(AD_CONFIG_FILE)) {
+        auto cached = ServicesFiles::LoadFile(AD_CONFIG_FILE);
         if (!cached) {
             Debug().L("VAdsBase adConfig cache unreadable: " + cached.error().message);
             return;
         }
         enciphered = std::move(cached.value());
-    } else if (auto builtIn = VrennResources::Text(AD_CONFIG_RESOURCE)) {
+    } else if (auto builtIn = BuiltInTexts::Text(AD_CONFIG_RESOURCE)) {
         enciphered = std::string(*builtIn);
     }
     if (!enciphered)
@@ -103,7 +103,7 @@ bool VAdsBase::SelectEntry(const std::vector<AdConfigCtr>& entries, const std::s
         selected = true;
         AdConfigBean = entry.ADConfigBean;
         if (cacheText)
-            (void)VrennTool::SaveFile(AD_CONFIG_FILE, *cacheText);
+            (void)ServicesFiles::SaveFile(AD_CONFIG_FILE, *cacheText);
         Debug().L("netword1:" + a + " netword2:" + b + " 命中 " + entry.JoinedPlatforms());
         for (const auto& line : AdConfigBean.Dump())
             Debug().L(line);

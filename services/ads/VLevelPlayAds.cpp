@@ -9,10 +9,10 @@
 #include "engine/sdk/ad/AdSdks.h"
 #include "framework/WaitToDoSomething.h"
 #include "services/ads/VAdRules.h"
-#include "services/analytics/VrennAnalytics.h"
+#include "services/analytics/Analytics.h"
 #include "services/core/GameSettings.h"
 #include "services/core/PlayerManager.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ using engine::EventParams;
 constexpr const char* kSdkName = "LevelPlay";
 constexpr const char* kProgressionSdkName = "ironsource";
 
-VrennLog& Debug() {
-    return VrennLog::Instance();
+ServicesLog& Debug() {
+    return ServicesLog::Instance();
 }
 
 void Track(const std::string& name, const EventParams& params) {
-    VrennAnalytics::Track(name, params);
+    Analytics::Track(name, params);
 }
 
 void AddAdInfo(EventParams& params, const engine::AdInfo& info) {
@@ -99,7 +99,7 @@ VLevelPlayAds::~VLevelPlayAds() = default;
 
 void VLevelPlayAds::Wait(float seconds, std::function<void()> fn) {
     std::weak_ptr<int> alive = alive_;
-    Zorl::WaitToDoSomething::Instance()->WaitForTimeToDo(seconds, [alive, fn = std::move(fn)] {
+    arcade::WaitToDoSomething::Instance()->WaitForTimeToDo(seconds, [alive, fn = std::move(fn)] {
         if (alive.lock())
             fn();
     });
@@ -153,21 +153,21 @@ void VLevelPlayAds::CreateUnits() {
 
 void VLevelPlayAds::LoadRewarded() {
     Progression(AdAction::Request, AdType::RewardedVideo, RewardedAdsAdUnitId);
-    VrennAnalytics::Track("ads_rew_loading");
+    Analytics::Track("ads_rew_loading");
     if (_rewardedAd)
         _rewardedAd->LoadAd();
 }
 
 void VLevelPlayAds::LoadInterstitial() {
     Progression(AdAction::Request, AdType::Interstitial, InterstitialAdUnitId);
-    VrennAnalytics::Track("ads_inter_loading");
+    Analytics::Track("ads_inter_loading");
     if (_interstitialAd)
         _interstitialAd->LoadAd();
 }
 
 void VLevelPlayAds::LoadBanner() {
     Progression(AdAction::Request, AdType::Banner, BannerAdUnitId);
-    VrennAnalytics::Track("ads_banner_loading");
+    Analytics::Track("ads_banner_loading");
     if (_bannerAd)
         _bannerAd->LoadAd();
 }

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "services/analytics/VrennAnalytics.h"
-#include "services/core/VrennLog.h"
+#include "services/analytics/Analytics.h"
+#include "services/core/ServicesLog.h"
 
 void VCountEventBase::updateConfig(const std::string& tag, const std::vector<int32_t>& thresholds) {
     meTag = tag;
@@ -12,7 +12,7 @@ void VCountEventBase::updateConfig(const std::string& tag, const std::vector<int
 }
 
 std::string VCountEventBase::EventName(int32_t threshold) const {
-    return fxTag + meTag + VrennAnalytics::Pad5(threshold);
+    return fxTag + meTag + Analytics::Pad5(threshold);
 }
 
 bool VCountEventBase::updateTime(int a) {
@@ -21,13 +21,13 @@ bool VCountEventBase::updateTime(int a) {
         const std::string key = EventName(fixTL[i]);
         if (store.HasKey(key))
             continue;
-        VrennLog::Instance().L("VCountEventBase  " + key);
-        engine::EventParams data = VrennAnalytics::GetEventBaseData();
+        ServicesLog::Instance().L("VCountEventBase  " + key);
+        engine::EventParams data = Analytics::GetEventBaseData();
         data.Set("vm_key", key);
         data.Set("vm_Tag", meTag);
         data.Set("vm_num", fixTL[i]);
-        VrennAnalytics::Track(key, data);
-        VrennAnalytics::Track("VCountEvent", data);
+        Analytics::Track(key, data);
+        Analytics::Track("VCountEvent", data);
         if (engine::Status s = store.SetInt(key, 1); !s)
             engine::Log::Error("cannot store the mark " + key + ": " + s.error().message);
     }

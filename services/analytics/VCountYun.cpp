@@ -7,15 +7,15 @@
 
 #include "services/analytics/VLevelTotal.h"
 #include "services/core/Blowfish.h"
-#include "services/core/VrennLog.h"
-#include "services/core/VrennTool.h"
+#include "services/core/ServicesFiles.h"
+#include "services/core/ServicesLog.h"
 
 namespace {
 
 constexpr const char* kLevelTag = "v_count_level_";
 
 void L(const std::string& message) {
-    VrennLog::Instance().L(message);
+    ServicesLog::Instance().L(message);
 }
 
 bool ReadThreshold(const nlohmann::json& v, int32_t& out) {
@@ -101,7 +101,8 @@ engine::Status VCountYun::UpdateConfig(std::string_view adConfigStr) {
         if (bean.MeTag == kLevelTag)
             VLevelTotal::Instance().updateConfig(bean.MeTag, bean.FixTL);
     }
-    if (engine::Status s = VrennTool::SaveFile(VrennTool::COUNT_EVENT_FINL, adConfigStr); !s)
+    if (engine::Status s = ServicesFiles::SaveFile(ServicesFiles::COUNT_EVENT_FINL, adConfigStr);
+        !s)
         L("VCountYun: " + s.error().message);
     return engine::Status::Ok();
 }

@@ -34,7 +34,7 @@ engine::Result<PlayerBean> PlayerBean::FromJson(std::string_view json) {
     if (!doc.is_object())
         return engine::Error{"the player record is not a JSON object"};
     PlayerBean bean;
-    Zorl::JsonFields f(doc);
+    arcade::JsonFields f(doc);
     f.String("Uuid", bean.Uuid);
     f.String("NewTimeStr", bean.NewTimeStr);
     f.String("LastTimeStr", bean.LastTimeStr);

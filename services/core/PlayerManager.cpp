@@ -12,7 +12,7 @@
 #include "engine/crypto/SecureRandom.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Storage.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 
 namespace {
 
@@ -152,8 +152,8 @@ void PlayerManager::Save(const std::string& json) {
 }
 
 void PlayerManager::Init() {
-    VrennLog::Instance().L("PlayMan Init");
-    VrennLog::Instance().L(_playerBean.ToJson());
+    ServicesLog::Instance().L("PlayMan Init");
+    ServicesLog::Instance().L(_playerBean.ToJson());
 }
 
 void PlayerManager::SetCountryCode(const std::string& countryCode) {
@@ -202,7 +202,7 @@ void PlayerManager::SetRevenue(int type, double revenue) {
 void PlayerManager::UpdateAll() {
     const std::string json = _playerBean.ToJson();
     Save(json);
-    VrennLog::Instance().L(json);
+    ServicesLog::Instance().L(json);
     if (!canSave_)
         return;
     auto stored = PlayerBean::FromJson(engine::Storage::Prefs().GetString(KEY));

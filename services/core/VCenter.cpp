@@ -1,8 +1,8 @@
 #include "services/core/VCenter.h"
 
 #include "services/core/GameSettings.h"
-#include "services/core/VrennLog.h"
-#include "services/core/VrennTool.h"
+#include "services/core/ServicesFiles.h"
+#include "services/core/ServicesLog.h"
 
 VCenter& VCenter::Instance() {
     static VCenter center;
@@ -19,19 +19,19 @@ std::string VCenter::FileURL(const char* fileName) const {
 }
 
 std::string VCenter::GetAdConfigURL() const {
-    std::string url = FileURL(VrennTool::AD_CONFIG);
-    VrennLog::Instance().L("GetAdConfigURL " + url);
+    std::string url = FileURL(ServicesFiles::AD_CONFIG);
+    ServicesLog::Instance().L("GetAdConfigURL " + url);
     return url;
 }
 
 std::string VCenter::GetEventURL() const {
-    std::string url = FileURL(VrennTool::EVENT_FINL);
-    VrennLog::Instance().L("GetEventURL " + url);
+    std::string url = FileURL(ServicesFiles::EVENT_FINL);
+    ServicesLog::Instance().L("GetEventURL " + url);
     return url;
 }
 
 std::string VCenter::GetCountEventURL() const {
-    std::string url = FileURL(VrennTool::COUNT_EVENT_FINL);
-    VrennLog::Instance().L("GetEventURL " + url);
+    std::string url = FileURL(ServicesFiles::COUNT_EVENT_FINL);
+    ServicesLog::Instance().L("GetEventURL " + url);
     return url;
 }

@@ -16,7 +16,7 @@ namespace {
 
 using engine::ui::UIRect;
 
-class TestPage : public Zorl::ViewPage {};
+class TestPage : public arcade::ViewPage {};
 
 // The game's interface with a pop-up built here from the naming convention.
 class AutoplayTest : public ScreenFixture {
@@ -30,7 +30,7 @@ protected:
     // A dimmed page with the named controls, in `layer`; each press is counted.
     TestPage* MakePage(const std::string& name, const std::vector<std::string>& controls,
                        int layer = ViewTemplates::kLayerPopup) {
-        UIRect* r = UIRect::Create(name, Zorl::ViewMgr::Container(layer));
+        UIRect* r = UIRect::Create(name, arcade::ViewMgr::Container(layer));
         r->Stretch();
         auto* page = r->gameObject()->AddComponent<TestPage>();
         PopupFrame::Parts parts = PopupFrame::Build(*r->gameObject(), name, {840.f, 800.f});

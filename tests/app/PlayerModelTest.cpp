@@ -10,7 +10,7 @@ namespace {
 class PlayerModelTest : public PageFixture {
 protected:
     void Start(int coins, int bombs = 0) {
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = coins;
         info.GuideIndex = 5;
         info.BombCount = bombs;

@@ -140,8 +140,8 @@ protected:
         engine::ui::Canvas::SetScreenSize({540.f, 960.f});
         engine::Input::Reset();
         engine::Input::SetScreenSize({540.f, 960.f});
-        Zorl::UIInputRouter::Reset();
-        Zorl::UIInputRouter::Install(*loop);
+        arcade::UIInputRouter::Reset();
+        arcade::UIInputRouter::Install(*loop);
         loop->AddStep(engine::FramePhase::Input, [this] {
             if (current)
                 current->Step();

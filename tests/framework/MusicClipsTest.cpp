@@ -8,7 +8,7 @@
 
 namespace {
 
-using Zorl::GameAudioClips;
+using arcade::GameAudioClips;
 
 // Every clip name the game asks for, written out independently of the table.
 const std::set<std::string> kMusic = {"casino_bgm_02", "flip_card_bgm"};

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Zorl::LocalMusicInfo;
+using arcade::LocalMusicInfo;
 
 TEST(LocalMusicInfoTest, DefaultRecordHasItsExactStoredForm) {
     EXPECT_EQ(LocalMusicInfo{}.ToJson(),

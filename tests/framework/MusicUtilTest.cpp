@@ -21,9 +21,9 @@
 
 namespace {
 
+using arcade::LocalMusicInfo;
+using arcade::MusicUtil;
 using engine::AudioSource;
-using Zorl::LocalMusicInfo;
-using Zorl::MusicUtil;
 using Kind = engine::HeadlessAudioBackend::EventKind;
 
 constexpr const char* kDefaultRecord =
@@ -458,9 +458,9 @@ TEST_F(MusicUtilTest, ShakeSwitchIsSavedAndChangesNoSound) {
 
 TEST_F(MusicUtilTest, StandInClipsGiveEveryGameSoundAClip) {
     engine::AudioClipLibrary::Clear();
-    Zorl::GameAudioClips::RegisterStandIns();
+    arcade::GameAudioClips::RegisterStandIns();
     MusicUtil* m = MusicUtil::Instance();
-    for (const auto& e : Zorl::GameAudioClips::Table())
+    for (const auto& e : arcade::GameAudioClips::Table())
         EXPECT_TRUE(m->HasClip(e.name)) << e.name;
     m->PlayEffectMusic("prize_sorry", false, false);
     EXPECT_EQ(backend->PlayingCount("prize_sorry"), 1u);

@@ -4,8 +4,8 @@
 #include "framework/PoolStrBase.h"
 #include "support/GameFixture.h"
 
-using Zorl::PoolBase;
-using Zorl::PoolMgr;
+using arcade::PoolBase;
+using arcade::PoolMgr;
 
 // Pool names are class names, so the test pieces live outside any namespace.
 struct Counts {
@@ -14,19 +14,19 @@ struct Counts {
 };
 Counts gPiece, gBoard;
 
-class Vo_TestPiece : public PoolBase {
+class TestPiece : public PoolBase {
 public:
     void PoolAwake() override { ++gPiece.awake; }
     void Initialize() override { ++gPiece.init; }
 };
 
-class Vo_TestBoard : public PoolBase {
+class TestBoard : public PoolBase {
 public:
     void PoolAwake() override { ++gBoard.awake; }
     void Initialize() override { ++gBoard.init; }
 };
 
-class Vo_Untemplated : public PoolBase {};
+class UntemplatedPiece : public PoolBase {};
 
 namespace {
 
@@ -38,14 +38,14 @@ protected:
         gPiece = {};
         gBoard = {};
         engine::Resources::Register("Prefabs/Game/Vo_TestPiece", [](engine::GameObject& root) {
-            root.AddComponent<Vo_TestPiece>()->IsSole = false;
+            root.AddComponent<TestPiece>()->IsSole = false;
         });
         engine::Resources::Register("Prefabs/Game/Vo_TestBoard", [](engine::GameObject& root) {
-            root.AddComponent<Vo_TestBoard>();
+            root.AddComponent<TestBoard>();
         });
         // A later folder may not take a name the first one registered.
         engine::Resources::Register("Prefabs/View/Vo_TestPiece", [](engine::GameObject& root) {
-            root.AddComponent<Vo_TestPiece>();
+            root.AddComponent<TestPiece>();
         });
         PoolMgr::ReadPoolPre();
         tray = engine::GameObject::Create("tray")->transform();
@@ -98,15 +98,15 @@ TEST_F(PoolMgrTest, SingleInstancePoolsHandOutOneObjectNeverInitialised) {
     // Activation and parent are the caller's business.
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(second->transform()->parent(), nullptr);
-    EXPECT_EQ(PoolMgr::GetPoolPre<Vo_TestBoard>(), second);
+    EXPECT_EQ(PoolMgr::GetPoolPre<TestBoard>(), second);
 }
 
 TEST_F(PoolMgrTest, TypedRequestWithoutTemplateCreatesANamedSingleInstance) {
-    auto* u = PoolMgr::GetPoolPre<Vo_Untemplated>(tray, true);
+    auto* u = PoolMgr::GetPoolPre<UntemplatedPiece>(tray, true);
     ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->gameObject()->name(), engine::ClassNameOf<Vo_Untemplated>());
+    EXPECT_EQ(u->gameObject()->name(), engine::ClassNameOf<UntemplatedPiece>());
     EXPECT_TRUE(u->GetIsCreate());
-    EXPECT_EQ(PoolMgr::GetPoolPre<Vo_Untemplated>(tray, true), u);
+    EXPECT_EQ(PoolMgr::GetPoolPre<UntemplatedPiece>(tray, true), u);
 }
 
 TEST_F(PoolMgrTest, UnregisteredNameLogsAndYieldsNothing) {
@@ -118,7 +118,7 @@ TEST_F(PoolMgrTest, PlainTemplatePoolsAndTheirDuplicateNameError) {
     engine::Template plain("Spark", [](engine::GameObject&) {});
     PoolBase* sole = PoolMgr::GetPoolPre("Spark", plain, true, tray);
     ASSERT_NE(sole, nullptr);
-    EXPECT_NE(dynamic_cast<Zorl::PoolStrBase*>(sole), nullptr);
+    EXPECT_NE(dynamic_cast<arcade::PoolStrBase*>(sole), nullptr);
     EXPECT_EQ(PoolMgr::GetPoolPre("Spark", plain, true, tray), nullptr);
     EXPECT_TRUE(Logged("poolName:Spark", engine::LogLevel::Error));
     PoolBase* many = PoolMgr::GetPoolPre("Dust", plain, false, tray);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using Zorl::DoTweenTimerTool;
-using Zorl::WaitToDoSomething;
+using arcade::DoTweenTimerTool;
+using arcade::WaitToDoSomething;
 
 class SchedulingHelpersTest : public testsupport::GameFixture {};
 
@@ -89,36 +89,36 @@ TEST_F(SchedulingHelpersTest, FloatTimerDrivesItsSetterToTheEnd) {
 }
 
 TEST_F(SchedulingHelpersTest, RandomTheNumIsASeededPermutation) {
-    EXPECT_TRUE(Zorl::GameTool::RandomTheNum(0).empty());
+    EXPECT_TRUE(arcade::GameTool::RandomTheNum(0).empty());
     engine::Random::Seed(5);
     const uint64_t before = engine::Random::Next();
     engine::Random::Seed(5);
-    EXPECT_EQ(Zorl::GameTool::RandomTheNum(1), std::vector<int>{0});
+    EXPECT_EQ(arcade::GameTool::RandomTheNum(1), std::vector<int>{0});
     EXPECT_EQ(engine::Random::Next(), before);  // length 1 draws nothing
     engine::Random::Seed(9);
-    auto a = Zorl::GameTool::RandomTheNum(99);
+    auto a = arcade::GameTool::RandomTheNum(99);
     std::set<int> values(a.begin(), a.end());
     EXPECT_EQ(values.size(), 99u);
     EXPECT_EQ(*values.begin(), 0);
     EXPECT_EQ(*values.rbegin(), 98);
     engine::Random::Seed(9);
-    EXPECT_EQ(Zorl::GameTool::RandomTheNum(99), a);
+    EXPECT_EQ(arcade::GameTool::RandomTheNum(99), a);
 }
 
 class Adoptable : public engine::Component {};
 class Loner : public engine::Component {};
 
 TEST_F(SchedulingHelpersTest, SceneSingletonAdoptsOrCreatesAndCanBeRemoved) {
-    EXPECT_FALSE(Zorl::Singleton<Loner>::exists());
+    EXPECT_FALSE(arcade::Singleton<Loner>::exists());
     engine::GameObject* placed = engine::GameObject::Create("placed");
     Adoptable* mine = placed->AddComponent<Adoptable>();
-    EXPECT_EQ(Zorl::Singleton<Adoptable>::Instance(), mine);
-    Loner* made = Zorl::Singleton<Loner>::Instance();
-    EXPECT_TRUE(Zorl::Singleton<Loner>::exists());
+    EXPECT_EQ(arcade::Singleton<Adoptable>::Instance(), mine);
+    Loner* made = arcade::Singleton<Loner>::Instance();
+    EXPECT_TRUE(arcade::Singleton<Loner>::exists());
     EXPECT_NE(made->gameObject()->name().find("Loner"), std::string::npos);
-    Zorl::Singleton<Loner>::RemoveInstance();
-    EXPECT_FALSE(Zorl::Singleton<Loner>::exists());
-    Zorl::Singleton<Adoptable>::RemoveInstance();
+    arcade::Singleton<Loner>::RemoveInstance();
+    EXPECT_FALSE(arcade::Singleton<Loner>::exists());
+    arcade::Singleton<Adoptable>::RemoveInstance();
 }
 
 struct Plain {
@@ -126,10 +126,10 @@ struct Plain {
 };
 
 TEST_F(SchedulingHelpersTest, PlainSingletonIsRecreatedAfterDes) {
-    Zorl::SingletonNormal<Plain>::Instance().value = 4;
-    EXPECT_EQ(Zorl::SingletonNormal<Plain>::Instance().value, 4);
-    Zorl::SingletonNormal<Plain>::Des();
-    EXPECT_EQ(Zorl::SingletonNormal<Plain>::Instance().value, 0);
+    arcade::SingletonNormal<Plain>::Instance().value = 4;
+    EXPECT_EQ(arcade::SingletonNormal<Plain>::Instance().value, 4);
+    arcade::SingletonNormal<Plain>::Des();
+    EXPECT_EQ(arcade::SingletonNormal<Plain>::Instance().value, 0);
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ class TipsTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
-        Zorl::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
         engine::Resources::Register("Prefabs/View/TipsPanel", [](engine::GameObject& root) {
             engine::ui::UIRect::Of(root)->Stretch();
-            root.AddComponent<Zorl::TipsPanel>();
+            root.AddComponent<arcade::TipsPanel>();
         });
         engine::Resources::Register("Prefabs/View/Tips", [](engine::GameObject& root) {
             root.AddComponent<engine::ui::Image>();
@@ -28,11 +28,11 @@ protected:
                 ->gameObject()
                 ->AddComponent<engine::ui::Text>()
                 ->SetAlpha(0.f);
-            root.AddComponent<Zorl::Tips>();
+            root.AddComponent<arcade::Tips>();
         });
         engine::Resources::Register("Prefabs/View/LoadPanel", [](engine::GameObject& root) {
             engine::ui::UIRect::Of(root)->Stretch();
-            auto* page = root.AddComponent<Zorl::LoadPanel>();
+            auto* page = root.AddComponent<arcade::LoadPanel>();
             page->Layout = 0;
             auto* spinner = engine::ui::UIRect::Create("Loading", root.transform());
             page->Loading = engine::Ref<engine::Transform>(spinner->transform());
@@ -41,22 +41,22 @@ protected:
                                                   ->gameObject()
                                                   ->AddComponent<engine::ui::Text>());
         });
-        Zorl::PoolMgr::ReadPoolPre();
+        arcade::PoolMgr::ReadPoolPre();
     }
     void TearDown() override {
-        Zorl::ViewMgr::Reset();
-        Zorl::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
         GameFixture::TearDown();
     }
-    static size_t Queued() { return Zorl::PoolMgr::QueuedCount("Zorl.Tips"); }
+    static size_t Queued() { return arcade::PoolMgr::QueuedCount("Zorl.Tips"); }
 };
 
 TEST_F(TipsTest, AToastFadesInRisesAHundredUnitsAndReturnsToItsPoolAfterTwoSeconds) {
-    Zorl::TipsPanel* panel = Zorl::ViewMgr::ShowViewPage<Zorl::TipsPanel>();
+    arcade::TipsPanel* panel = arcade::ViewMgr::ShowViewPage<arcade::TipsPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->gameObject()->activeSelf()) << "the panel keeps its template's state";
     EXPECT_EQ(panel->canvasGroup(), nullptr) << "it never fades";
-    Zorl::Tips* tip = panel->OpenTips("Skip ads, lose rewards.");
+    arcade::Tips* tip = panel->OpenTips("Skip ads, lose rewards.");
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->tipsText()->text(), "Skip ads, lose rewards.");
     EXPECT_EQ(tip->transform()->localPosition(), glm::vec3(0.f, -50.f, 0.f));
@@ -81,12 +81,12 @@ TEST_F(TipsTest, AToastFadesInRisesAHundredUnitsAndReturnsToItsPoolAfterTwoSecon
 }
 
 TEST_F(TipsTest, ThreeQuickToastsRiseTogetherAndAreAllBackTwoSecondsAfterTheLast) {
-    Zorl::TipsPanel* panel = Zorl::ViewMgr::ShowViewPage<Zorl::TipsPanel>();
-    Zorl::Tips* a = panel->OpenTips("one");
+    arcade::TipsPanel* panel = arcade::ViewMgr::ShowViewPage<arcade::TipsPanel>();
+    arcade::Tips* a = panel->OpenTips("one");
     Frames(1);
-    Zorl::Tips* b = panel->OpenTips("two");
+    arcade::Tips* b = panel->OpenTips("two");
     Frames(1);
-    Zorl::Tips* c = panel->OpenTips("three");
+    arcade::Tips* c = panel->OpenTips("three");
     EXPECT_NE(a, b);
     EXPECT_NE(b, c);
     EXPECT_EQ(panel->transform()->childCount(), 3);
@@ -97,19 +97,19 @@ TEST_F(TipsTest, ThreeQuickToastsRiseTogetherAndAreAllBackTwoSecondsAfterTheLast
     for (auto* t : {a, b, c})
         EXPECT_FALSE(t->gameObject()->activeSelf());
     // A later toast reuses a returned item.
-    Zorl::Tips* again = panel->OpenTips("four");
+    arcade::Tips* again = panel->OpenTips("four");
     EXPECT_TRUE(again == a || again == b || again == c);
     EXPECT_EQ(Queued(), 2u);
 }
 
 TEST_F(TipsTest, TheLoadingSpinnerTurnsAHundredDegreesASecondWhileShown) {
-    Zorl::LoadPanel* load = Zorl::ViewMgr::ShowViewPage<Zorl::LoadPanel>();
+    arcade::LoadPanel* load = arcade::ViewMgr::ShowViewPage<arcade::LoadPanel>();
     load->SetLoadText("Show Ad...");
     EXPECT_EQ(load->LoadText->text(), "Show Ad...");
     Seconds(1.0);
     EXPECT_NEAR(load->LoadingZ(), 100.f, 12.f);
     EXPECT_NEAR(load->Loading->localEulerAngles().z, load->LoadingZ(), 0.5f);
-    Zorl::ViewMgr::HideViewPage<Zorl::LoadPanel>();
+    arcade::ViewMgr::HideViewPage<arcade::LoadPanel>();
     Seconds(1.0);
     const float kept = load->LoadingZ();
     Seconds(1.0);

@@ -32,15 +32,15 @@ class UIInputTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Zorl::UIObjectMask::GraphicRaycasters.clear();
+        arcade::UIObjectMask::GraphicRaycasters.clear();
         engine::ui::EventSystem::Main().Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::Input::Reset();
-        Zorl::UIInputRouter::Reset();
-        Zorl::UIInputRouter::Install(*loop);
+        arcade::UIInputRouter::Reset();
+        arcade::UIInputRouter::Install(*loop);
     }
     void TearDown() override {
-        Zorl::UIObjectMask::GraphicRaycasters.clear();
+        arcade::UIObjectMask::GraphicRaycasters.clear();
         engine::ui::EventSystem::Main().Reset();
         GameFixture::TearDown();
     }
@@ -49,7 +49,7 @@ protected:
         go->AddComponent<engine::ui::Canvas>();
         go->AddComponent<engine::ui::GraphicRaycaster>();
         if (mask)
-            go->AddComponent<Zorl::UIObjectMask>();
+            go->AddComponent<arcade::UIObjectMask>();
         return go;
     }
     // A 200 x 200 image centred at screen (540, 960) + offset.
@@ -61,7 +61,7 @@ protected:
     }
     bool BlockedAt(glm::vec2 p) {
         engine::Input::PointerMove(p);
-        return Zorl::CheckClickUIObj::CheckGuiRaycastObjects();
+        return arcade::CheckClickUIObj::CheckGuiRaycastObjects();
     }
     void Click(glm::vec2 p) {
         engine::Input::PointerDown(p);
@@ -85,13 +85,13 @@ TEST_F(UIInputTest, BoardTapsAreBlockedOnMaskedCanvasesOnly) {
     for (const auto& c : cases)
         EXPECT_EQ(BlockedAt(c.at), c.blocked) << c.at.x << "," << c.at.y;
 
-    auto* mask = hud->GetComponent<Zorl::UIObjectMask>();
+    auto* mask = hud->GetComponent<arcade::UIObjectMask>();
     mask->SetEnabled(false);
-    EXPECT_TRUE(Zorl::UIObjectMask::GraphicRaycasters.empty());
+    EXPECT_TRUE(arcade::UIObjectMask::GraphicRaycasters.empty());
     EXPECT_FALSE(BlockedAt({540.f, 960.f})) << "a disabled mask stops blocking at once";
     mask->SetEnabled(true);
     mask->OnEnable();  // a second registration of the same canvas
-    EXPECT_EQ(Zorl::UIObjectMask::Live().size(), 1u);
+    EXPECT_EQ(arcade::UIObjectMask::Live().size(), 1u);
     EXPECT_TRUE(BlockedAt({540.f, 960.f}));
 }
 
@@ -106,7 +106,7 @@ TEST_F(UIInputTest, OnePressReachesTheButtonAndTheBoardsPolling) {
     loop->AddStep(engine::FramePhase::Update, [&] {
         if (engine::Input::GetMouseButtonDown()) {
             boardSawPress = true;
-            boardIgnored = Zorl::CheckClickUIObj::CheckGuiRaycastObjects();
+            boardIgnored = arcade::CheckClickUIObj::CheckGuiRaycastObjects();
         }
     });
     Click({540.f, 960.f});
@@ -115,7 +115,7 @@ TEST_F(UIInputTest, OnePressReachesTheButtonAndTheBoardsPolling) {
     EXPECT_TRUE(boardIgnored);
     // Press and release within one frame still click once, however often
     // the router runs in that frame.
-    loop->AddStep(engine::FramePhase::Input, [] { Zorl::UIInputRouter::Route(); });
+    loop->AddStep(engine::FramePhase::Input, [] { arcade::UIInputRouter::Route(); });
     engine::Input::PointerDown({540.f, 960.f});
     engine::Input::PointerUp({540.f, 960.f});
     Frames(1);
@@ -152,11 +152,11 @@ TEST_F(UIInputTest, APassThroughClickReachesTheButtonBeneathOnce) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     Image* cover = Box(canvas, "Cover");
-    cover->gameObject()->AddComponent<Zorl::UIPointerEventPenetrate>();
+    cover->gameObject()->AddComponent<arcade::UIPointerEventPenetrate>();
     auto* own = cover->gameObject()->AddComponent<ClickCounter>();
     // A second pass-through element stacked on top, off at first.
     Image* top = Box(canvas, "Top");
-    top->gameObject()->AddComponent<Zorl::UIPointerEventPenetrate>();
+    top->gameObject()->AddComponent<arcade::UIPointerEventPenetrate>();
     top->gameObject()->SetActive(false);
 
     Click({540.f, 960.f});
@@ -185,7 +185,8 @@ TEST_F(UIInputTest, APressThatStartsOnAClosingPageNeverReachesTheBoard) {
     });
     std::vector<glm::vec2> boardTaps;
     loop->AddStep(engine::FramePhase::Update, [&] {
-        if (engine::Input::GetMouseButtonDown() && !Zorl::CheckClickUIObj::CheckGuiRaycastObjects())
+        if (engine::Input::GetMouseButtonDown() &&
+            !arcade::CheckClickUIObj::CheckGuiRaycastObjects())
             boardTaps.push_back(engine::Input::mousePosition());
     });
     const glm::vec2 onButton{540.f, 960.f}, onBoard{540.f, 1700.f};

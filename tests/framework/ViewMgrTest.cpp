@@ -8,7 +8,7 @@
 #include "framework/PoolMgr.h"
 #include "framework/ViewMgr.h"
 #include "services/ads/VAdsBase.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ private:
     std::vector<std::string>* log_;
 };
 
-class PopPage : public Zorl::ViewPage {
+class PopPage : public arcade::ViewPage {
 public:
     void OfferInterstitial(bool on) { isShowInt = on; }
     int awakes = 0;
@@ -47,17 +47,17 @@ public:
         ++awakes;
     }
 };
-class SecondPage : public Zorl::ViewPage {};
-class NeverPage : public Zorl::ViewPage {};
+class SecondPage : public arcade::ViewPage {};
+class NeverPage : public arcade::ViewPage {};
 
 class ViewMgrTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
-        Zorl::ViewMgr::Reset();
-        VrennManager::ResetInstance();
-        VrennManager::Instance().SetAds(std::make_unique<RecordingAds>(&inters));
+        arcade::PoolMgr::Reset();
+        arcade::ViewMgr::Reset();
+        ServicesFacade::ResetInstance();
+        ServicesFacade::Instance().SetAds(std::make_unique<RecordingAds>(&inters));
         RegisterPage<PopPage>("Prefabs/View/PopPage", 1);
         RegisterPage<SecondPage>("Prefabs/View/SecondPage", 1);
         RegisterPage<NeverPage>("Prefabs/View/NeverPage", 0);
@@ -67,13 +67,13 @@ protected:
         engine::ui::UIRect* mgr = engine::ui::UIRect::Create("ViewMgr", root->transform());
         for (const char* layer : {"Main", "Popup"})
             engine::ui::UIRect::Create(layer, mgr)->Stretch();
-        mgr->gameObject()->AddComponent<Zorl::ViewMgr>();
-        Zorl::PoolMgr::ReadPoolPre();
+        mgr->gameObject()->AddComponent<arcade::ViewMgr>();
+        arcade::PoolMgr::ReadPoolPre();
     }
     void TearDown() override {
-        Zorl::ViewMgr::Reset();
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
+        arcade::ViewMgr::Reset();
+        arcade::PoolMgr::Reset();
+        ServicesFacade::ResetInstance();
         GameFixture::TearDown();
     }
     template <typename T>
@@ -83,16 +83,16 @@ protected:
             root.AddComponent<T>()->Layout = layout;
         });
     }
-    static float Alpha(Zorl::ViewPage* p) { return p->canvasGroup()->alpha(); }
-    static bool Shown(Zorl::ViewPage* p) { return p->gameObject()->activeSelf(); }
+    static float Alpha(arcade::ViewPage* p) { return p->canvasGroup()->alpha(); }
+    static bool Shown(arcade::ViewPage* p) { return p->gameObject()->activeSelf(); }
 
     std::vector<std::string> inters;
 };
 
 TEST_F(ViewMgrTest, PagesAreCreatedOnceInTheirLayerAndFadeInOverHalfASecond) {
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->transform()->parent(), Zorl::ViewMgr::Container(1));
+    EXPECT_EQ(page->transform()->parent(), arcade::ViewMgr::Container(1));
     EXPECT_EQ(page->awakes, 1);
     EXPECT_TRUE(Shown(page));
     EXPECT_FLOAT_EQ(Alpha(page), 0.f);
@@ -101,17 +101,17 @@ TEST_F(ViewMgrTest, PagesAreCreatedOnceInTheirLayerAndFadeInOverHalfASecond) {
     EXPECT_LT(Alpha(page), 0.8f);
     Seconds(0.3);
     EXPECT_FLOAT_EQ(Alpha(page), 1.f);
-    EXPECT_EQ(Zorl::ViewMgr::ShowViewPage<PopPage>(), page);
-    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<PopPage>(), page);
+    EXPECT_EQ(arcade::ViewMgr::ShowViewPage<PopPage>(), page);
+    EXPECT_EQ(arcade::ViewMgr::GetViewPage<PopPage>(), page);
     EXPECT_EQ(page->awakes, 1);
 }
 
 TEST_F(ViewMgrTest, ShowingAShownPageRestartsItsFadeAndBringsItToTheFront) {
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
-    SecondPage* other = Zorl::ViewMgr::ShowViewPage<SecondPage>();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
+    SecondPage* other = arcade::ViewMgr::ShowViewPage<SecondPage>();
     Seconds(0.6);
     EXPECT_EQ(other->transform()->GetSiblingIndex(), 1);
-    Zorl::ViewMgr::ShowViewPage<PopPage>();
+    arcade::ViewMgr::ShowViewPage<PopPage>();
     EXPECT_FLOAT_EQ(Alpha(page), 0.f);
     EXPECT_EQ(page->transform()->GetSiblingIndex(), 1) << "drawn on top of its layer";
     Seconds(0.6);
@@ -119,13 +119,13 @@ TEST_F(ViewMgrTest, ShowingAShownPageRestartsItsFadeAndBringsItToTheFront) {
 }
 
 TEST_F(ViewMgrTest, ShowingDuringAFadeOutCancelsIt) {
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
     Seconds(0.6);
-    Zorl::ViewMgr::HideViewPage<PopPage>();
+    arcade::ViewMgr::HideViewPage<PopPage>();
     Seconds(0.2);
     EXPECT_TRUE(Shown(page));
     EXPECT_LT(Alpha(page), 1.f);
-    Zorl::ViewMgr::ShowViewPage<PopPage>();
+    arcade::ViewMgr::ShowViewPage<PopPage>();
     EXPECT_FLOAT_EQ(Alpha(page), 0.f);
     Seconds(1.0);
     EXPECT_TRUE(Shown(page)) << "the cancelled fade-out never deactivates it";
@@ -133,9 +133,9 @@ TEST_F(ViewMgrTest, ShowingDuringAFadeOutCancelsIt) {
 }
 
 TEST_F(ViewMgrTest, HidingFadesOutThenDeactivatesAndOffersAnInterstitialOnlyWhenAsked) {
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
     Seconds(0.6);
-    Zorl::ViewMgr::HideViewPage<PopPage>();
+    arcade::ViewMgr::HideViewPage<PopPage>();
     EXPECT_TRUE(inters.empty());
     Seconds(0.3);
     EXPECT_TRUE(Shown(page));
@@ -143,48 +143,48 @@ TEST_F(ViewMgrTest, HidingFadesOutThenDeactivatesAndOffersAnInterstitialOnlyWhen
     EXPECT_FALSE(Shown(page));
 
     page->OfferInterstitial(true);
-    Zorl::ViewMgr::ShowViewPage<PopPage>();
-    Zorl::ViewMgr::HideViewPage<PopPage>();
+    arcade::ViewMgr::ShowViewPage<PopPage>();
+    arcade::ViewMgr::HideViewPage<PopPage>();
     EXPECT_EQ(inters, std::vector<std::string>{"ViewPage/ViewHide"})
         << "at once, not after the fade";
     Seconds(0.6);
     // Hidden already: an invisible fade, still inactive, and the offer again.
-    Zorl::ViewMgr::HideViewPage<PopPage>();
+    arcade::ViewMgr::HideViewPage<PopPage>();
     Seconds(0.6);
     EXPECT_FALSE(Shown(page));
     EXPECT_EQ(inters.size(), 2u);
 }
 
 TEST_F(ViewMgrTest, HidingAPageNeverCreatedCreatesNothing) {
-    Zorl::ViewMgr::HideViewPage<NeverPage>();
-    EXPECT_EQ(Zorl::ViewMgr::Find(engine::ClassNameOf<NeverPage>()), nullptr);
-    EXPECT_FALSE(Zorl::PoolMgr::GetIsCreate(engine::ClassNameOf<NeverPage>()));
-    EXPECT_EQ(Zorl::ViewMgr::Container(0)->childCount(), 0);
+    arcade::ViewMgr::HideViewPage<NeverPage>();
+    EXPECT_EQ(arcade::ViewMgr::Find(engine::ClassNameOf<NeverPage>()), nullptr);
+    EXPECT_FALSE(arcade::PoolMgr::GetIsCreate(engine::ClassNameOf<NeverPage>()));
+    EXPECT_EQ(arcade::ViewMgr::Container(0)->childCount(), 0);
 }
 
 TEST_F(ViewMgrTest, GetViewPageCreatesHiddenAndLeavesAShownPageShown) {
-    PopPage* page = Zorl::ViewMgr::GetViewPage<PopPage>();
+    PopPage* page = arcade::ViewMgr::GetViewPage<PopPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(Shown(page));
-    Zorl::ViewMgr::ShowViewPage<PopPage>();
+    arcade::ViewMgr::ShowViewPage<PopPage>();
     Seconds(0.6);
-    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<PopPage>(), page);
+    EXPECT_EQ(arcade::ViewMgr::GetViewPage<PopPage>(), page);
     EXPECT_TRUE(Shown(page));
     EXPECT_FLOAT_EQ(Alpha(page), 1.f);
 }
 
 TEST_F(ViewMgrTest, InitViewPageHidesAtOnceWithoutFadeOrInterstitial) {
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
     page->OfferInterstitial(true);
     Seconds(0.6);
-    EXPECT_EQ(Zorl::ViewMgr::InitViewPage<PopPage>(), page);
+    EXPECT_EQ(arcade::ViewMgr::InitViewPage<PopPage>(), page);
     EXPECT_FALSE(Shown(page));
     EXPECT_TRUE(inters.empty());
 }
 
 TEST_F(ViewMgrTest, WithoutAUIRootPagesStillWorkOutsideTheCanvas) {
-    Zorl::ViewMgr::Reset();
-    PopPage* page = Zorl::ViewMgr::ShowViewPage<PopPage>();
+    arcade::ViewMgr::Reset();
+    PopPage* page = arcade::ViewMgr::ShowViewPage<PopPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->transform()->parent(), nullptr);
     EXPECT_TRUE(Logged("no layer 1", engine::LogLevel::Warning));

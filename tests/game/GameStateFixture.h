@@ -3,10 +3,10 @@
 #include "engine/physics/scene/PhysicsScene.h"
 #include "framework/PoolMgr.h"
 #include "game/board/BoardStats.h"
-#include "game/board/Vo_EscapeZone.h"
+#include "game/board/EscapeZone.h"
 #include "game/state/GameMgr.h"
 #include "game/state/GameScreens.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 // GameFixture's clean engine, and the game's process-wide state cleared
@@ -17,16 +17,16 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::PhysicsScene::Main().Reset();
-        Zorl::PoolMgr::Reset();
-        Zorl::GameMgrBase::IsFirst = false;
-        VrennManager::ResetInstance();
+        arcade::PoolMgr::Reset();
+        arcade::GameMgrBase::IsFirst = false;
+        ServicesFacade::ResetInstance();
         BoardStats::Reset();
-        Vo_EscapeZone::ResetCount();
+        EscapeZone::ResetCount();
         GameScreens::Install(nullptr);
     }
     void TearDown() override {
-        Zorl::PoolMgr::Reset();
-        VrennManager::ResetInstance();
+        arcade::PoolMgr::Reset();
+        ServicesFacade::ResetInstance();
         GameScreens::Install(nullptr);
         GameFixture::TearDown();
     }

@@ -5,7 +5,7 @@
 
 #include "localisation/ExcelManager.h"
 #include "localisation/LanguageManager.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 #include "support/GameFixture.h"
 
 namespace testsupport {
@@ -40,14 +40,14 @@ class LanguageFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        VrennLog::SetDevelopment(true);
+        ServicesLog::SetDevelopment(true);
         LanguageManager::UseSystemLanguage([this] { return systemLanguage; });
     }
     void TearDown() override {
         LanguageManager::ResetInstance();
         LanguageManager::UseTable(std::nullopt);
         LanguageManager::UseSystemLanguage(nullptr);
-        VrennLog::SetDevelopment(false);
+        ServicesLog::SetDevelopment(false);
         engine::Log::SetEnabled(true);
         GameFixture::TearDown();
     }

@@ -1,4 +1,4 @@
-#include "screens/popups/Vo_AdBanner.h"
+#include "screens/popups/AdBanner.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,11 +9,11 @@
 #include "app/UiLocator.h"
 #include "engine/sdk/ad/AdPresenter.h"
 #include "screens/ScreenFixture.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/popups/AdShowPanel.h"
+#include "screens/popups/OddsPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ using engine::ui::UIRect;
 class AdBannerTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
         ScreenFixture::SetUp();
     }
     void TearDown() override {
         ScreenFixture::TearDown();
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
     }
     // Every visible control on screen but the banner's own.
     static std::vector<const UIRect*> Controls() {
@@ -50,17 +50,16 @@ protected:
 };
 
 // The bottom edge of the 1080 x 1920 screen, a 320 x 50 banner's height.
-const Rect AdBannerTest::kStrip{0.f, 1920.f - Vo_AdBanner::kHeight, 1080.f, Vo_AdBanner::kHeight};
+const Rect AdBannerTest::kStrip{0.f, 1920.f - AdBanner::kHeight, 1080.f, AdBanner::kHeight};
 
 TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
     BootAndStart();
-    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>();
+    arcade::ViewMgr::ShowViewPage<ReceiveCoinPanel>();
     Seconds(0.6);
     const Rect menuBefore = Hud()->btn_MenuBtn->rectTransform()->ScreenRect();
-    const Rect collectBefore = Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()
-                                   ->btn_Double->rectTransform()
-                                   ->ScreenRect();
-    Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+    const Rect collectBefore =
+        arcade::ViewMgr::GetViewPage<ReceiveCoinPanel>()->btn_Double->rectTransform()->ScreenRect();
+    AdBanner* banner = AdBanner::Instance.Get();
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(UiLocator::Visible(banner->Strip.Get()));
     // Without a banner the HUD's bottom row reaches into the strip, so the
@@ -68,7 +67,7 @@ TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
     EXPECT_FALSE(UnderStrip(kStrip).empty());
 
     // The ad network's banner reaches the game through its presenter.
-    auto presenter = Vo_AdShowPanel::MakePresenter();
+    auto presenter = AdShowPanel::MakePresenter();
     engine::AdInfo info;
     info.adId = "banner-1";
     presenter->ShowBanner(info, {});
@@ -80,10 +79,10 @@ TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
     EXPECT_TRUE(under.empty()) << under.front();
     // Everything moved up by the banner's height, nothing else changed.
     const Rect menu = Hud()->btn_MenuBtn->rectTransform()->ScreenRect();
-    EXPECT_NEAR(menu.y, menuBefore.y - Vo_AdBanner::kHeight, 0.01f);
+    EXPECT_NEAR(menu.y, menuBefore.y - AdBanner::kHeight, 0.01f);
     EXPECT_EQ(menu.size(), menuBefore.size());
     // A tap on the banner drops no coin: it is on the masked interface.
-    Zorl::ViewMgr::HideViewPage<Vo_ReceiveCoinPanel>();
+    arcade::ViewMgr::HideViewPage<ReceiveCoinPanel>();
     Hud()->FirstEnterTip->SetActive(false);
     mgr->Info->CoinAmount = 10;
     Seconds(0.6);
@@ -96,11 +95,10 @@ TEST_F(AdBannerTest, WhileTheBannerShowsNoHudOrPageControlLiesUnderIt) {
     Frames(1);
     EXPECT_FALSE(UiLocator::Visible(banner->Strip.Get()));
     EXPECT_EQ(Hud()->btn_MenuBtn->rectTransform()->ScreenRect(), menuBefore);
-    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()
-                  ->btn_Double->rectTransform()
-                  ->ScreenRect(),
-              collectBefore);
-    EXPECT_EQ(Zorl::ViewMgr::BottomInset(), 0.f);
+    EXPECT_EQ(
+        arcade::ViewMgr::GetViewPage<ReceiveCoinPanel>()->btn_Double->rectTransform()->ScreenRect(),
+        collectBefore);
+    EXPECT_EQ(arcade::ViewMgr::BottomInset(), 0.f);
 }
 
 // PLAY does what the banner offers: it opens the promoted game or page, and
@@ -112,30 +110,30 @@ TEST_F(AdBannerTest, PlayOpensWhatTheBannerPromotesAndReportsTheClick) {
     mgr->Info->SpinWheelCount = 1;
     struct Opens {
         const char* line;
-        std::function<Zorl::ViewPage*()> page;
+        std::function<arcade::ViewPage*()> page;
     };
     const std::vector<Opens> opens = {
-        {"banner_slot", [] { return Zorl::ViewMgr::GetViewPage<Vo_OddsPanel>(); }},
-        {"banner_wheel", [] { return Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>(); }},
-        {"banner_daily", [] { return Zorl::ViewMgr::GetViewPage<Vo_DailyAttendancePanel>(); }},
+        {"banner_slot", [] { return arcade::ViewMgr::GetViewPage<OddsPanel>(); }},
+        {"banner_wheel", [] { return arcade::ViewMgr::GetViewPage<SpinWheelPanel>(); }},
+        {"banner_daily", [] { return arcade::ViewMgr::GetViewPage<CalendarPanel>(); }},
     };
     std::set<std::string> seen;
     for (int i = 0; i < 40; ++i) {
         int clicks = 0;
-        Vo_AdBanner::ShowBanner("banner-" + std::to_string(i), [&clicks] { ++clicks; });
+        AdBanner::ShowBanner("banner-" + std::to_string(i), [&clicks] { ++clicks; });
         Frames(1);
-        const std::string line = Vo_AdBanner::PromoLine();
+        const std::string line = AdBanner::PromoLine();
         ASSERT_NE(line, "banner_cards") << "a promotion PLAY cannot open";
         auto it = std::find_if(opens.begin(), opens.end(),
                                [&](const Opens& o) { return line == o.line; });
         ASSERT_NE(it, opens.end()) << line;
         seen.insert(line);
-        Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+        AdBanner* banner = AdBanner::Instance.Get();
         ASSERT_TRUE(banner && banner->btn_Play);
         PressButton(banner->btn_Play);
         Seconds(0.6);
         EXPECT_EQ(clicks, 1) << line;
-        Zorl::ViewPage* page = it->page();
+        arcade::ViewPage* page = it->page();
         ASSERT_NE(page, nullptr) << line;
         EXPECT_TRUE(page->IsOnScreen()) << line << " opened nothing";
         page->Hide();
@@ -145,12 +143,12 @@ TEST_F(AdBannerTest, PlayOpensWhatTheBannerPromotesAndReportsTheClick) {
 }
 
 TEST_F(AdBannerTest, ABannerThatLoadsBeforeTheInterfaceIsBuiltShowsWhenItIs) {
-    Vo_AdBanner::ShowBanner("early");
+    AdBanner::ShowBanner("early");
     BootAndStart();
-    Vo_AdBanner* banner = Vo_AdBanner::Instance.Get();
+    AdBanner* banner = AdBanner::Instance.Get();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(UiLocator::Visible(banner->Strip.Get()));
-    EXPECT_EQ(Zorl::ViewMgr::BottomInset(), Vo_AdBanner::kHeight);
+    EXPECT_EQ(arcade::ViewMgr::BottomInset(), AdBanner::kHeight);
     const std::vector<std::string> under = UnderStrip(kStrip);
     EXPECT_TRUE(under.empty()) << under.front();
 }

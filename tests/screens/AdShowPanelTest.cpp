@@ -1,10 +1,10 @@
 #include "engine/sdk/ad/SimulatedAdNetwork.h"
 #include "screens/ScreenFixture.h"
-#include "screens/popups/Vo_AdShowPanel.h"
+#include "screens/popups/AdShowPanel.h"
 #include "services/ads/VAdStandIns.h"
 #include "services/core/GameSettings.h"
 #include "services/core/PlayerManager.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
 namespace {
 
@@ -20,20 +20,20 @@ protected:
         GameSettings::Install(settings.value());
         auto network = VAdStandIns::Install(GameSettings::Current());
         ASSERT_NE(network, nullptr);
-        network->SetPresenter(Vo_AdShowPanel::MakePresenter());
-        VrennManager::ResetInstance();
+        network->SetPresenter(AdShowPanel::MakePresenter());
+        ServicesFacade::ResetInstance();
         BootAndStart();
-        VrennManager::Instance().Init();
+        ServicesFacade::Instance().Init();
         Seconds(3.0);  // initialised and the first ads loaded
     }
     void TearDown() override {
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         GameSettings::Install(GameSettings::Defaults());
         ScreenFixture::TearDown();
     }
-    Vo_AdShowPanel* Page() {
-        return dynamic_cast<Vo_AdShowPanel*>(
-            Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_AdShowPanel>()));
+    AdShowPanel* Page() {
+        return dynamic_cast<AdShowPanel*>(
+            arcade::ViewMgr::Find(engine::ClassNameOf<AdShowPanel>()));
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(AdShowPanelTest, ARewardedVideoCountsDownThenRewardsOnClose) {
     std::vector<bool> answers;
     mgr->LookVideo("LevelUpPanel", "DoubleCoin", [&](bool ok) { answers.push_back(ok); });
     Seconds(0.5);
-    Vo_AdShowPanel* page = Page();
+    AdShowPanel* page = Page();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->IsPresenting());
     EXPECT_TRUE(page->gameObject()->activeInHierarchy());
@@ -66,9 +66,9 @@ TEST_F(AdShowPanelTest, AnInterstitialClosesThroughThePageAndCallsCloseOnce) {
     // A new player is spared interstitials; this one has levelled up.
     PlayerManager::Instance().SetIsNew(false);
     int closes = 0;
-    VrennManager::Instance().ShowInters("main", "wallEnd", [&] { ++closes; });
+    ServicesFacade::Instance().ShowInters("main", "wallEnd", [&] { ++closes; });
     Seconds(0.5);
-    Vo_AdShowPanel* page = Page();
+    AdShowPanel* page = Page();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->IsPresenting());
     EXPECT_NE(page->Countdown->text().find("Ad ends in"), std::string::npos);

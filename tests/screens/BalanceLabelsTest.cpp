@@ -4,22 +4,22 @@
 #include "engine/scene/World.h"
 #include "framework/ViewMgr.h"
 #include "game/state/GameEvents.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/state/LevelCurve.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/BalanceLabels.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/progression/Vo_QuestPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/progression/QuestPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
+using arcade::ViewMgr;
 using engine::ui::Text;
-using Zorl::ViewMgr;
 
 class BalanceLabelsTest : public ScreenFixture {
 protected:
@@ -41,23 +41,23 @@ TEST_F(BalanceLabelsTest, EveryCounterFollowsASpendWithoutTheGameNamingItsPage) 
     };
     const Page pages[] = {
         {"HUD", [this] { return Hud()->CoinAmountTxt; }, [this] { return Hud()->CashText; }, "990"},
-        {"shop", [] { return ViewMgr::GetViewPage<Vo_ShopPanel>()->CoinAmountTxt; },
-         [] { return ViewMgr::GetViewPage<Vo_ShopPanel>()->CashText; }, "990"},
-        {"quests", [] { return ViewMgr::GetViewPage<Vo_QuestPanel>()->CoinAmountTxt; },
-         [] { return ViewMgr::GetViewPage<Vo_QuestPanel>()->CashText; }, "990"},
-        {"flip cards", [] { return ViewMgr::GetViewPage<Vo_CardPanel>()->CoinAmountTxt; },
-         [] { return ViewMgr::GetViewPage<Vo_CardPanel>()->CashText; }, "990"},
-        {"scratch card", [] { return ViewMgr::GetViewPage<Vo_ScratchCardPanel>()->CoinAmountTxt; },
-         [] { return ViewMgr::GetViewPage<Vo_ScratchCardPanel>()->CashText; }, "990"},
-        {"spin wheel", [] { return ViewMgr::GetViewPage<Vo_SpinWheelPanel>()->CoinAmountTxt; },
-         [] { return ViewMgr::GetViewPage<Vo_SpinWheelPanel>()->CashText; }, "990"},
+        {"shop", [] { return ViewMgr::GetViewPage<ShopPanel>()->CoinAmountTxt; },
+         [] { return ViewMgr::GetViewPage<ShopPanel>()->CashText; }, "990"},
+        {"quests", [] { return ViewMgr::GetViewPage<QuestPanel>()->CoinAmountTxt; },
+         [] { return ViewMgr::GetViewPage<QuestPanel>()->CashText; }, "990"},
+        {"flip cards", [] { return ViewMgr::GetViewPage<FlipCardPanel>()->CoinAmountTxt; },
+         [] { return ViewMgr::GetViewPage<FlipCardPanel>()->CashText; }, "990"},
+        {"scratch card", [] { return ViewMgr::GetViewPage<ScratchCardPanel>()->CoinAmountTxt; },
+         [] { return ViewMgr::GetViewPage<ScratchCardPanel>()->CashText; }, "990"},
+        {"spin wheel", [] { return ViewMgr::GetViewPage<SpinWheelPanel>()->CoinAmountTxt; },
+         [] { return ViewMgr::GetViewPage<SpinWheelPanel>()->CashText; }, "990"},
         {"coins received",
-         [] { return ViewMgr::GetViewPage<Vo_ReceiveCoinPanel>()->CoinText; },
+         [] { return ViewMgr::GetViewPage<ReceiveCoinPanel>()->CoinText; },
          {},
          "990.00"},
         {"cash received",
          {},
-         [] { return ViewMgr::GetViewPage<Vo_ReceiveCashPanel>()->CashText; },
+         [] { return ViewMgr::GetViewPage<ReceiveCashPanel>()->CashText; },
          nullptr},
     };
     mgr->Info->CoinAmount = 1000;
@@ -76,9 +76,9 @@ TEST_F(BalanceLabelsTest, EveryCounterFollowsASpendWithoutTheGameNamingItsPage) 
 }
 
 TEST_F(BalanceLabelsTest, TicketsAndTheLevelAreShownAsTheGameChangesThem) {
-    auto* menu = ViewMgr::GetViewPage<Vo_MenuPanel>();
-    auto* scratch = ViewMgr::GetViewPage<Vo_ScratchCardPanel>();
-    auto* spin = ViewMgr::GetViewPage<Vo_SpinWheelPanel>();
+    auto* menu = ViewMgr::GetViewPage<MenuPanel>();
+    auto* scratch = ViewMgr::GetViewPage<ScratchCardPanel>();
+    auto* spin = ViewMgr::GetViewPage<SpinWheelPanel>();
     mgr->Info->ScratchCardCount = 0;
     mgr->Info->SpinWheelCount = 0;
     ASSERT_TRUE(mgr->AddScratchCardCount(3, {}, false));
@@ -89,7 +89,7 @@ TEST_F(BalanceLabelsTest, TicketsAndTheLevelAreShownAsTheGameChangesThem) {
     EXPECT_NE(Of(spin->SpinText).find('2'), std::string::npos) << Of(spin->SpinText);
 
     const int level = mgr->Info->Level;
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(level));
+    mgr->AddXP(LevelCurve::instance().GetTager(level));
     EXPECT_EQ(Of(Hud()->LevelTxt), std::to_string(level + 1));
 }
 
@@ -108,7 +108,7 @@ TEST_F(BalanceLabelsTest, LabelsStopListeningWhenTheirHolderGoes) {
     EXPECT_EQ(coins.Listening(), before);
     // A page torn down takes its listeners with it.
     const size_t cashBefore = cash.Listening();
-    engine::World::Main().Destroy(ViewMgr::GetViewPage<Vo_ShopPanel>()->gameObject());
+    engine::World::Main().Destroy(ViewMgr::GetViewPage<ShopPanel>()->gameObject());
     Frames(1);
     EXPECT_EQ(cash.Listening(), cashBefore - 1);
     EXPECT_EQ(coins.Listening(), before - 1);

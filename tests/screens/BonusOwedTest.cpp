@@ -7,12 +7,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/ScratchSurface.h"
-#include "game/board/Vo_ChipFlipCards.h"
+#include "game/board/FlipCardChip.h"
 #include "game/rules/ScratchCardGame.h"
 #include "screens/PageFixture.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class BonusOwedTest : public PageFixture {
 protected:
     // What a run ended now leaves: the in-memory store writes every save at
     // once, so this is what a kill at this frame would leave on disk.
-    Vo_SaveInfo Kept() { return Vo_SaveInfo(); }
+    GameSave Kept() { return GameSave(); }
     // The game ends here and starts again on the store as it stands.
     void Restart() {
         std::map<std::string, std::string> kept;
@@ -36,13 +36,13 @@ protected:
         StartPlaying();
         Hud()->FirstEnterTip->SetActive(false);
     }
-    Vo_SaveInfo& Info() { return *mgr->Info; }
+    GameSave& Info() { return *mgr->Info; }
 
     // The seed whose first deal is a card of `matches` matches.
     static uint64_t SeedFor(size_t matches) {
         for (uint64_t seed = 1; seed < 100000; ++seed) {
             engine::Random::Seed(seed);
-            if (ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+            if (ScratchCardGame::Deal(ScratchCardPanel::kNumbers).matches.size() == matches)
                 return seed;
         }
         ADD_FAILURE() << "no seed deals that card";
@@ -56,8 +56,8 @@ protected:
     }
 
     // The flip-card game as a chip opens it, PLAY pressed.
-    Vo_CardPanel* OpenByChip() {
-        auto* chip = dynamic_cast<Vo_ChipFlipCards*>(
+    FlipCardPanel* OpenByChip() {
+        auto* chip = dynamic_cast<FlipCardChip*>(
             spawner->Spawn("Vo_ChipFlipCards", {BoardLayout::kCentreX, 1.f, -8.f}, false));
         if (!chip)
             return nullptr;
@@ -67,26 +67,26 @@ protected:
         return Play();
     }
     // PLAY on the page that is up.
-    Vo_CardPanel* Play() {
-        Vo_CardPanel* page = Page<Vo_CardPanel>();
+    FlipCardPanel* Play() {
+        FlipCardPanel* page = Page<FlipCardPanel>();
         if (!Shown(page))
             return nullptr;
         PressButton(page->btn_Play);
         Seconds(0.5);
         return page;
     }
-    static int CardOf(Vo_CardPanel* page, int value) {
+    static int CardOf(FlipCardPanel* page, int value) {
         for (size_t i = 0; i < page->NumText.size(); ++i)
             if (page->NumText[i]->text() == std::to_string(value) && page->Card[i]->interactable())
                 return static_cast<int>(i);
         return -1;
     }
-    void Pick(Vo_CardPanel* page, int value) {
+    void Pick(FlipCardPanel* page, int value) {
         const int i = CardOf(page, value);
         ASSERT_GE(i, 0) << "no face-down card shows " << value;
         PressButton(page->Card[static_cast<size_t>(i)]);
     }
-    static std::vector<std::string> Faces(Vo_CardPanel* page) {
+    static std::vector<std::string> Faces(FlipCardPanel* page) {
         std::vector<std::string> faces;
         for (const auto& t : page->NumText)
             faces.push_back(t->text());
@@ -96,9 +96,9 @@ protected:
     int Prizes() {
         int n = 0;
         for (engine::Transform* child : spawner->transform()->children()) {
-            auto* coin = child->gameObject()->GetComponent<Vo_Coin>();
+            auto* coin = child->gameObject()->GetComponent<TrayPiece>();
             n += child->gameObject()->activeInHierarchy() && coin &&
-                 typeid(*coin) != typeid(Vo_Coin);
+                 typeid(*coin) != typeid(TrayPiece);
         }
         return n;
     }
@@ -109,7 +109,7 @@ TEST_F(BonusOwedTest, AScratchCardDealtAndNotCollectedIsPaidAtTheNextStartOnce) 
     for (Left left : {Left::HalfScratched, Left::ResultShown, Left::Collected, Left::Lost}) {
         SCOPED_TRACE(static_cast<int>(left));
         StartWithTickets(2, 0);
-        auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+        auto* page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
         Seconds(0.6);
         engine::Random::Seed(SeedFor(left == Left::Lost ? 0 : 1));
         page->PurchaseListener();
@@ -119,7 +119,7 @@ TEST_F(BonusOwedTest, AScratchCardDealtAndNotCollectedIsPaidAtTheNextStartOnce) 
         EXPECT_EQ(Kept().ScratchCardCoin, money) << "owed in the commit that took the ticket";
         Frames(2);
         EraseRows(page->EraseProgress.Get(), left == Left::HalfScratched ? 60 : 236);
-        Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+        Seconds(ScratchCardPanel::kResultDelay + 0.2);
         int paid = 500;
         if (left == Left::Collected) {
             PressButton(page->btn_PlayOn);
@@ -149,18 +149,18 @@ TEST_F(BonusOwedTest, ASpunWheelIsPaidAtTheNextStartDoubledOnceItsVideoIsWatched
                       Left::Collected}) {
         SCOPED_TRACE(static_cast<int>(left));
         StartWithTickets(0, 2);
-        auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+        auto* page = arcade::ViewMgr::ShowViewPage<SpinWheelPanel>();
         Seconds(0.6);
         PressButton(page->btn_Spin);
         ASSERT_TRUE(page->Spinning());
-        const int value = Vo_SpinWheelPanel::_target[static_cast<size_t>(page->numIndex())];
+        const int value = SpinWheelPanel::_target[static_cast<size_t>(page->numIndex())];
         const bool cash = page->CashSpin();
         EXPECT_EQ(Kept().SpinWheelCount, 1);
         EXPECT_EQ(cash ? Kept().SpinWheelCash : Kept().SpinWheelCoin, value)
             << "owed in the commit that took the ticket";
         int multiple = 1;
         if (left != Left::MidSpin)
-            Seconds(Vo_SpinWheelPanel::kSpinSeconds + 0.8);
+            Seconds(SpinWheelPanel::kSpinSeconds + 0.8);
         if (left == Left::VideoWatched || left == Left::ClosedAfterVideo) {
             PressButton(page->btn_Video);
             WatchVideo();
@@ -194,7 +194,7 @@ TEST_F(BonusOwedTest, ASpunWheelIsPaidAtTheNextStartDoubledOnceItsVideoIsWatched
 
 TEST_F(BonusOwedTest, AFlipCardGameClosedAtThePlayOnOfferResumesThereAtTheNextStart) {
     StartWithTickets(0, 0);
-    Vo_CardPanel* page = OpenByChip();
+    FlipCardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Info().FlipCardCount, 0) << "the chip's ticket went to the game it opened";
     for (int v : {50, 40, 30})
@@ -220,14 +220,14 @@ TEST_F(BonusOwedTest, AFlipCardGameClosedAtThePlayOnOfferResumesThereAtTheNextSt
     Seconds(2.7);
     page->OnBack();
     Seconds(3.0);
-    EXPECT_EQ(Prizes(), prizes + Vo_CardPanel::rewardItem[1] - 1) << "a silver chest's prizes";
+    EXPECT_EQ(Prizes(), prizes + FlipCardPanel::rewardItem[1] - 1) << "a silver chest's prizes";
     EXPECT_FALSE(Kept().FlipCardInfo.has_value());
     EXPECT_EQ(Kept().FlipCardCoin, 0);
 }
 
 TEST_F(BonusOwedTest, MidDealTheSameCardsComeBackWithThePicksCounted) {
     StartWithTickets(0, 0);
-    Vo_CardPanel* page = OpenByChip();
+    FlipCardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     Pick(page, 50);
     const std::vector<std::string> faces = Faces(page);
@@ -249,7 +249,7 @@ TEST_F(BonusOwedTest, MidDealTheSameCardsComeBackWithThePicksCounted) {
 
 TEST_F(BonusOwedTest, APlayOnPaidForBeforeItsDealCameDealsAtTheNextStart) {
     StartWithTickets(0, 0, 10.f);
-    Vo_CardPanel* page = OpenByChip();
+    FlipCardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
     for (int v : {5, 10, 20})
         Pick(page, v);
@@ -273,7 +273,7 @@ TEST_F(BonusOwedTest, AClaimedChestClosedBeforeCollectOrMidPileReachesTheTrayAtT
     for (bool collected : {false, true}) {
         SCOPED_TRACE(collected);
         StartWithTickets(0, 0);
-        Vo_CardPanel* page = OpenByChip();
+        FlipCardPanel* page = OpenByChip();
         ASSERT_NE(page, nullptr);
         for (int v : {5, 10, 20})
             Pick(page, v);
@@ -295,7 +295,7 @@ TEST_F(BonusOwedTest, AClaimedChestClosedBeforeCollectOrMidPileReachesTheTrayAtT
         }
 
         Restart();
-        EXPECT_FALSE(Shown(Page<Vo_CardPanel>())) << "a claimed game is paid, not replayed";
+        EXPECT_FALSE(Shown(Page<FlipCardPanel>())) << "a claimed game is paid, not replayed";
         EXPECT_EQ(Prizes(), 1) << "a wooden chest's one prize, on the tray once";
         Seconds(owed / 4 + 1.5);
         EXPECT_FALSE(Kept().FlipCardInfo.has_value());
@@ -307,9 +307,9 @@ TEST_F(BonusOwedTest, AClaimedChestClosedBeforeCollectOrMidPileReachesTheTrayAtT
 
 TEST_F(BonusOwedTest, AChipWonDuringAGameIsAGameAtTheNextStart) {
     StartWithTickets(0, 0);
-    Vo_CardPanel* page = OpenByChip();
+    FlipCardPanel* page = OpenByChip();
     ASSERT_NE(page, nullptr);
-    auto* chip = dynamic_cast<Vo_ChipFlipCards*>(
+    auto* chip = dynamic_cast<FlipCardChip*>(
         spawner->Spawn("Vo_ChipFlipCards", {BoardLayout::kCentreX, 1.f, -8.f}, false));
     ASSERT_NE(chip, nullptr);
     chip->CoinCatcher();
@@ -341,7 +341,7 @@ TEST_F(BonusOwedTest, AStoredDebtBeyondWhatPlayCanOweIsCutToThatAndPaidOnce) {
     for (const Case& c :
          {Case{INT_MAX, 0, 0, 40, 0}, Case{-7, -3, 0, 0, 0}, Case{0, 100000, 99, 500, 12}}) {
         SCOPED_TRACE(c.scratch);
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = 500;
         info.GuideIndex = 5;
         info.ScratchCardCoin = c.scratch;
@@ -358,7 +358,7 @@ TEST_F(BonusOwedTest, AStoredDebtBeyondWhatPlayCanOweIsCutToThatAndPaidOnce) {
         SetUp();
     }
 
-    Vo_SaveInfo info;
+    GameSave info;
     info.GuideIndex = 5;
     info.FlipCardCoin = 1000000000;
     FlipCardGame game;
@@ -368,10 +368,10 @@ TEST_F(BonusOwedTest, AStoredDebtBeyondWhatPlayCanOweIsCutToThatAndPaidOnce) {
     info.FlipCardInfo = game;
     info.Save();
     StartPlaying();
-    EXPECT_LE(Kept().FlipCardCoin, 4 * (Vo_CardPanel::rewardCoinsMax.back() - 1));
-    Vo_CardPanel* page = Play();
+    EXPECT_LE(Kept().FlipCardCoin, 4 * (FlipCardPanel::rewardCoinsMax.back() - 1));
+    FlipCardPanel* page = Play();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->Level(), Vo_CardPanel::kGrades - 1) << "the top grade";
+    EXPECT_EQ(page->Level(), FlipCardPanel::kGrades - 1) << "the top grade";
     EXPECT_EQ(page->Target(), 175);
     EXPECT_LE(page->Value(), page->Target() + 150);
 }

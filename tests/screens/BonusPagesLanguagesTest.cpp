@@ -11,18 +11,18 @@
 #include "game/rules/ScratchCardGame.h"
 #include "localisation/LanguageManager.h"
 #include "screens/PageFixture.h"
-#include "screens/minigames/Vo_BuyLotteryPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_GetFreePowerUpPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestItem.h"
-#include "screens/progression/Vo_QuestPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/minigames/TicketShopPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/FreePropPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/SlotAgainPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/progression/QuestItemCard.h"
+#include "screens/progression/QuestPanel.h"
 #include "support/PageTableTexts.h"
 
 namespace {
@@ -37,7 +37,7 @@ protected:
     }
     // A game started in the test's language, with bonus-game tickets.
     void StartIn() {
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = 500;
         info.GuideIndex = 5;
         info.ScratchCardCount = 3;
@@ -65,9 +65,9 @@ protected:
 
 TEST_P(BonusPagesLanguagesTest, TheFlipCardGameReadsInTheLanguage) {
     StartIn();
-    Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+    arcade::ViewMgr::ShowViewPage<FlipCardPanel>();
     Seconds(0.8);
-    Vo_CardPanel* page = Page<Vo_CardPanel>();
+    FlipCardPanel* page = Page<FlipCardPanel>();
     ASSERT_NE(page, nullptr);
     EXPECT_GE(Check(page->gameObject(), "the intro"), 4);
     PressButton(page->btn_Play);
@@ -87,11 +87,11 @@ TEST_P(BonusPagesLanguagesTest, TheFlipCardGameReadsInTheLanguage) {
 }
 
 // A scratch card of `matches` matches, dealt and scratched whole.
-void PlayScratchCard(Vo_ScratchCardPanel* page, size_t matches) {
+void PlayScratchCard(ScratchCardPanel* page, size_t matches) {
     uint64_t seed = 1;
     for (; seed < 10000; ++seed) {
         engine::Random::Seed(seed);
-        if (ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() == matches)
+        if (ScratchCardGame::Deal(ScratchCardPanel::kNumbers).matches.size() == matches)
             break;
     }
     engine::Random::Seed(seed);
@@ -100,7 +100,7 @@ void PlayScratchCard(Vo_ScratchCardPanel* page, size_t matches) {
 
 TEST_P(BonusPagesLanguagesTest, TheScratchCardsAndTheirTicketShopReadInTheLanguage) {
     StartIn();
-    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    auto* page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
     Seconds(0.6);
     ASSERT_NE(page, nullptr);
     EXPECT_GE(Check(page->gameObject(), "the scratch card"), 5);
@@ -110,14 +110,14 @@ TEST_P(BonusPagesLanguagesTest, TheScratchCardsAndTheirTicketShopReadInTheLangua
         EXPECT_GE(Check(page->gameObject(), "a card being scratched"), 5);
         engine::ui::ScratchSurface* s = page->EraseProgress.Get();
         s->EraseRect(s->rectTransform()->rect());
-        Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+        Seconds(ScratchCardPanel::kResultDelay + 0.2);
         ASSERT_TRUE((matches ? page->winbg : page->losebg)->activeInHierarchy());
         EXPECT_GE(Check(page->gameObject(), matches ? "a winning card" : "a losing card"), 7);
         if (matches)
             PressButton(page->btn_PlayOn);
         Seconds(1.5);
     }
-    auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>();
+    auto* shop = arcade::ViewMgr::ShowViewPage<TicketShopPanel>();
     ASSERT_NE(shop, nullptr);
     for (bool video : {false, true}) {
         shop->ShowAdBtn(video);
@@ -129,7 +129,7 @@ TEST_P(BonusPagesLanguagesTest, TheScratchCardsAndTheirTicketShopReadInTheLangua
 
 TEST_P(BonusPagesLanguagesTest, TheSpinWheelReadsInTheLanguage) {
     StartIn();
-    auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    auto* page = arcade::ViewMgr::ShowViewPage<SpinWheelPanel>();
     Seconds(0.6);
     ASSERT_NE(page, nullptr);
     EXPECT_NE(page->SpinText->text().find('2'), std::string::npos);
@@ -147,7 +147,7 @@ TEST_P(BonusPagesLanguagesTest, TheSpinWheelReadsInTheLanguage) {
 
 TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) {
     StartIn();
-    auto* quests = Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    auto* quests = arcade::ViewMgr::ShowViewPage<QuestPanel>();
     Seconds(0.6);
     ASSERT_NE(quests, nullptr);
     ASSERT_FALSE(quests->Cards().empty());
@@ -159,11 +159,11 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
     EXPECT_GE(Check(quests->gameObject(), "the collection"), 10);
     quests->VideoPanel->SetActive(false);
 
-    Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+    DailyQuestPanel* daily = arcade::ViewMgr::GetViewPage<DailyQuestPanel>();
     ASSERT_NE(daily, nullptr);
-    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
     Seconds(0.6);
-    for (int kind = 0; kind < Vo_DetailQuestPanel::kKinds; ++kind)
+    for (int kind = 0; kind < DailyQuestPanel::kKinds; ++kind)
         for (int progress : {0, 3}) {
             mgr->Info->QuestIndex = kind;
             mgr->Info->QuestTarget = 3;
@@ -173,14 +173,14 @@ TEST_P(BonusPagesLanguagesTest, TheQuestsReadInTheLanguageWhateverTheDailyKind) 
             quests->RefreshDaily();
             Frames(1);
             const std::string what = "daily kind " + std::to_string(kind);
-            EXPECT_NE(daily->QuestText->text().find(Vo_DetailQuestPanel::KindName(kind)),
+            EXPECT_NE(daily->QuestText->text().find(DailyQuestPanel::KindName(kind)),
                       std::string::npos)
                 << what;
             EXPECT_GE(Check(daily->gameObject(), what), 4);
             // A pattern's checks take any argument: the kind's name must be
             // the language's own too.
             if (Language() != LanguageType::English) {
-                EXPECT_NE(Vo_DetailQuestPanel::KindName(kind),
+                EXPECT_NE(DailyQuestPanel::KindName(kind),
                           DailyQuest::Names()[static_cast<size_t>(kind)])
                     << what;
             }
@@ -192,21 +192,20 @@ TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
     StartIn();
     struct Case {
         const char* what;
-        std::function<Zorl::ViewPage*()> open;
+        std::function<arcade::ViewPage*()> open;
         int keyed;
     };
     const Case cases[] = {
-        {"the level-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_LevelUpPanel>(); }, 3},
+        {"the level-up", [] { return arcade::ViewMgr::ShowViewPage<LevelUpPanel>(); }, 3},
         {"the coins kept while away",
-         [] { return Zorl::ViewMgr::ShowViewPage<Vo_BonusCoinPanel>(); }, 3},
-        {"out of cash", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>(); }, 2},
-        {"the free power-up", [] { return Zorl::ViewMgr::ShowViewPage<Vo_GetFreePowerUpPanel>(); },
-         3},
-        {"the slot's second spin", [] { return Zorl::ViewMgr::ShowViewPage<Vo_SlotAgainPanel>(); },
+         [] { return arcade::ViewMgr::ShowViewPage<OfflineBonusPanel>(); }, 3},
+        {"out of cash", [] { return arcade::ViewMgr::ShowViewPage<CashBankruptPanel>(); }, 2},
+        {"the free power-up", [] { return arcade::ViewMgr::ShowViewPage<FreePropPanel>(); }, 3},
+        {"the slot's second spin", [] { return arcade::ViewMgr::ShowViewPage<SlotAgainPanel>(); },
          3},
     };
     for (const Case& c : cases) {
-        Zorl::ViewPage* page = c.open();
+        arcade::ViewPage* page = c.open();
         ASSERT_NE(page, nullptr) << c.what;
         Seconds(0.6);
         EXPECT_EQ(Check(page->gameObject(), c.what), c.keyed);
@@ -218,7 +217,7 @@ TEST_P(BonusPagesLanguagesTest, TheRewardAndNoticePopUpsReadInTheLanguage) {
 TEST_P(BonusPagesLanguagesTest, TheWordsOfTheBoardsEffectsReadInTheLanguage) {
     StartIn();
     for (const char* effect : {"Cash", "MegaCoin", "Xp", "PushAttack"}) {
-        Zorl::PoolBase* pop = TimedEffect::ShowOnHud(effect, {-14.f, -1.25f, -100.f});
+        arcade::PoolBase* pop = TimedEffect::ShowOnHud(effect, {-14.f, -1.25f, -100.f});
         ASSERT_NE(pop, nullptr) << effect;
         Frames(1);
         EXPECT_EQ(Check(pop->gameObject(), effect), 1) << effect;

@@ -11,27 +11,27 @@
 #include "engine/ui/UIDrawList.h"
 #include "framework/CheckClickUIObj.h"
 #include "framework/MusicUtil.h"
-#include "game/board/Vo_ChipFlipCards.h"
-#include "game/board/Vo_ef_card_click.h"
+#include "game/board/CardClickEffect.h"
+#include "game/board/FlipCardChip.h"
 #include "game/rules/FlipCardChest.h"
 #include "game/state/PuzzleStage.h"
 #include "screens/PageFixture.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_FlipCard.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/minigames/FlipCard.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
 class CardPanelTest : public PageFixture {
 protected:
     // The page opened as a chip would open it, PLAY pressed unless told.
-    Vo_CardPanel* Open(float cash = 0.f, bool play = true) {
+    FlipCardPanel* Open(float cash = 0.f, bool play = true) {
         StartPlaying();
         mgr->Info->CashAmount = cash;
-        Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+        arcade::ViewMgr::ShowViewPage<FlipCardPanel>();
         Seconds(0.8);
-        Vo_CardPanel* page = Page<Vo_CardPanel>();
+        FlipCardPanel* page = Page<FlipCardPanel>();
         if (page && play) {
             PressButton(page->btn_Play);
             Seconds(0.5);
@@ -39,28 +39,28 @@ protected:
         return page;
     }
     // The card showing `value` in the current deal.
-    static int CardOf(Vo_CardPanel* page, int value) {
+    static int CardOf(FlipCardPanel* page, int value) {
         for (size_t i = 0; i < page->NumText.size(); ++i)
             if (page->NumText[i]->text() == std::to_string(value))
                 return static_cast<int>(i);
         return -1;
     }
-    void Pick(Vo_CardPanel* page, int value) {
+    void Pick(FlipCardPanel* page, int value) {
         const int i = CardOf(page, value);
         ASSERT_GE(i, 0) << "no card shows " << value;
         PressButton(page->Card[static_cast<size_t>(i)]);
     }
     // Three picks and the whole reveal.
-    void Deal(Vo_CardPanel* page, std::vector<int> values) {
+    void Deal(FlipCardPanel* page, std::vector<int> values) {
         for (int v : values)
             Pick(page, v);
         Seconds(2.3);
     }
-    void PlayOn(Vo_CardPanel* page) {
+    void PlayOn(FlipCardPanel* page) {
         PressButton(page->btn_PlayOn);
         Seconds(3.6);
     }
-    static int VisibleSlots(Vo_CardPanel* page) {
+    static int VisibleSlots(FlipCardPanel* page) {
         int n = 0;
         for (const auto& t : page->items)
             n += t->transform()->parent()->gameObject()->activeSelf();
@@ -85,7 +85,7 @@ protected:
         return n;
     }
     static std::string Music() {
-        engine::AudioSource* bg = Zorl::MusicUtil::Instance()->GetBgSource();
+        engine::AudioSource* bg = arcade::MusicUtil::Instance()->GetBgSource();
         return bg && bg->clip() ? bg->clip()->name() : "";
     }
 };
@@ -101,7 +101,7 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
                           Case{{5, 10, 20}, 0, 35, 75, "2-4", "Low", "4-6", "Good", "2", 1},
                           Case{{50, 20, 5}, 1, 0, 100, "4-6", "Good", "6-10", "Great", "3", 2}}) {
         SCOPED_TRACE(c.picks[0]);
-        Vo_CardPanel* page = Open();
+        FlipCardPanel* page = Open();
         ASSERT_NE(page, nullptr);
         Deal(page, c.picks);
         EXPECT_EQ(page->Level(), c.level);
@@ -111,7 +111,7 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
         EXPECT_EQ(page->TextR->text(), "/" + std::to_string(c.target));
         EXPECT_EQ(page->RewardCoin1->text(), c.coins1);
         EXPECT_EQ(page->RareChance1->text(), c.rare1);
-        EXPECT_EQ(page->RewardProp1->text(), std::to_string(Vo_CardPanel::rewardItem[c.level]));
+        EXPECT_EQ(page->RewardProp1->text(), std::to_string(FlipCardPanel::rewardItem[c.level]));
         EXPECT_EQ(page->RewardCoin2->text(), c.coins2);
         EXPECT_EQ(page->RareChance2->text(), c.rare2);
         EXPECT_EQ(page->Cash->text(), c.cash);
@@ -120,7 +120,7 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
                   c.stars1);
         EXPECT_TRUE(page->OfferShown()) << "below the top grade the offer comes up";
         EXPECT_EQ(page->Pending(), 0u) << "nothing is prepared before a claim";
-        Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+        arcade::ViewMgr::HideViewPage<FlipCardPanel>();
         Seconds(0.6);
         TearDown();
         SetUp();
@@ -129,7 +129,7 @@ TEST_F(CardPanelTest, ThePicksFillTheBarAndRaiseTheChestWithTheRestCarried) {
 
 // A pressed card sparkles where it is, drawn over the page's cards.
 TEST_F(CardPanelTest, APressedCardShowsItsPressEffectAtTheCardOverThePage) {
-    Vo_CardPanel* page = Open();
+    FlipCardPanel* page = Open();
     ASSERT_NE(page, nullptr);
     const engine::ui::Button* card = page->Card[2].Get();
     PressButton(page->Card[2]);
@@ -145,7 +145,7 @@ TEST_F(CardPanelTest, APressedCardShowsItsPressEffectAtTheCardOverThePage) {
     const engine::GameObject* effect = nullptr;
     for (engine::Transform* child : page->transform()->children())
         if (child->gameObject()->activeInHierarchy() &&
-            child->gameObject()->GetComponent<Vo_ef_card_click>())
+            child->gameObject()->GetComponent<CardClickEffect>())
             effect = child->gameObject();
     ASSERT_NE(effect, nullptr) << "no press effect on the page";
     int lastCard = -1, firstEffect = -1;
@@ -171,20 +171,20 @@ TEST_F(CardPanelTest, APressedCardShowsItsPressEffectAtTheCardOverThePage) {
 // ends are the smallest and the largest piles the draw gives.
 TEST_F(CardPanelTest, TheOffersCoinRangeIsThePilesAChestCanHold) {
     engine::Random::Seed(3);
-    for (int g = 0; g < Vo_CardPanel::kGrades; ++g) {
+    for (int g = 0; g < FlipCardPanel::kGrades; ++g) {
         int low = 1 << 20, high = -1;
         for (int i = 0; i < 2000; ++i) {
             const int coins = FlipCardChest::Draw(g, 1, 24).coins;
             low = std::min(low, coins);
             high = std::max(high, coins);
         }
-        EXPECT_EQ(Vo_CardPanel::CoinRangeText(g), std::to_string(low) + "-" + std::to_string(high))
+        EXPECT_EQ(FlipCardPanel::CoinRangeText(g), std::to_string(low) + "-" + std::to_string(high))
             << "grade " << g + 1;
     }
 }
 
 TEST_F(CardPanelTest, TheTopGradeClaimsAtOnceWithTheCoinPileAndFivePrizesOnTheTray) {
-    Vo_CardPanel* page = Open(20.f);
+    FlipCardPanel* page = Open(20.f);
     ASSERT_NE(page, nullptr);
     const int grades[] = {1, 2, 3};
     for (int grade : grades) {
@@ -255,12 +255,12 @@ TEST_F(CardPanelTest, TheQuestItemAndThePrizePieceLeaveTheDrawAsThePuzzleStageSa
 }
 
 TEST_F(CardPanelTest, CardPressesBeforePlayAndDuringTheRevealCountNothing) {
-    Vo_CardPanel* page = Open(0.f, false);
+    FlipCardPanel* page = Open(0.f, false);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->IsReady());
     PressButton(page->btn_CoinOpen);
     Seconds(0.6);
-    EXPECT_FALSE(Shown(Page<Vo_ShopPanel>())) << "the balances open the shop only in play";
+    EXPECT_FALSE(Shown(Page<ShopPanel>())) << "the balances open the shop only in play";
     // Under the intro box a card takes no press; the game does not count one either.
     page->Card[0]->onClick.Invoke();
     EXPECT_EQ(page->ClickCount(), 0);
@@ -284,13 +284,13 @@ TEST_F(CardPanelTest, CardPressesBeforePlayAndDuringTheRevealCountNothing) {
 }
 
 TEST_F(CardPanelTest, PlayOnWithoutTheCashOpensTheBankruptPageAndKeepsTheChest) {
-    Vo_CardPanel* page = Open(1.5f);
+    FlipCardPanel* page = Open(1.5f);
     ASSERT_NE(page, nullptr);
     Deal(page, {5, 10, 20});
     ASSERT_TRUE(page->OfferShown());
     PressButton(page->btn_PlayOn);
     Seconds(0.8);
-    EXPECT_TRUE(Shown(Page<Vo_CashBankruptPanel>()));
+    EXPECT_TRUE(Shown(Page<CashBankruptPanel>()));
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 1.5f);
     EXPECT_EQ(page->Level(), 0);
     EXPECT_EQ(page->Value(), 35);
@@ -299,7 +299,7 @@ TEST_F(CardPanelTest, PlayOnWithoutTheCashOpensTheBankruptPageAndKeepsTheChest) 
     EXPECT_EQ(page->ClickCount(), 3) << "no new deal";
 
     // With the cash, two quick presses pay once and deal once; the points carry.
-    Zorl::ViewMgr::HideViewPage<Vo_CashBankruptPanel>();
+    arcade::ViewMgr::HideViewPage<CashBankruptPanel>();
     Seconds(0.6);
     mgr->Info->CashAmount = 4.f;
     PressButton(page->btn_PlayOn);
@@ -313,9 +313,9 @@ TEST_F(CardPanelTest, PlayOnWithoutTheCashOpensTheBankruptPageAndKeepsTheChest) 
 }
 
 TEST_F(CardPanelTest, NoTapReachesTheTrayWhileTheGameIsOpenAndTheHudComesBackAfter) {
-    Vo_CardPanel* page = Open();
+    FlipCardPanel* page = Open();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(Vo_CardPanel::isOpenCard);
+    EXPECT_TRUE(FlipCardPanel::isOpenCard);
     EXPECT_FALSE(Hud()->gameObject()->activeSelf()) << "the HUD hides";
     EXPECT_EQ(Music(), "flip_card_bgm");
     const int coins = mgr->Info->CoinAmount;
@@ -323,25 +323,25 @@ TEST_F(CardPanelTest, NoTapReachesTheTrayWhileTheGameIsOpenAndTheHudComesBackAft
     for (int i = 0; i < 5; ++i)
         Press(TrayPoint());
     // Even a press the page's board does not cover is refused.
-    EXPECT_TRUE(Zorl::CheckClickUIObj::CheckGuiRaycastObjects());
+    EXPECT_TRUE(arcade::CheckClickUIObj::CheckGuiRaycastObjects());
     EXPECT_EQ(spawner->OnClickCount(), drops);
     EXPECT_EQ(mgr->Info->CoinAmount, coins);
-    Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+    arcade::ViewMgr::HideViewPage<FlipCardPanel>();
     Seconds(0.6);
-    EXPECT_FALSE(Vo_CardPanel::isOpenCard);
+    EXPECT_FALSE(FlipCardPanel::isOpenCard);
     EXPECT_TRUE(Hud()->gameObject()->activeSelf());
     EXPECT_EQ(Music(), "casino_bgm_02");
 }
 
 TEST_F(CardPanelTest, ClosedMidRevealTheGameResumesOnceAndAClosedClaimStillPays) {
-    Vo_CardPanel* page = Open();
+    FlipCardPanel* page = Open();
     ASSERT_NE(page, nullptr);
     for (int v : {50, 40, 30})
         Pick(page, v);
     Seconds(0.6);
-    Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+    arcade::ViewMgr::HideViewPage<FlipCardPanel>();
     Seconds(0.6);
-    Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+    arcade::ViewMgr::ShowViewPage<FlipCardPanel>();
     Seconds(3.0);
     // The closed showing's steps do nothing; the resumed game reveals the
     // same picks once.
@@ -357,17 +357,17 @@ TEST_F(CardPanelTest, ClosedMidRevealTheGameResumesOnceAndAClosedClaimStillPays)
     PressButton(page->btn_Claim);
     ASSERT_EQ(page->Pending(), 3u) << "one claim: the pile and a silver chest's two prizes";
     const int before = Total(Tray());
-    Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+    arcade::ViewMgr::HideViewPage<FlipCardPanel>();
     EXPECT_EQ(page->Pending(), 0u) << "closing delivers the prepared claim";
     Seconds(4.0);
-    EXPECT_GE(Total(Tray()), before + 1 + Vo_CardPanel::rewardCoinsMin[0]);
-    Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>();
+    EXPECT_GE(Total(Tray()), before + 1 + FlipCardPanel::rewardCoinsMin[0]);
+    arcade::ViewMgr::ShowViewPage<FlipCardPanel>();
     Seconds(0.6);
     EXPECT_EQ(page->Pending(), 0u);
 }
 
 TEST_F(CardPanelTest, TheBackKeyStaysInTheGameAndCollectsAtItsEnd) {
-    Vo_CardPanel* page = Open();
+    FlipCardPanel* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->OnBack());
     Seconds(0.6);
@@ -390,12 +390,12 @@ TEST_F(CardPanelTest, AChipOpensTheGameOnceWhateverTheStoredTicketCount) {
         SCOPED_TRACE(stored);
         StartPlaying();
         mgr->Info->FlipCardCount = stored;
-        auto* chip = dynamic_cast<Vo_ChipFlipCards*>(
+        auto* chip = dynamic_cast<FlipCardChip*>(
             spawner->Spawn("Vo_ChipFlipCards", {BoardLayout::kCentreX, 1.f, -8.f}, false));
         ASSERT_NE(chip, nullptr);
         chip->CoinCatcher();
         Seconds(0.8);
-        Vo_CardPanel* page = Page<Vo_CardPanel>();
+        FlipCardPanel* page = Page<FlipCardPanel>();
         ASSERT_TRUE(Shown(page));
         EXPECT_EQ(mgr->Info->FlipCardCount, after);
         PressButton(page->btn_Play);
@@ -407,7 +407,7 @@ TEST_F(CardPanelTest, AChipOpensTheGameOnceWhateverTheStoredTicketCount) {
         EXPECT_TRUE(page->IsReady());
         EXPECT_EQ(page->Value(), 50);
         EXPECT_EQ(page->ClickCount(), 1);
-        Zorl::ViewMgr::HideViewPage<Vo_CardPanel>();
+        arcade::ViewMgr::HideViewPage<FlipCardPanel>();
         Seconds(0.6);
         TearDown();
         SetUp();
@@ -431,13 +431,13 @@ TEST_F(CardPanelAutoplayTest, TheAutoplayPlaysTheGameThroughItsPageToTheEnd) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         autoplay.Seed(seed);
-        Vo_CardPanel* page = Open(12.f, false);
+        FlipCardPanel* page = Open(12.f, false);
         ASSERT_NE(page, nullptr);
         for (int i = 0; i < 1200 && Shown(page); ++i)
             Seconds(0.1);
         EXPECT_FALSE(Shown(page)) << "the autoplay ended the game";
         EXPECT_EQ(page->Pending(), 0u) << "the claim reached the tray";
-        EXPECT_GE(page->CoinPile(), Vo_CardPanel::rewardCoinsMin[0]);
+        EXPECT_GE(page->CoinPile(), FlipCardPanel::rewardCoinsMin[0]);
         playedOn += mgr->Info->CashAmount < 12.f;
         EXPECT_GE(mgr->Info->CashAmount, 0.f);
         TearDown();

@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "framework/Qm_DailyInfo.h"
+#include "framework/CalendarClock.h"
 #include "screens/PageFixture.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/daily/Vo_RewardsData.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/daily/CalendarRewards.h"
 
 namespace {
 
@@ -18,37 +18,36 @@ constexpr const char* kOwed = "Qm_DailyInfoUnpaid_Day";
 
 class DailyAttendanceTest : public PageFixture {
 protected:
-    Vo_DailyAttendancePanel* Open() {
+    CalendarPanel* Open() {
         PressButton(Hud()->btn_Daily);
         Seconds(0.6);
-        return Page<Vo_DailyAttendancePanel>();
+        return Page<CalendarPanel>();
     }
     // Signed `count` slots, the last on the day before the wall clock's.
     void SignedYesterday(int count) {
-        EXPECT_TRUE(Store().SetString(kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-1))));
+        EXPECT_TRUE(Store().SetString(kNow, arcade::CalendarClock::FormatDate(now.AddDays(-1))));
         EXPECT_TRUE(Store().SetInt(kDay, count));
     }
-    std::string Anim(Vo_DailyAttendancePanel* page, int i) {
+    std::string Anim(CalendarPanel* page, int i) {
         return page->DailyBtns[static_cast<size_t>(i)]
             ->gameObject()
             ->GetComponent<engine::ui::StateAnimation>()
             ->current();
     }
-    std::string Label(Vo_DailyAttendancePanel* page, int i, const char* name) {
+    std::string Label(CalendarPanel* page, int i, const char* name) {
         engine::Transform* t = page->DailyBtns[static_cast<size_t>(i)]->transform()->Find(name);
         return t ? t->gameObject()->GetComponent<engine::ui::Text>()->text() : "(none)";
     }
-    bool PopupUp(Vo_DailyAttendancePanel* page) { return Active(page->LuckyYouPanel); }
+    bool PopupUp(CalendarPanel* page) { return Active(page->LuckyYouPanel); }
     // Waits for the pop-up's collect button and presses it.
-    void Collect(Vo_DailyAttendancePanel* page) {
-        Seconds(Vo_DailyAttendancePanel::kGrowSeconds + Vo_DailyAttendancePanel::kCloseBonusDelay +
-                0.1);
+    void Collect(CalendarPanel* page) {
+        Seconds(CalendarPanel::kGrowSeconds + CalendarPanel::kCloseBonusDelay + 0.1);
         ASSERT_TRUE(page->btn_CloseBonus->gameObject()->activeInHierarchy());
         PressButton(page->btn_CloseBonus);
         Seconds(2.5);
     }
-    const Vo_RewardData& Reward(int slot) {
-        return Vo_RewardsData::Shipped()->rewards[static_cast<size_t>(slot - 1)];
+    const CalendarReward& Reward(int slot) {
+        return CalendarRewards::Shipped()->rewards[static_cast<size_t>(slot - 1)];
     }
 };
 
@@ -112,7 +111,7 @@ TEST_P(CalendarDayTest, TheNextSlotIsSignableOnANewCalendarDay) {
     now = c.now;
     auto* page = Open();
     EXPECT_EQ(page->SignableSlot(), c.signable);
-    for (int i = 0; i < Zorl::Qm_DailyInfo::kSlots; ++i) {
+    for (int i = 0; i < arcade::CalendarClock::kSlots; ++i) {
         const char* expected =
             i == c.signable ? "can" : (Store().GetInt(kDay) - 1 >= i ? "old" : "new");
         EXPECT_EQ(Anim(page, i), expected) << "slot " << i + 1;
@@ -153,7 +152,7 @@ TEST_F(DailyAttendanceTest, SlotSevenWithTheVideoPaysItsCoinsAndCashThenThirtyCo
     EXPECT_FALSE(page->IsShowInt());
     WatchVideo();
     Seconds(2.5);
-    EXPECT_EQ(mgr->Info->CoinAmount, coins + Reward(7).coin + Vo_DailyAttendancePanel::kVideoCoins);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + Reward(7).coin + CalendarPanel::kVideoCoins);
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, cash + static_cast<float>(Reward(7).cash));
     EXPECT_FALSE(Store().HasKey(kOwed));
     EXPECT_EQ(Store().GetInt(kDay), 7);
@@ -163,12 +162,12 @@ TEST_F(DailyAttendanceTest, PropSlotsAddToTheStock) {
     StartPlaying();
     struct Case {
         int slot;
-        int Vo_SaveInfo::*count;
+        int GameSave::*count;
         int amount;
     };
-    for (const Case c : {Case{3, &Vo_SaveInfo::ShakeCount, Reward(3).prop3_Shake},
-                         Case{5, &Vo_SaveInfo::HammerCount, Reward(5).prop1_Hammer},
-                         Case{8, &Vo_SaveInfo::BombCount, Reward(8).prop2_Bomb}}) {
+    for (const Case c : {Case{3, &GameSave::ShakeCount, Reward(3).prop3_Shake},
+                         Case{5, &GameSave::HammerCount, Reward(5).prop1_Hammer},
+                         Case{8, &GameSave::BombCount, Reward(8).prop2_Bomb}}) {
         // The page keeps the sign date it read; each case is a day later.
         SignedYesterday(c.slot - 1);
         now = now.AddDays(1);
@@ -195,7 +194,7 @@ TEST_F(DailyAttendanceTest, ARewardNotCollectedIsOfferedAgainAtTheNextOpening) {
     Seconds(0.6);
     EXPECT_EQ(mgr->Info->CashAmount, cash);
     EXPECT_EQ(Store().GetInt(kDay), 2);
-    EXPECT_EQ(Zorl::Qm_DailyInfo().OwedDay(), 2) << "as a restarted game reads it";
+    EXPECT_EQ(arcade::CalendarClock().OwedDay(), 2) << "as a restarted game reads it";
 
     now = now.AddDays(1);
     page = Open();
@@ -298,8 +297,7 @@ TEST_F(DailyAttendanceTest, FormatWaitShowsHoursMinutesAndSecondsRoundedUp) {
           Case{DateTime::kTicksPerSecond * 59, "00:00:59"},
           Case{DateTime::kTicksPerHour * 23 + DateTime::kTicksPerSecond * 3599, "23:59:59"},
           Case{DateTime::kTicksPerHour * 30, "30:00:00"}, Case{-5, "00:00:00"}})
-        EXPECT_EQ(Vo_DailyAttendancePanel::FormatWait(DateTime::TimeSpan(c.ticks)), c.text)
-            << c.ticks;
+        EXPECT_EQ(CalendarPanel::FormatWait(DateTime::TimeSpan(c.ticks)), c.text) << c.ticks;
 }
 
 // DAILY carries a badge exactly while the calendar has something to give,
@@ -321,7 +319,7 @@ TEST_P(DailyBadgeTest, TheDailyButtonCarriesABadgeWhenASignIsDue) {
     const BadgeCase& c = GetParam();
     if (c.signedDaysAgo) {
         EXPECT_TRUE(Store().SetString(
-            kNow, Zorl::Qm_DailyInfo::FormatDate(now.AddDays(-*c.signedDaysAgo))));
+            kNow, arcade::CalendarClock::FormatDate(now.AddDays(-*c.signedDaysAgo))));
         EXPECT_TRUE(Store().SetInt(kDay, c.count));
     }
     if (c.owed > 0) {
@@ -371,8 +369,8 @@ TEST_F(DailyAttendanceTest, TheVideoButtonSaysItsCoinsComeOnTopOfTheSlotsReward)
 
 TEST_F(DailyAttendanceTest, WithoutARewardTableTheCalendarShowsAndPaysNothingAndKeepsTheDebt) {
     StartPlaying();
-    auto* page = Zorl::ViewMgr::GetViewPage<Vo_DailyAttendancePanel>();
-    page->vo_RewardsData = nullptr;
+    auto* page = arcade::ViewMgr::GetViewPage<CalendarPanel>();
+    page->rewardTable = nullptr;
     page = Open();
     EXPECT_EQ(Label(page, 0, "amount"), "");
     const int coins = mgr->Info->CoinAmount;
@@ -408,7 +406,7 @@ std::string WithSlot(int n, const std::string& slot) {
 class RewardTableTest : public ::testing::TestWithParam<BadTable> {};
 
 TEST_P(RewardTableTest, AMalformedTableNamesTheSlotAndTheField) {
-    auto parsed = Vo_RewardsData::Parse(GetParam().text);
+    auto parsed = CalendarRewards::Parse(GetParam().text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_NE(parsed.error().message.find(GetParam().says), std::string::npos)
         << parsed.error().message;
@@ -443,10 +441,10 @@ TEST(ShippedRewardTableTest, TheRepositorysTableParsesAndPaysEverySlotSomething)
     ASSERT_TRUE(in) << "data/daily_rewards.json is missing";
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = Vo_RewardsData::Parse(text.str());
+    auto parsed = CalendarRewards::Parse(text.str());
     ASSERT_TRUE(parsed.ok()) << parsed.error().message;
-    ASSERT_NE(Vo_RewardsData::Shipped(), nullptr) << "the built-in copy";
-    for (const Vo_RewardData& r : parsed.value().rewards)
+    ASSERT_NE(CalendarRewards::Shipped(), nullptr) << "the built-in copy";
+    for (const CalendarReward& r : parsed.value().rewards)
         EXPECT_GT(r.coin + r.cash + r.prop1_Hammer + r.prop2_Bomb + r.prop3_Shake, 0);
 }
 

@@ -6,8 +6,8 @@
 #include "game/state/GameScenes.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/Theme.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/popups/PreloadPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
 #include "screens/support/DrawListImage.h"
 
 namespace {
@@ -24,9 +24,9 @@ void Snapshot(const char* name) {
     EXPECT_TRUE(screentest::WritePng(image, std::string(dir) + "/" + name + ".png"));
 }
 
-Vo_ReceiveCoinPanel* ReceivePage() {
-    return dynamic_cast<Vo_ReceiveCoinPanel*>(
-        Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_ReceiveCoinPanel>()));
+ReceiveCoinPanel* ReceivePage() {
+    return dynamic_cast<ReceiveCoinPanel*>(
+        arcade::ViewMgr::Find(engine::ClassNameOf<ReceiveCoinPanel>()));
 }
 
 }  // namespace
@@ -35,21 +35,21 @@ Vo_ReceiveCoinPanel* ReceivePage() {
 TEST_F(ScreenFixture, FirstRunGoesFromPreloadToAPaidDrop) {
     Boot();
     auto* preload =
-        dynamic_cast<Vo_PreloadPanel*>(Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_PreloadPanel>()));
+        dynamic_cast<PreloadPanel*>(arcade::ViewMgr::Find(engine::ClassNameOf<PreloadPanel>()));
     ASSERT_NE(preload, nullptr);
     EXPECT_TRUE(preload->gameObject()->activeInHierarchy());
     Frames(1);
     EXPECT_EQ(preload->versionTxt->text(), std::string("v ") + COIN_VERSION);
-    EXPECT_EQ(Vo_CreateGold::Instance.Get(), nullptr) << "the game waits for the bar";
+    EXPECT_EQ(TraySpawner::Instance.Get(), nullptr) << "the game waits for the bar";
 
     Seconds(1.0);
     Snapshot("preload");
     EXPECT_GT(preload->GameSlider->value(), 0.5f);
     EXPECT_LT(preload->GameSlider->value(), 1.f);
-    EXPECT_EQ(Vo_CreateGold::Instance.Get(), nullptr);
+    EXPECT_EQ(TraySpawner::Instance.Get(), nullptr);
 
     Seconds(0.7);
-    spawner = Vo_CreateGold::Instance.Get();
+    spawner = TraySpawner::Instance.Get();
     ASSERT_NE(spawner, nullptr) << "the full bar starts the game";
     EXPECT_FLOAT_EQ(preload->GameSlider->value(), 1.f);
     ASSERT_NE(Hud(), nullptr);
@@ -69,7 +69,7 @@ TEST_F(ScreenFixture, FirstRunGoesFromPreloadToAPaidDrop) {
     EXPECT_EQ(mgr->Info->GuideIndex, 1);
     EXPECT_FALSE(Active(Hud()->FirstEnterTip));
     EXPECT_TRUE(Active(Hud()->TapHereTip));
-    Vo_ReceiveCoinPanel* receive = ReceivePage();
+    ReceiveCoinPanel* receive = ReceivePage();
     ASSERT_NE(receive, nullptr);
     EXPECT_TRUE(receive->gameObject()->activeInHierarchy());
     EXPECT_EQ(receive->Count(), 100);
@@ -175,7 +175,7 @@ TEST_F(ScreenFixture, TheLoadingPageShowsFromTheFirstFrame) {
     int frames = 0, missing = 0;
     double firstMissing = -1.0;
     loop->AddStep(engine::FramePhase::Render, [&] {
-        if (Vo_CreateGold::Instance.Get())
+        if (TraySpawner::Instance.Get())
             return;
         ++frames;
         if (!loadingShown() && missing++ == 0)
@@ -183,9 +183,9 @@ TEST_F(ScreenFixture, TheLoadingPageShowsFromTheFirstFrame) {
     });
     GameScenes::RegisterAll();
     engine::SceneManager::LoadSceneNow(GameScenes::kBoot);
-    while (!Vo_CreateGold::Instance.Get() && engine::Time::GameTime() < 5.0)
+    while (!TraySpawner::Instance.Get() && engine::Time::GameTime() < 5.0)
         Frames(1);
-    ASSERT_NE(Vo_CreateGold::Instance.Get(), nullptr) << "the game started";
+    ASSERT_NE(TraySpawner::Instance.Get(), nullptr) << "the game started";
     EXPECT_GT(frames, 20) << "the boot scene's second and the bar's 1.5 s";
     EXPECT_EQ(missing, 0) << missing << " of " << frames
                           << " frames show no loading page, the first at " << firstMissing << " s";

@@ -10,7 +10,7 @@ class HudEffectTest : public ScreenFixture {};
 
 TEST_F(HudEffectTest, AnEffectOnTheHudPopsInWithItsIconAndFadesOutBeforeItReturns) {
     BootAndStart();
-    Zorl::PoolBase* effect = TimedEffect::ShowOnHud("Cash", {-14.f, -1.25f, -100.f});
+    arcade::PoolBase* effect = TimedEffect::ShowOnHud("Cash", {-14.f, -1.25f, -100.f});
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->gameObject()->activeInHierarchy());
     auto texts = effect->gameObject()->GetComponentsInChildren<engine::ui::Text>();

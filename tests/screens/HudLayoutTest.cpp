@@ -9,7 +9,7 @@
 #include "game/state/GameEvents.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/HudPop.h"
-#include "screens/popups/Vo_AdBanner.h"
+#include "screens/popups/AdBanner.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using engine::ui::UIRect;
 class HudLayoutTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
         ScreenFixture::SetUp();
         BootAndStart();
         ASSERT_NE(Hud(), nullptr);
@@ -28,11 +28,11 @@ protected:
     }
     void TearDown() override {
         ScreenFixture::TearDown();
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
     }
     // What the board shows when a piece falls at board x: the slot catcher's
     // "SPIN!" or a cash piece's "CASH!".
-    Zorl::PoolBase* Pop(const char* pool, float x) {
+    arcade::PoolBase* Pop(const char* pool, float x) {
         return TimedEffect::ShowOnHud(pool, glm::vec3(x, -1.5f, -100.f));
     }
     static Rect ScreenOf(const engine::GameObject* go, const char* child) {
@@ -63,15 +63,15 @@ protected:
 TEST_F(HudLayoutTest, TheBoardsPopsStayClearOfTheBottomRowAndOfEachOther) {
     for (bool banner : {false, true}) {
         if (banner)
-            Vo_AdBanner::ShowBanner("b");
+            AdBanner::ShowBanner("b");
         Frames(1);
         // Pieces falling at once near the middle and at both sides.
-        std::vector<Zorl::PoolBase*> pops = {Pop("PushAttack", -14.f), Pop("Cash", -13.8f),
-                                             Pop("PushAttack", -16.9f), Pop("Cash", -11.1f)};
+        std::vector<arcade::PoolBase*> pops = {Pop("PushAttack", -14.f), Pop("Cash", -13.8f),
+                                               Pop("PushAttack", -16.9f), Pop("Cash", -11.1f)};
         for (float t = 0.f; t < 0.6f; t += dt) {
             Frames(1);
             std::vector<std::pair<std::string, Rect>> words;
-            for (Zorl::PoolBase* p : pops) {
+            for (arcade::PoolBase* p : pops) {
                 ASSERT_NE(p, nullptr);
                 if (!Seen(p->gameObject()))
                     continue;
@@ -97,14 +97,14 @@ TEST_F(HudLayoutTest, TheBoardsPopsStayClearOfTheBottomRowAndOfEachOther) {
 }
 
 TEST_F(HudLayoutTest, ASecondPopOfTheSameWordBesideTheFirstReplacesIt) {
-    Zorl::PoolBase* first = Pop("PushAttack", -14.f);
+    arcade::PoolBase* first = Pop("PushAttack", -14.f);
     Frames(3);
-    Zorl::PoolBase* second = Pop("PushAttack", -13.9f);
+    arcade::PoolBase* second = Pop("PushAttack", -13.9f);
     Seconds(0.3);
     EXPECT_TRUE(Seen(second->gameObject()));
     EXPECT_FALSE(Seen(first->gameObject())) << "SPIN! under SPIN! reads as SPSPIN!!";
     // Far apart, both stay.
-    Zorl::PoolBase* far = Pop("PushAttack", -16.5f);
+    arcade::PoolBase* far = Pop("PushAttack", -16.5f);
     Seconds(0.3);
     EXPECT_TRUE(Seen(second->gameObject()));
     EXPECT_TRUE(Seen(far->gameObject()));

@@ -2,11 +2,11 @@
 
 #include "game/board/CoinChipAnim.h"
 #include "game/state/GameEvents.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/state/LevelCurve.h"
 #include "screens/ScreenFixture.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
+#include "screens/daily/CalendarPanel.h"
 #include "screens/hud/HudFrame.h"
-#include "screens/hud/Vo_btn_Skill.h"
+#include "screens/hud/PropButton.h"
 #include "services/core/GameSettings.h"
 
 namespace {
@@ -18,9 +18,9 @@ TEST(HudFormatTest, BalancesShowAsPlainCoinsAndTwoDecimalCash) {
     } cash[] = {{12.5f, "12.50"}, {0.f, "0.00"},    {-0.f, "0.00"},
                 {0.1f, "0.10"},   {3.999f, "4.00"}, {1234.56f, "1234.56"}};
     for (const auto& c : cash)
-        EXPECT_EQ(Vo_MainUIPanel::FormatCash(c.cash), c.shown) << c.cash;
-    EXPECT_EQ(Vo_MainUIPanel::FormatCoins(1234567), "1234567");
-    EXPECT_EQ(Vo_MainUIPanel::FormatCoins(0), "0");
+        EXPECT_EQ(HudPanel::FormatCash(c.cash), c.shown) << c.cash;
+    EXPECT_EQ(HudPanel::FormatCoins(1234567), "1234567");
+    EXPECT_EQ(HudPanel::FormatCoins(0), "0");
 }
 
 TEST(HudFrameTest, TheFramePutsTheEffectPointAtTheBottomCentre) {
@@ -57,7 +57,7 @@ TEST_F(HudTest, CountersShowTheRecord) {
     EXPECT_EQ(Hud()->CashText->text(), "0.00");
 
     mgr->Info->Level = 4;
-    mgr->Info->Xp = Vo_LevelManager::instance().GetTager(4) * 0.5f;
+    mgr->Info->Xp = LevelCurve::instance().GetTager(4) * 0.5f;
     Hud()->RefreshLevelUI();
     EXPECT_EQ(Hud()->LevelTxt->text(), "4");
     Seconds(0.3);
@@ -105,7 +105,7 @@ TEST_F(HudTest, TheMenuButtonClosesTheCollectTipAtStepTwo) {
 }
 
 TEST_F(HudTest, ThePropButtonShowsTheReadyPropAndItsStock) {
-    Vo_btn_Skill* skill = Vo_btn_Skill::Page();
+    PropButton* skill = PropButton::Page();
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->gameObject(), Hud()->btn_Skill->gameObject());
     EXPECT_TRUE(skill->gameObject()->activeInHierarchy()) << "fetched without hiding it";
@@ -174,7 +174,7 @@ TEST_F(HudTest, WonCoinsFlyToTheCounterAndCountUpAsEachLands) {
     EXPECT_GE(seen.size(), 4u) << "not all at once";
     int chips = 0;
     for (engine::Transform* c : Hud()->FlightParent()->children())
-        if (c->gameObject()->GetComponent<Zorl::CoinChipAnim>()) {
+        if (c->gameObject()->GetComponent<arcade::CoinChipAnim>()) {
             ++chips;
             EXPECT_NEAR(c->position().z, HudFrame::kPlaneZ, 1e-3f);
             EXPECT_NE(c->gameObject()->GetComponent<engine::ui::UIRect>(), nullptr) << "drawn";
@@ -183,7 +183,7 @@ TEST_F(HudTest, WonCoinsFlyToTheCounterAndCountUpAsEachLands) {
     // Each landed where the coin counter is.
     const glm::vec3 counter = HudFrame::WorldOf(Hud()->CoinPos.Get());
     for (engine::Transform* c : Hud()->FlightParent()->children())
-        if (c->gameObject()->GetComponent<Zorl::CoinChipAnim>()) {
+        if (c->gameObject()->GetComponent<arcade::CoinChipAnim>()) {
             EXPECT_NEAR(c->position().x, counter.x, 1e-3f);
             EXPECT_NEAR(c->position().y, counter.y, 1e-3f);
         }
@@ -197,7 +197,7 @@ TEST_F(HudTest, TheInterfaceBlocksBoardTapsAndTheBoardGetsTheRest) {
     EXPECT_EQ(spawner->DroppedCount(), 0) << "a press on a button drops nothing";
     EXPECT_EQ(mgr->Info->CoinAmount, 20);
     // The button's calendar covers the tray until it closes.
-    Zorl::ViewMgr::HideViewPage<Vo_DailyAttendancePanel>();
+    arcade::ViewMgr::HideViewPage<CalendarPanel>();
     Seconds(0.6);
     Press(TrayPoint());
     EXPECT_EQ(spawner->DroppedCount(), 1);

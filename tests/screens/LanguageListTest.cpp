@@ -8,9 +8,9 @@
 #include "localisation/LanguageManager.h"
 #include "screens/ScreenFixture.h"
 #include "screens/hud/Theme.h"
-#include "screens/popups/Vo_AdBanner.h"
+#include "screens/popups/AdBanner.h"
 #include "screens/settings/LanguageList.h"
-#include "screens/settings/Vo_RevuVararSettingPanel.h"
+#include "screens/settings/SettingsPanel.h"
 
 namespace {
 
@@ -20,26 +20,26 @@ using engine::ui::Rect;
 class LanguageListTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
         ScreenFixture::SetUp();
     }
     void TearDown() override {
         ScreenFixture::TearDown();
-        Vo_AdBanner::Reset();
+        AdBanner::Reset();
         LanguageManager::ResetInstance();
     }
-    Vo_RevuVararSettingPanel* StartOnSettings(LanguageType language) {
+    SettingsPanel* StartOnSettings(LanguageType language) {
         LanguageManager::ResetInstance();
         EXPECT_TRUE(Store().SetString(LanguageManager::kStoreKey,
                                       std::string(LanguageTypes::Name(language))));
         BootAndStart();
         mgr->Info->GuideIndex = 4;
         Hud()->FirstEnterTip->SetActive(false);
-        auto* page = Zorl::ViewMgr::ShowViewPage<Vo_RevuVararSettingPanel>();
+        auto* page = arcade::ViewMgr::ShowViewPage<SettingsPanel>();
         Seconds(0.6);
         return page;
     }
-    LanguageList* OpenList(Vo_RevuVararSettingPanel* page) {
+    LanguageList* OpenList(SettingsPanel* page) {
         Press(page->dd_Language->rectTransform()->ScreenRect().center());
         Seconds(0.4);
         return page->Languages.Get();
@@ -142,11 +142,11 @@ TEST_F(LanguageListTest, ARowChoosesItsLanguageAndBackOrTheCrossCloseTheListFirs
 // its last row scrolled to, stay above it too, and the list scrolls by drag.
 TEST_F(LanguageListTest, TheListFitsAboveTheBannerAndItsLastRowCanBeReached) {
     auto* page = StartOnSettings(LanguageType::English);
-    Vo_AdBanner::ShowBanner("banner-1");
+    AdBanner::ShowBanner("banner-1");
     Frames(1);
     LanguageList* list = OpenList(page);
     ASSERT_TRUE(list->IsOpen());
-    const float bannerTop = 1920.f - Vo_AdBanner::kHeight;
+    const float bannerTop = 1920.f - AdBanner::kHeight;
     engine::Transform* card = list->transform()->Find("Card");
     ASSERT_NE(card, nullptr);
     const Rect cardRect = ScreenOf(card->gameObject());

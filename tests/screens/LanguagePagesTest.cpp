@@ -19,36 +19,36 @@
 #include "framework/TipsPanel.h"
 #include "game/rules/BubbleOffers.h"
 #include "game/rules/ScratchCardGame.h"
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/LanguageText.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/menu/Vo_MeterPanel.h"
-#include "screens/minigames/Vo_BuyLotteryPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_AdBanner.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_BoostPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_CoinRegenerationPanel.h"
-#include "screens/popups/Vo_GetFreePowerUpPanel.h"
-#include "screens/popups/Vo_JackpotTipPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
-#include "screens/popups/Vo_TournamentPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestPanel.h"
-#include "screens/settings/Vo_RevuVararSettingPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/MeterPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/minigames/TicketShopPanel.h"
+#include "screens/popups/AdBanner.h"
+#include "screens/popups/AdShowPanel.h"
+#include "screens/popups/BoostPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/CoinRegenerationPanel.h"
+#include "screens/popups/FreePropPanel.h"
+#include "screens/popups/JackpotInfoPanel.h"
+#include "screens/popups/LevelEventPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OddsPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/PreloadPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/popups/SlotAgainPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/progression/QuestPanel.h"
+#include "screens/settings/SettingsPanel.h"
+#include "screens/shop/ShopPanel.h"
 #include "support/PageTableTexts.h"
 
 namespace {
@@ -304,12 +304,12 @@ public:
     }
     void Wait(double seconds) { Seconds(seconds); }
     void Tap(const engine::Ref<engine::ui::Button>& b) { PressButton(b); }
-    Vo_GameMgr* Mgr() { return mgr; }
+    GameSession* Mgr() { return mgr; }
 
 protected:
     void TearDown() override {
-        Vo_AdBanner::HideBanner();
-        Vo_AdBanner::Reset();
+        AdBanner::HideBanner();
+        AdBanner::Reset();
         LanguageManager::ResetInstance();
         engine::SafeArea::Reset();
         ScreenFixture::TearDown();
@@ -344,7 +344,7 @@ struct LanguagePage {
 
 template <typename Page>
 Page* ShowPage() {
-    return Zorl::ViewMgr::ShowViewPage<Page>();
+    return arcade::ViewMgr::ShowViewPage<Page>();
 }
 
 template <typename Page>
@@ -359,17 +359,17 @@ void SetActive(engine::Component* part) {
 }
 
 // A scratch card of `matches` matches, dealt and scratched whole.
-void ScratchCard(LanguagePagesTest& t, Vo_ScratchCardPanel* page, size_t matches) {
+void ScratchCard(LanguagePagesTest& t, ScratchCardPanel* page, size_t matches) {
     uint64_t seed = 1;
     while (seed < 10000 &&
-           ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers).matches.size() != matches)
+           ScratchCardGame::Deal(ScratchCardPanel::kNumbers).matches.size() != matches)
         engine::Random::Seed(++seed);
     engine::Random::Seed(seed);
     page->PurchaseListener();
     t.Wait(0.1);
     engine::ui::ScratchSurface* s = page->EraseProgress.Get();
     s->EraseRect(s->rectTransform()->rect());
-    t.Wait(Vo_ScratchCardPanel::kResultDelay + 0.2);
+    t.Wait(ScratchCardPanel::kResultDelay + 0.2);
 }
 
 // Every page checked in all 21 languages. Add a page here when its texts
@@ -379,7 +379,7 @@ const LanguagePage kPages[] = {
      [](LanguagePagesTest& t) {
          // The preload page done fading out.
          t.Wait(0.6);
-         Vo_MainUIPanel* hud = Vo_MainUIPanel::Instance.Get();
+         HudPanel* hud = HudPanel::Instance.Get();
          const engine::Ref<engine::GameObject>* tips[] = {&hud->FirstEnterTip, &hud->TapHereTip,
                                                           &hud->CollectTip, &hud->OutOfCoinTip};
          for (auto* tip : tips)
@@ -400,20 +400,20 @@ const LanguagePage kPages[] = {
      }},
     {"FreeCoins",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_ReceiveCoinPanel>();
+         auto* page = ShowPage<ReceiveCoinPanel>();
          page->SetCoinCount(100, MeterSource::Videos);
          t.Look(page->gameObject());
      }},
     {"FreeCash",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_ReceiveCashPanel>();
+         auto* page = ShowPage<ReceiveCashPanel>();
          page->SetCashCount(4);
          t.Look(page->gameObject());
      }},
-    {"LevelUp", Shown<Vo_LevelUpPanel>},
+    {"LevelUp", Shown<LevelUpPanel>},
     {"Menu",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_MenuPanel>();
+         auto* page = ShowPage<MenuPanel>();
          // Opened, not fading in over the preload page.
          t.Wait(0.6);
          t.Look(page->gameObject());
@@ -423,22 +423,22 @@ const LanguagePage kPages[] = {
              page->gameObject(), "collect tip", true,
              {"btn_Lottery", "btn_SpinWheel", "btn_Prizes", "btn_Set", "CollectTip/Bubble/Text"});
          page->CollectTip->SetActive(false);
-         Vo_AdBanner::ShowBanner("banner");
+         AdBanner::ShowBanner("banner");
          t.Wait(0.1);
          t.Look(page->gameObject(), "banner up");
      }},
     {"Offers",
      [](LanguagePagesTest& t) {
          // The scene puts the bubble under the HUD; a test scene has none yet.
-         auto* bubble = Vo_Looper::CreateInScene();
+         auto* bubble = OfferBubbleView::CreateInScene();
          ASSERT_NE(bubble, nullptr);
          for (int i = 0; i < static_cast<int>(BubbleOffers::Offers().size()); ++i) {
              bubble->ShowOffer(i);
-             t.Wait(Vo_Looper::kSlideSeconds + 0.1);
+             t.Wait(OfferBubbleView::kSlideSeconds + 0.1);
              t.Look(bubble->gameObject(), "offer " + std::to_string(i));
          }
          // A pop-up over the bubble leaves none of its texts cut beside it.
-         auto* boost = ShowPage<Vo_BoostPanel>();
+         auto* boost = ShowPage<BoostPanel>();
          t.Wait(0.6);
          std::vector<std::string> offerTexts;
          for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
@@ -449,15 +449,15 @@ const LanguagePage kPages[] = {
     {"Meter",
      [](LanguagePagesTest& t) {
          // With a drop the note states the rule, its longer text.
-         Vo_GameMgr::ExistingMeter()->Dropped(1);
-         Shown<Vo_MeterPanel>(t);
+         GameSession::ExistingMeter()->Dropped(1);
+         Shown<MeterPanel>(t);
      }},
-    {"Settings", Shown<Vo_RevuVararSettingPanel>},
-    {"Sound", Shown<Zorl::PausePanel>},
+    {"Settings", Shown<SettingsPanel>},
+    {"Sound", Shown<arcade::PausePanel>},
     {"Loading",
      [](LanguagePagesTest& t) {
-         Shown<Zorl::LoadPanel>(t);
-         auto* page = ShowPage<Zorl::LoadPanel>();
+         Shown<arcade::LoadPanel>(t);
+         auto* page = ShowPage<arcade::LoadPanel>();
          page->SetLoadText(LanguageManager::Instance()->GetTextByKey("loading_ad"));
          t.Look(page->gameObject(), "a video loading");
      }},
@@ -472,19 +472,19 @@ const LanguagePage kPages[] = {
              SavingNotice::ToastText("the data folder may not be written (permission refused)"),
          };
          for (const std::string& toast : toasts) {
-             auto* page = ShowPage<Zorl::TipsPanel>();
+             auto* page = ShowPage<arcade::TipsPanel>();
              ASSERT_NE(page, nullptr);
              page->OpenTips(toast);
              t.Look(page->gameObject(), toast);
-             Zorl::ViewMgr::HideViewPage<Zorl::TipsPanel>();
+             arcade::ViewMgr::HideViewPage<arcade::TipsPanel>();
              t.Wait(1.0);
          }
      }},
-    {"Boost", Shown<Vo_BoostPanel>},
-    {"DailyCalendar", Shown<Vo_DailyAttendancePanel>},
+    {"Boost", Shown<BoostPanel>},
+    {"DailyCalendar", Shown<CalendarPanel>},
     {"Quests",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_QuestPanel>();
+         auto* page = ShowPage<QuestPanel>();
          t.Wait(0.6);
          t.Look(page->gameObject());
          page->CollectTip->SetActive(true);
@@ -493,12 +493,12 @@ const LanguagePage kPages[] = {
      }},
     {"DailyQuest",
      [](LanguagePagesTest& t) {
-         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+         DailyQuestPanel* daily = arcade::ViewMgr::GetViewPage<DailyQuestPanel>();
          ASSERT_NE(daily, nullptr);
-         ShowPage<Vo_DetailQuestPanel>();
+         ShowPage<DailyQuestPanel>();
          t.Wait(0.6);
-         Vo_SaveInfo& info = *t.Mgr()->Info;
-         for (int kind = 0; kind < Vo_DetailQuestPanel::kKinds; ++kind)
+         GameSave& info = *t.Mgr()->Info;
+         for (int kind = 0; kind < DailyQuestPanel::kKinds; ++kind)
              for (int progress : {0, 3}) {
                  info.QuestIndex = kind;
                  info.QuestTarget = 3;
@@ -509,16 +509,16 @@ const LanguagePage kPages[] = {
                         "kind " + std::to_string(kind) + ", " + std::to_string(progress) + "/3");
              }
      }},
-    {"CoinRegeneration", Shown<Vo_CoinRegenerationPanel>},
-    {"Tournament", Shown<Vo_TournamentPanel>},
-    {"JackpotTip", Shown<Vo_JackpotTipPanel>},
-    {"FreePowerUp", Shown<Vo_GetFreePowerUpPanel>},
-    {"BonusCoin", Shown<Vo_BonusCoinPanel>},
-    {"CashBankrupt", Shown<Vo_CashBankruptPanel>},
-    {"SlotAgain", Shown<Vo_SlotAgainPanel>},
+    {"CoinRegeneration", Shown<CoinRegenerationPanel>},
+    {"Tournament", Shown<LevelEventPanel>},
+    {"JackpotTip", Shown<JackpotInfoPanel>},
+    {"FreePowerUp", Shown<FreePropPanel>},
+    {"BonusCoin", Shown<OfflineBonusPanel>},
+    {"CashBankrupt", Shown<CashBankruptPanel>},
+    {"SlotAgain", Shown<SlotAgainPanel>},
     {"ScratchCard",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_ScratchCardPanel>();
+         auto* page = ShowPage<ScratchCardPanel>();
          t.Wait(0.6);
          t.Look(page->gameObject());
          ScratchCard(t, page, 1);
@@ -530,26 +530,26 @@ const LanguagePage kPages[] = {
      }},
     {"Lottery",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_BuyLotteryPanel>();
+         auto* page = ShowPage<TicketShopPanel>();
          for (bool video : {false, true}) {
              page->ShowAdBtn(video);
              t.Look(page->gameObject(), video ? "video" : "price");
          }
      }},
-    {"Odds", Shown<Vo_OddsPanel>},
-    {"Preload", Shown<Vo_PreloadPanel>},
+    {"Odds", Shown<OddsPanel>},
+    {"Preload", Shown<PreloadPanel>},
     {"Shop",
      [](LanguagePagesTest& t) {
-         t.Look(ShowPage<Vo_ShopPanel>()->gameObject(), "gift waiting");
+         t.Look(ShowPage<ShopPanel>()->gameObject(), "gift waiting");
          t.Mgr()->Info->CollectTime =
              engine::DateTime::Now().AddTicks(-engine::DateTime::kTicksPerSecond);
-         auto* page = ShowPage<Vo_ShopPanel>();
+         auto* page = ShowPage<ShopPanel>();
          page->CountDown();
          t.Look(page->gameObject(), "gift ready");
      }},
     {"SpinWheel",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_SpinWheelPanel>();
+         auto* page = ShowPage<SpinWheelPanel>();
          t.Wait(0.6);
          t.Look(page->gameObject());
          page->StartSpin(false, 0, 1);
@@ -564,7 +564,7 @@ const LanguagePage kPages[] = {
      }},
     {"FlipCards",
      [](LanguagePagesTest& t) {
-         auto* page = ShowPage<Vo_CardPanel>();
+         auto* page = ShowPage<FlipCardPanel>();
          t.Wait(0.8);
          t.Look(page->gameObject(), "intro");
          t.Tap(page->btn_Play);
@@ -589,7 +589,7 @@ const LanguagePage kPages[] = {
     {"AdPage",
      [](LanguagePagesTest& t) {
          for (int i = 0; i < 12; ++i) {
-             auto* page = ShowPage<Vo_AdShowPanel>();
+             auto* page = ShowPage<AdShowPanel>();
              engine::AdPresentation ad;
              ad.format = i % 2 ? engine::AdFormat::Rewarded : engine::AdFormat::Interstitial;
              ad.adId = "ad" + std::to_string(i);
@@ -605,10 +605,10 @@ const LanguagePage kPages[] = {
     {"Banner",
      [](LanguagePagesTest& t) {
          for (int i = 0; i < 12; ++i) {
-             Vo_AdBanner::ShowBanner("banner" + std::to_string(i));
+             AdBanner::ShowBanner("banner" + std::to_string(i));
              t.Wait(0.02);
-             ASSERT_NE(Vo_AdBanner::Instance.Get(), nullptr);
-             t.Look(Vo_AdBanner::Instance->gameObject(), "banner " + std::to_string(i));
+             ASSERT_NE(AdBanner::Instance.Get(), nullptr);
+             t.Look(AdBanner::Instance->gameObject(), "banner " + std::to_string(i));
          }
      }},
 };

@@ -5,16 +5,16 @@
 
 #include "engine/core/Input.h"
 #include "framework/PoolMgr.h"
-#include "game/board/Vo_PushGoldWall.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/board/PusherPlate.h"
+#include "game/state/LevelCurve.h"
 #include "screens/PageFixture.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
 
 namespace {
 
 int Bonus(int level) {
-    return Vo_LevelManager::instance().GetLevelUpCoin(level);
+    return LevelCurve::instance().GetLevelUpCoin(level);
 }
 
 class LevelUpBonusTest : public PageFixture {
@@ -34,7 +34,7 @@ public:
         return record.is_object() ? record.value("LevelUpCoinAmount", -1) : -1;
     }
     // Gains exactly one level from where the record stands.
-    void GainLevel() { mgr->AddXP(Vo_LevelManager::instance().GetTager(mgr->Info->Level)); }
+    void GainLevel() { mgr->AddXP(LevelCurve::instance().GetTager(mgr->Info->Level)); }
     // The stored meter's level-up coins, committed with the record.
     int StoredLevelUpCredits() {
         const auto meter = nlohmann::json::parse(Store().GetString("Player_Meter"), nullptr, false);
@@ -52,7 +52,7 @@ TEST_F(LevelUpBonusTest, TheBonusIsOwedInTheSaveOfTheLevelAndEachLandingTakesIts
     const nlohmann::json stored = StoredRecord();
     EXPECT_EQ(stored["Level"], 2);
     EXPECT_EQ(stored["LevelUpCoinAmount"], 24) << "owed with the level, before any press";
-    auto* page = Page<Vo_LevelUpPanel>();
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
 
@@ -87,7 +87,7 @@ TEST_P(OwedAtStartTest, WhatAPreviousRunLeftOwedIsPaidAtTheStart) {
                        std::string(R"({"GuideIndex":5,"Level":3,"CoinAmount":80)") + c.member + "}")
             .ok());
     StartPlaying();
-    EXPECT_FALSE(Shown(Page<Vo_LevelUpPanel>())) << "paid, not offered again";
+    EXPECT_FALSE(Shown(Page<LevelUpPanel>())) << "paid, not offered again";
     Seconds(2.0);
     EXPECT_EQ(MeteredLevelUp(), c.paid);
     EXPECT_EQ(mgr->Info->LevelUpCoinAmount, 0);
@@ -109,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Records, OwedAtStartTest,
 
 TEST_F(LevelUpBonusTest, EveryLevelGainedWhileThePageIsOpenPaysItsOwnBonus) {
     StartPlaying();
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     ASSERT_NE(pusher, nullptr);
     const int coins = mgr->Info->CoinAmount;
     // One push attack's worth of caught pieces: level 1 to 5 before a press.
     for (int i = 0; i < 4; ++i)
         GainLevel();
-    auto* page = Page<Vo_LevelUpPanel>();
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     const int batch = Bonus(2) + Bonus(3) + Bonus(4) + Bonus(5);
     EXPECT_EQ(page->LevelText->text(), "5");
@@ -143,7 +143,7 @@ TEST_F(LevelUpBonusTest, AWatchedVideoOwesTheDoubleBeforeItsCoinsFly) {
     StartPlaying();
     const int coins = mgr->Info->CoinAmount;
     GainLevel();
-    auto* page = Page<Vo_LevelUpPanel>();
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
     page->Video->SetIsOn(true);
@@ -163,7 +163,7 @@ TEST_F(LevelUpBonusTest, AWatchedVideoOwesTheDoubleBeforeItsCoinsFly) {
 struct BackCase {
     const char* name;
     std::function<void(LevelUpBonusTest&)> open;
-    std::function<Zorl::ViewPage*()> page;
+    std::function<arcade::ViewPage*()> page;
     MeterSource source;
     int coins;
     bool pushes;
@@ -175,11 +175,11 @@ class RewardPageBackTest : public LevelUpBonusTest,
 TEST_P(RewardPageBackTest, TheBackKeyCollects) {
     const BackCase& c = GetParam();
     c.open(*this);
-    Zorl::ViewPage* page = c.page();
+    arcade::ViewPage* page = c.page();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     ASSERT_NE(pusher, nullptr);
     engine::Input::PressBack();
     Frames(1);
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, RewardPageBackTest,
                                           game.SeedRecord(10, 3600);
                                           game.StartPlaying();
                                       },
-                                      [] { return Zorl::ViewMgr::Find("Vo_BonusCoinPanel"); },
+                                      [] { return arcade::ViewMgr::Find("Vo_BonusCoinPanel"); },
                                       MeterSource::Offline, 12, false},
                              // Level 3 pays 30 and pushes.
                              BackCase{"LevelUp",
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, RewardPageBackTest,
                                           game.mgr->Info->Level = 2;
                                           game.GainLevel();
                                       },
-                                      [] { return Zorl::ViewMgr::Find("Vo_LevelUpPanel"); },
+                                      [] { return arcade::ViewMgr::Find("Vo_LevelUpPanel"); },
                                       MeterSource::LevelUp, 30, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 

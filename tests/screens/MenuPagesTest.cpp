@@ -10,15 +10,15 @@
 #include "game/rules/BubbleOffers.h"
 #include "game/state/GameEvents.h"
 #include "screens/ScreenFixture.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/popups/Vo_BoostPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_JackpotTipPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/settings/Vo_RevuVararSettingPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/popups/BoostPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/JackpotInfoPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/settings/SettingsPanel.h"
 #include "services/core/GameSettings.h"
 
 namespace {
@@ -42,13 +42,13 @@ protected:
     }
     template <typename T>
     T* Open() {
-        T* page = Zorl::ViewMgr::ShowViewPage<T>();
+        T* page = arcade::ViewMgr::ShowViewPage<T>();
         Seconds(0.6);
         return page;
     }
     template <typename T>
     static bool OnScreen() {
-        auto* page = Zorl::ViewMgr::Find(engine::ClassNameOf<T>());
+        auto* page = arcade::ViewMgr::Find(engine::ClassNameOf<T>());
         return page && page->IsOnScreen();
     }
     static bool BadgeShown(const engine::Ref<engine::ui::Text>& text) {
@@ -76,7 +76,7 @@ protected:
 TEST_F(MenuPagesTest, MenuBadgesFollowTheTicketsAndFeedTheHudBadge) {
     PressButton(Hud()->btn_MenuBtn);
     Seconds(0.6);
-    auto* menu = dynamic_cast<Vo_MenuPanel*>(Zorl::ViewMgr::Find("Vo_MenuPanel"));
+    auto* menu = dynamic_cast<MenuPanel*>(arcade::ViewMgr::Find("Vo_MenuPanel"));
     ASSERT_NE(menu, nullptr) << "the HUD's menu button opens the menu";
     EXPECT_TRUE(menu->IsOnScreen());
     EXPECT_FALSE(BadgeShown(menu->ScratchCardCountText));
@@ -108,7 +108,7 @@ TEST_F(MenuPagesTest, TheMenusCollectTipTakesTheGuideOnAndLeavesTheTray) {
     PressButton(Hud()->btn_MenuBtn);
     Seconds(0.6);
     EXPECT_FALSE(Active(Hud()->CollectTip)) << "the hand over the tray goes";
-    auto* menu = dynamic_cast<Vo_MenuPanel*>(Zorl::ViewMgr::Find("Vo_MenuPanel"));
+    auto* menu = dynamic_cast<MenuPanel*>(arcade::ViewMgr::Find("Vo_MenuPanel"));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(Active(menu->CollectTip));
     PressButton(menu->btn_Prizes);
@@ -120,21 +120,21 @@ TEST_F(MenuPagesTest, TheMenusCollectTipTakesTheGuideOnAndLeavesTheTray) {
 }
 
 TEST_F(MenuPagesTest, MenuSettingsButtonLeadsToTheSettingsAndTheSoundSwitches) {
-    auto* menu = Open<Vo_MenuPanel>();
+    auto* menu = Open<MenuPanel>();
     PressButton(menu->btn_Set);
     Seconds(0.6);
-    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
-    EXPECT_FALSE(OnScreen<Vo_MenuPanel>());
+    EXPECT_TRUE(OnScreen<SettingsPanel>());
+    EXPECT_FALSE(OnScreen<MenuPanel>());
     auto* settings =
-        dynamic_cast<Vo_RevuVararSettingPanel*>(Zorl::ViewMgr::Find("Vo_RevuVararSettingPanel"));
+        dynamic_cast<SettingsPanel*>(arcade::ViewMgr::Find("Vo_RevuVararSettingPanel"));
     PressButton(settings->btn_Sound);
     Seconds(0.6);
-    ASSERT_TRUE(OnScreen<Zorl::PausePanel>());
-    auto* sound = dynamic_cast<Zorl::PausePanel*>(Zorl::ViewMgr::Find("Zorl.PausePanel"));
+    ASSERT_TRUE(OnScreen<arcade::PausePanel>());
+    auto* sound = dynamic_cast<arcade::PausePanel*>(arcade::ViewMgr::Find("Zorl.PausePanel"));
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(Active(sound->_bgMusicCheck));
     PressButton(sound->_bgMusicBtn);
-    EXPECT_FALSE(Zorl::MusicUtil::Instance()->MusicInfo.IsBgMusic) << "music switched off";
+    EXPECT_FALSE(arcade::MusicUtil::Instance()->MusicInfo.IsBgMusic) << "music switched off";
 }
 
 TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
@@ -144,7 +144,7 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
         opened.push_back(url);
         return engine::Status::Ok();
     });
-    auto* settings = Open<Vo_RevuVararSettingPanel>();
+    auto* settings = Open<SettingsPanel>();
     EXPECT_EQ(settings->txt_version->text(), "v1.2.3");
     PressButton(settings->btn_Contact);
     PressButton(settings->btn_LikeUs);
@@ -152,7 +152,7 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
     engine::UrlOpener::SetSystemOpener(nullptr);
     const GameSettings& s = GameSettings::Current();
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(Vo_RevuVararSettingPanel::MailLink("a@b.example", "Coin Pusher Deluxe"),
+    EXPECT_EQ(SettingsPanel::MailLink("a@b.example", "Coin Pusher Deluxe"),
               "mailto:a@b.example?subject=Coin Pusher Deluxe")
         << "the product name goes into the subject as it stands";
     EXPECT_EQ(opened[0], "mailto:" + s.String("support_email") + "?subject=Coin%20Pusher%20Deluxe")
@@ -160,7 +160,7 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
     EXPECT_EQ(opened[1], s.String("social_page_url"));
     EXPECT_EQ(opened[2], s.String("privacy_policy_url"));
     EXPECT_NE(opened[2].find("private_policy.html"), std::string::npos);
-    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "links leave the page open";
+    EXPECT_TRUE(OnScreen<SettingsPanel>()) << "links leave the page open";
 
     // A social address that is no web link is refused, said in the log, and
     // the game goes on.
@@ -179,35 +179,35 @@ TEST_F(MenuPagesTest, SettingsShowTheVersionAndOpenItsLinksThroughTheDevice) {
     GameSettings::Install(shipped);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(Logged("not an http, https or mailto address", engine::LogLevel::Warning));
-    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
+    EXPECT_TRUE(OnScreen<SettingsPanel>());
 }
 
 TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
     struct Case {
-        engine::Ref<engine::ui::Button> Vo_BoostPanel::*button;
+        engine::Ref<engine::ui::Button> BoostPanel::*button;
         int price;
     };
-    const Case cases[] = {{&Vo_BoostPanel::widenboxBtn, 10},
-                          {&Vo_BoostPanel::wallBtn, 4},
-                          {&Vo_BoostPanel::pushattackBtn, 3},
-                          {&Vo_BoostPanel::coinshowerBtn, 2},
-                          {&Vo_BoostPanel::powerupBtn, 4}};
+    const Case cases[] = {{&BoostPanel::widenboxBtn, 10},
+                          {&BoostPanel::wallBtn, 4},
+                          {&BoostPanel::pushattackBtn, 3},
+                          {&BoostPanel::coinshowerBtn, 2},
+                          {&BoostPanel::powerupBtn, 4}};
     // Coins an earlier boost pushed over the edge may level the player up; a
     // player closes that page before going on.
     auto closeLevelUp = [] {
-        if (OnScreen<Vo_LevelUpPanel>())
-            Zorl::ViewMgr::HideViewPage<Vo_LevelUpPanel>();
+        if (OnScreen<LevelUpPanel>())
+            arcade::ViewMgr::HideViewPage<LevelUpPanel>();
     };
     for (const Case& c : cases) {
         // A level-up that comes while the page opens puts it away; a player
         // closes it and presses the button again.
-        Vo_BoostPanel* boost = nullptr;
+        BoostPanel* boost = nullptr;
         for (int tries = 0; tries < 3 && !(boost && boost->IsOnScreen()); ++tries) {
             closeLevelUp();
             Seconds(0.6);
             PressButton(Hud()->btn_Boost);
             Seconds(0.6);
-            boost = dynamic_cast<Vo_BoostPanel*>(Zorl::ViewMgr::Find("Vo_BoostPanel"));
+            boost = dynamic_cast<BoostPanel*>(arcade::ViewMgr::Find("Vo_BoostPanel"));
         }
         ASSERT_NE(boost, nullptr);
         ASSERT_TRUE(boost->IsOnScreen());
@@ -217,8 +217,8 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
         PressButton(boost->*c.button);
         EXPECT_EQ(Hud()->CashText->text(), "0.00") << "price " << c.price;
         EXPECT_FALSE(boost->IsOnScreen()) << "a paid boost closes the page";
-        EXPECT_FALSE(OnScreen<Vo_CashBankruptPanel>());
-        if (c.button == &Vo_BoostPanel::powerupBtn) {
+        EXPECT_FALSE(OnScreen<CashBankruptPanel>());
+        if (c.button == &BoostPanel::powerupBtn) {
             EXPECT_EQ(mgr->Info->BombCount + mgr->Info->HammerCount + mgr->Info->ShakeCount,
                       bombs + 1);
             EXPECT_TRUE(mgr->IsReadyProp());
@@ -228,24 +228,24 @@ TEST_F(MenuPagesTest, BoostWithExactlyItsPriceLeavesNoCashAndTakesEffect) {
 }
 
 TEST_F(MenuPagesTest, BoostTheCashCannotCoverOpensTheBankruptPageAndStays) {
-    auto* boost = Open<Vo_BoostPanel>();
+    auto* boost = Open<BoostPanel>();
     SetCash(3.99f);
     PressButton(boost->wallBtn);
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 3.99f) << "nothing spent";
     Seconds(0.6);
-    EXPECT_TRUE(OnScreen<Vo_CashBankruptPanel>());
+    EXPECT_TRUE(OnScreen<CashBankruptPanel>());
     EXPECT_TRUE(boost->IsOnScreen()) << "the boost page stays under it";
-    auto* broke = dynamic_cast<Vo_CashBankruptPanel*>(Zorl::ViewMgr::Find("Vo_CashBankruptPanel"));
+    auto* broke = dynamic_cast<CashBankruptPanel*>(arcade::ViewMgr::Find("Vo_CashBankruptPanel"));
     PressButton(broke->btn_Close);
     Seconds(0.6);
-    EXPECT_FALSE(OnScreen<Vo_CashBankruptPanel>());
+    EXPECT_FALSE(OnScreen<CashBankruptPanel>());
     EXPECT_TRUE(boost->IsOnScreen());
 }
 
 TEST_F(MenuPagesTest, ReceiveCashPaysOncePerShowingAndAgainWhenReopened) {
     SetCash(1.5f);
     for (int showing = 1; showing <= 2; ++showing) {
-        Vo_ReceiveCashPanel* page = Vo_ReceiveCashPanel::Open(Vo_CashBankruptPanel::kVideoCash);
+        ReceiveCashPanel* page = ReceiveCashPanel::Open(CashBankruptPanel::kVideoCash);
         Seconds(0.6);
         EXPECT_EQ(page->amount->text(), "You've received 4 CASH ");
         PressButton(page->btn_Double);
@@ -254,47 +254,48 @@ TEST_F(MenuPagesTest, ReceiveCashPaysOncePerShowingAndAgainWhenReopened) {
             << "showing " << showing;
         Seconds(1.6);
         EXPECT_FALSE(page->gameObject()->activeInHierarchy());
-        EXPECT_EQ(page->CashText->text(), Vo_MainUIPanel::FormatCash(mgr->Info->CashAmount));
+        EXPECT_EQ(page->CashText->text(), HudPanel::FormatCash(mgr->Info->CashAmount));
     }
     EXPECT_EQ(Hud()->CashText->text(), "9.50");
 }
 
 TEST_F(MenuPagesTest, BackClosesTheTopPageAndOnTheBareBoardOpensTheSettings) {
-    Vo_Looper::CreateInScene();
+    OfferBubbleView::CreateInScene();
     Back();
-    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>()) << "bare board: settings";
+    EXPECT_TRUE(OnScreen<SettingsPanel>()) << "bare board: settings";
     Seconds(0.6);
     auto* settings =
-        dynamic_cast<Vo_RevuVararSettingPanel*>(Zorl::ViewMgr::Find("Vo_RevuVararSettingPanel"));
+        dynamic_cast<SettingsPanel*>(arcade::ViewMgr::Find("Vo_RevuVararSettingPanel"));
     PressButton(settings->btn_Sound);
     Seconds(0.6);
     Back();
-    EXPECT_FALSE(OnScreen<Zorl::PausePanel>()) << "the top page closes first";
-    EXPECT_TRUE(OnScreen<Vo_RevuVararSettingPanel>());
+    EXPECT_FALSE(OnScreen<arcade::PausePanel>()) << "the top page closes first";
+    EXPECT_TRUE(OnScreen<SettingsPanel>());
     Seconds(0.6);
     Back();
-    EXPECT_FALSE(OnScreen<Vo_RevuVararSettingPanel>());
+    EXPECT_FALSE(OnScreen<SettingsPanel>());
     Seconds(0.6);
     EXPECT_TRUE(Hud()->IsOnScreen()) << "the HUD never closes";
 
-    Open<Vo_JackpotTipPanel>();
+    Open<JackpotInfoPanel>();
     Back();
-    EXPECT_FALSE(OnScreen<Vo_JackpotTipPanel>());
-    EXPECT_FALSE(OnScreen<Vo_RevuVararSettingPanel>()) << "one press, one page";
+    EXPECT_FALSE(OnScreen<JackpotInfoPanel>());
+    EXPECT_FALSE(OnScreen<SettingsPanel>()) << "one press, one page";
 
     // A reward page is closed the way its only control closes it: paid.
     Seconds(0.6);
     const int coins = mgr->Info->CoinAmount;
-    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(20, MeterSource::Videos);
+    arcade::ViewMgr::ShowViewPage<ReceiveCoinPanel>()->SetCoinCount(20, MeterSource::Videos);
     Seconds(0.6);
     Back();
     EXPECT_EQ(mgr->Info->CoinAmount, coins + 20);
 }
 
 TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsTheWait) {
-    Vo_Looper* looper = Vo_Looper::CreateInScene();
+    OfferBubbleView* looper = OfferBubbleView::CreateInScene();
     ASSERT_NE(looper, nullptr);
-    EXPECT_EQ(Zorl::ViewMgr::GetViewPage<Vo_Looper>(), looper) << "the scene's bubble is the page";
+    EXPECT_EQ(arcade::ViewMgr::GetViewPage<OfferBubbleView>(), looper)
+        << "the scene's bubble is the page";
     Seconds(14.8);
     EXPECT_FALSE(looper->IsOpen());
     Seconds(0.4);
@@ -307,10 +308,10 @@ TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsThe
     const int coins = mgr->Info->CoinAmount;
     looper->OnClick(0, MeterSource::Videos);
     EXPECT_FALSE(looper->IsOpen());
-    auto* receive = dynamic_cast<Vo_ReceiveCoinPanel*>(Zorl::ViewMgr::Find("Vo_ReceiveCoinPanel"));
+    auto* receive = dynamic_cast<ReceiveCoinPanel*>(arcade::ViewMgr::Find("Vo_ReceiveCoinPanel"));
     ASSERT_NE(receive, nullptr);
     EXPECT_TRUE(receive->IsOnScreen());
-    EXPECT_EQ(receive->Count(), Vo_Looper::kOfferCoins);
+    EXPECT_EQ(receive->Count(), OfferBubbleView::kOfferCoins);
     PressButton(receive->btn_Double);
     EXPECT_EQ(mgr->Info->CoinAmount, coins + 20);
     Seconds(14.5);
@@ -320,7 +321,7 @@ TEST_F(MenuPagesTest, OfferBubbleShowsEveryFifteenSecondsAndTakingOneRestartsThe
 }
 
 TEST_F(MenuPagesTest, PricedOfferTheCashCannotCoverBecomesAVideoOffer) {
-    Vo_Looper* looper = Vo_Looper::CreateInScene();
+    OfferBubbleView* looper = OfferBubbleView::CreateInScene();
     int three = -1;
     for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
         if (BubbleOffers::Offers()[i].cash == 3)
@@ -362,8 +363,8 @@ TEST_F(MenuPagesTest, PrizeOfferFollowsThePuzzleStageAndLevel) {
             const int offer = BubbleOffers::Draw(c.level);
             ASSERT_GE(offer, 0);
             ASSERT_LT(offer, static_cast<int>(BubbleOffers::Offers().size()));
-            prize |= offer == Vo_Looper::kPrizeOffer;
-            fallback |= offer == Vo_Looper::kPrizeFallback;
+            prize |= offer == OfferBubbleView::kPrizeOffer;
+            fallback |= offer == OfferBubbleView::kPrizeFallback;
         }
         EXPECT_EQ(prize, c.prizeSeen) << "stages " << c.stagesDone << " level " << c.level;
         EXPECT_TRUE(fallback);

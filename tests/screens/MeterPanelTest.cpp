@@ -2,29 +2,29 @@
 
 #include "game/state/PlayerMeter.h"
 #include "screens/PageFixture.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/menu/Vo_MeterPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/MeterPanel.h"
 
 namespace {
 
 class MeterPanelTest : public PageFixture {
 protected:
     // Opens the menu from the HUD, then the meter from the menu.
-    Vo_MeterPanel* OpenFromMenu() {
+    MeterPanel* OpenFromMenu() {
         PressButton(Hud()->btn_MenuBtn);
         Seconds(0.6);
-        auto* menu = Page<Vo_MenuPanel>();
+        auto* menu = Page<MenuPanel>();
         EXPECT_TRUE(Shown(menu));
         PressButton(menu->btn_Meter);
         Seconds(0.6);
         EXPECT_FALSE(Shown(menu)) << "the meter takes the menu's place";
-        return Page<Vo_MeterPanel>();
+        return Page<MeterPanel>();
     }
-    std::string Value(Vo_MeterPanel* page, Vo_MeterPanel::Row row) {
+    std::string Value(MeterPanel* page, MeterPanel::Row row) {
         return page->Values[size_t(row)]->text();
     }
-    float BarHeight(Vo_MeterPanel* page, int daysAgo) {
-        return page->Bars[size_t(Vo_MeterPanel::kChartDays - 1 - daysAgo)]->sizeDelta().y;
+    float BarHeight(MeterPanel* page, int daysAgo) {
+        return page->Bars[size_t(MeterPanel::kChartDays - 1 - daysAgo)]->sizeDelta().y;
     }
 };
 
@@ -50,9 +50,9 @@ TEST_F(MeterPanelTest, ItShowsTheRecordsFiguresForEachSpanAndABarADay) {
                                    R"("quests":5,"regen":3,"lost":5}]})")
                     .ok());
     StartPlaying();
-    Vo_MeterPanel* page = OpenFromMenu();
+    MeterPanel* page = OpenFromMenu();
     ASSERT_TRUE(Shown(page));
-    EXPECT_EQ(page->CurrentSpan(), Vo_MeterPanel::Span::Today);
+    EXPECT_EQ(page->CurrentSpan(), MeterPanel::Span::Today);
 
     struct Want {
         const engine::Ref<engine::ui::Button>* tab;
@@ -72,19 +72,19 @@ TEST_F(MeterPanelTest, ItShowsTheRecordsFiguresForEachSpanAndABarADay) {
     for (const Want& w : spans) {
         PressButton(*w.tab);
         SCOPED_TRACE(w.dropped);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Dropped), w.dropped);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Front), w.front);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Shop), w.shop);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Other), w.other);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Features), "0");
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Lost), w.lost);
-        EXPECT_EQ(Value(page, Vo_MeterPanel::Slot), w.slot);
+        EXPECT_EQ(Value(page, MeterPanel::Dropped), w.dropped);
+        EXPECT_EQ(Value(page, MeterPanel::Front), w.front);
+        EXPECT_EQ(Value(page, MeterPanel::Shop), w.shop);
+        EXPECT_EQ(Value(page, MeterPanel::Other), w.other);
+        EXPECT_EQ(Value(page, MeterPanel::Features), "0");
+        EXPECT_EQ(Value(page, MeterPanel::Lost), w.lost);
+        EXPECT_EQ(Value(page, MeterPanel::Slot), w.slot);
         EXPECT_EQ(page->ReturnText->text(), w.rate);
         EXPECT_EQ(page->ReturnNote->text(), "Coins back ÷ coins dropped");
     }
 
     // Today 88 %, two days ago 150 %: on a 1.65 scale (the best day + 10 %).
-    const float full = Vo_MeterPanel::kChartHeight;
+    const float full = MeterPanel::kChartHeight;
     EXPECT_NEAR(BarHeight(page, 0), full * 0.88f / 1.65f, 1.f);
     EXPECT_NEAR(BarHeight(page, 2), full * 1.5f / 1.65f, 1.f);
     EXPECT_EQ(BarHeight(page, 1), 0.f) << "a day without play has no bar";
@@ -100,18 +100,18 @@ TEST_F(MeterPanelTest, ItShowsTheRecordsFiguresForEachSpanAndABarADay) {
 // open the figures follow the game.
 TEST_F(MeterPanelTest, AnEmptyMeterSaysSoAndTheOpenPageFollowsThePlay) {
     StartPlaying();
-    Vo_MeterPanel* page = OpenFromMenu();
+    MeterPanel* page = OpenFromMenu();
     ASSERT_TRUE(Shown(page));
-    EXPECT_EQ(Value(page, Vo_MeterPanel::Dropped), "0");
+    EXPECT_EQ(Value(page, MeterPanel::Dropped), "0");
     EXPECT_EQ(page->ReturnText->text(), "\u2014");
     EXPECT_EQ(page->ReturnNote->text(), "No coins dropped yet");
-    for (int i = 0; i < Vo_MeterPanel::kChartDays; ++i)
+    for (int i = 0; i < MeterPanel::kChartDays; ++i)
         EXPECT_EQ(BarHeight(page, i), 0.f);
 
     ASSERT_TRUE(mgr->AddCoin(-4, glm::vec3(0.f), MeterSource::Front));
     mgr->Info->Meter().Gained(MeterSource::Front, 1);
     Seconds(1.1);
-    EXPECT_EQ(Value(page, Vo_MeterPanel::Dropped), "4");
+    EXPECT_EQ(Value(page, MeterPanel::Dropped), "4");
     EXPECT_EQ(page->ReturnText->text(), "25%");
     EXPECT_GT(BarHeight(page, 0), 0.f);
 }

@@ -2,18 +2,18 @@
 #include <ostream>
 #include <string>
 
-#include "game/board/Vo_CoinDeath.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/board/SideLossZone.h"
+#include "game/state/LevelCurve.h"
 #include "screens/PageFixture.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/daily/Vo_RewardsData.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/daily/CalendarRewards.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
 
     // A piece of `pool` won at the front edge, as the front catcher wins it.
     void Win(const std::string& pool) {
-        Vo_Coin* piece = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
+        TrayPiece* piece = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
         ASSERT_NE(piece, nullptr) << pool;
         piece->CoinCatcher();
         piece->EnqueueSelf();
@@ -59,7 +59,7 @@ public:
     // Presses the receive page's collect once it is up.
     void CollectReceived() {
         Seconds(0.6);
-        auto* page = Page<Vo_ReceiveCoinPanel>();
+        auto* page = Page<ReceiveCoinPanel>();
         ASSERT_TRUE(Shown(page));
         PressButton(page->btn_Double);
     }
@@ -99,9 +99,9 @@ const SourceCase kCases[] = {
     {"SideLoss",
      {},
      [](MeterSourcesTest& t) {
-         Vo_Coin* piece = t.spawner->Spawn("Vo_Coin", {-10.f, 0.f, -4.f}, false);
+         TrayPiece* piece = t.spawner->Spawn("Vo_Coin", {-10.f, 0.f, -4.f}, false);
          ASSERT_NE(piece, nullptr);
-         engine::GameObject::Create("Gutter")->AddComponent<Vo_CoinDeath>()->OnTriggerEnter(
+         engine::GameObject::Create("Gutter")->AddComponent<SideLossZone>()->OnTriggerEnter(
              *piece->gameObject());
      },
      MeterSource::Front,
@@ -111,7 +111,7 @@ const SourceCase kCases[] = {
      [](MeterSourcesTest& t) { t.Seconds(31.0); }, MeterSource::Regen, 1},
     {"OfflineBonus", [](MeterSourcesTest& t) { t.SeedRecord(50, 63 * 60); },
      [](MeterSourcesTest& t) {
-         auto* page = t.Page<Vo_BonusCoinPanel>();
+         auto* page = t.Page<OfflineBonusPanel>();
          ASSERT_TRUE(t.Shown(page));
          t.PressButton(page->btn_Close);
      },
@@ -119,9 +119,9 @@ const SourceCase kCases[] = {
     {"LevelUp",
      {},
      [](MeterSourcesTest& t) {
-         t.mgr->AddXP(Vo_LevelManager::instance().GetTager(t.mgr->Info->Level));
+         t.mgr->AddXP(LevelCurve::instance().GetTager(t.mgr->Info->Level));
          t.Seconds(0.6);
-         auto* page = t.Page<Vo_LevelUpPanel>();
+         auto* page = t.Page<LevelUpPanel>();
          ASSERT_TRUE(t.Shown(page));
          t.PressButton(page->btn_Collect);
      },
@@ -134,13 +134,13 @@ const SourceCase kCases[] = {
          t.CollectReceived();
      },
      MeterSource::Gift,
-     Vo_MainUIPanel::kGuideCoins},
+     HudPanel::kGuideCoins},
     {"ShopGift",
      {},
      [](MeterSourcesTest& t) {
          t.PressButton(t.Hud()->btn_ShopBtn);
          t.Seconds(0.6);
-         t.PressButton(t.Page<Vo_ShopPanel>()->btn_Collect);
+         t.PressButton(t.Page<ShopPanel>()->btn_Collect);
      },
      MeterSource::Shop,
      30},
@@ -148,33 +148,32 @@ const SourceCase kCases[] = {
     {"MenuVideoCoins",
      {},
      [](MeterSourcesTest& t) {
-         t.Page<Vo_MenuPanel>()->OnFreeCoin();
+         t.Page<MenuPanel>()->OnFreeCoin();
          t.WatchVideo();
          t.CollectReceived();
      },
      MeterSource::Videos,
-     Vo_MenuPanel::kFreeCoins},
+     MenuPanel::kFreeCoins},
     {"ShopVideoCoins",
      {},
      [](MeterSourcesTest& t) {
          t.PressButton(t.Hud()->btn_ShopBtn);
          t.Seconds(0.6);
-         t.PressButton(t.Page<Vo_ShopPanel>()->btn_FreeCoin);
+         t.PressButton(t.Page<ShopPanel>()->btn_FreeCoin);
          t.WatchVideo();
          t.CollectReceived();
      },
      MeterSource::Videos,
-     Vo_ShopPanel::kFreeCoins},
+     ShopPanel::kFreeCoins},
     {"CalendarDayOne",
      {},
      [](MeterSourcesTest& t) {
          t.PressButton(t.Hud()->btn_Daily);
          t.Seconds(0.6);
-         auto* page = t.Page<Vo_DailyAttendancePanel>();
+         auto* page = t.Page<CalendarPanel>();
          ASSERT_TRUE(t.Shown(page));
          t.PressButton(page->ClaimBtn);
-         t.Seconds(Vo_DailyAttendancePanel::kGrowSeconds +
-                   Vo_DailyAttendancePanel::kCloseBonusDelay + 0.1);
+         t.Seconds(CalendarPanel::kGrowSeconds + CalendarPanel::kCloseBonusDelay + 0.1);
          t.PressButton(page->btn_CloseBonus);
      },
      MeterSource::Calendar,
@@ -183,11 +182,11 @@ const SourceCase kCases[] = {
      {},
      [](MeterSourcesTest& t) {
          t.mgr->Info->SpinWheelCount = 1;
-         auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+         auto* page = arcade::ViewMgr::ShowViewPage<SpinWheelPanel>();
          t.Seconds(0.6);
          ASSERT_TRUE(t.mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false));
          page->StartSpin(false, 98, 1);
-         t.Seconds(Vo_SpinWheelPanel::kSpinSeconds + 0.7);
+         t.Seconds(SpinWheelPanel::kSpinSeconds + 0.7);
          t.PressButton(page->btn_CollectCoin);
      },
      MeterSource::BonusGames,
@@ -195,19 +194,19 @@ const SourceCase kCases[] = {
     {"DailyQuestClaim",
      {},
      [](MeterSourcesTest& t) {
-         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+         DailyQuestPanel* daily = arcade::ViewMgr::GetViewPage<DailyQuestPanel>();
          ASSERT_NE(daily, nullptr);
          t.mgr->Info->QuestIndex = 5;
          t.mgr->Info->QuestTarget = 3;
          t.mgr->Info->QuestProgress = 3;
          t.mgr->Info->QuestTime = engine::DateTime::Now().AddHours(20);
          daily->Init();
-         Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+         arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
          t.Seconds(0.6);
          t.PressButton(daily->btn_collectQuest);
      },
      MeterSource::Quests,
-     Vo_DetailQuestPanel::kRewardCoins},
+     DailyQuestPanel::kRewardCoins},
 };
 
 // Each way coins come in or go out is counted once, under its own heading,
@@ -227,7 +226,7 @@ TEST_P(MeterSourcesTest, EachEventIsCountedOnceWhereItHappens) {
 
     int expected = c.coins;
     if (std::string(c.name) == "CalendarDayOne")
-        expected = Vo_RewardsData::Shipped()->rewards[0].coin;
+        expected = CalendarRewards::Shipped()->rewards[0].coin;
     ASSERT_GT(expected, 0);
     MeterCounts want = before;
     switch (c.kind) {

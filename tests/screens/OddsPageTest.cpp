@@ -7,28 +7,28 @@
 #include "framework/ViewMgr.h"
 #include "game/rules/OddsTables.h"
 #include "screens/PageFixture.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/popups/OddsPanel.h"
 
 namespace {
 
 class OddsPageTest : public PageFixture {
 protected:
-    Vo_OddsPanel* OpenOdds() {
-        Zorl::ViewMgr::ShowViewPage<Vo_OddsPanel>();
+    OddsPanel* OpenOdds() {
+        arcade::ViewMgr::ShowViewPage<OddsPanel>();
         Seconds(0.6);
-        return Page<Vo_OddsPanel>();
+        return Page<OddsPanel>();
     }
-    static std::string TextAt(Vo_OddsPanel* page, const std::string& row, const char* part) {
+    static std::string TextAt(OddsPanel* page, const std::string& row, const char* part) {
         engine::Transform* r = page->Content->transform()->Find(row);
         if (!r || !r->Find(part))
             return "(missing " + row + "/" + part + ")";
         return r->Find(part)->gameObject()->GetComponent<engine::ui::Text>()->text();
     }
-    static bool OnTop(const Zorl::ViewPage* page) {
+    static bool OnTop(const arcade::ViewPage* page) {
         const auto& siblings = page->transform()->parent()->children();
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
             if ((*it)->gameObject()->activeSelf())
@@ -49,35 +49,33 @@ TEST(OddsPercentTest, RoundsToATenthAndNeverHidesAPossiblePrize) {
         {0.99999, ">99.9 %"}, {1.0, "100 %"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Vo_OddsPanel::Percent(c.share), c.shown) << c.share;
+        EXPECT_EQ(OddsPanel::Percent(c.share), c.shown) << c.share;
 }
 
 TEST_F(OddsPageTest, ListsEveryTableWithTheSharesItPromises) {
     StartPlaying();
-    Vo_OddsPanel* page = OpenOdds();
+    OddsPanel* page = OpenOdds();
     ASSERT_NE(page, nullptr);
     const auto tables = OddsTables::For(OddsTables::Current());
     for (const OddsTable& t : tables) {
-        EXPECT_NE(page->Content->transform()->Find(Vo_OddsPanel::SectionName(t)), nullptr)
-            << t.name;
+        EXPECT_NE(page->Content->transform()->Find(OddsPanel::SectionName(t)), nullptr) << t.name;
         for (size_t i = 0; i < t.outcomes.size(); ++i) {
-            const std::string row = Vo_OddsPanel::RowName(t, i);
-            EXPECT_EQ(TextAt(page, row, "Chance"), Vo_OddsPanel::Percent(t.outcomes[i].promised))
+            const std::string row = OddsPanel::RowName(t, i);
+            EXPECT_EQ(TextAt(page, row, "Chance"), OddsPanel::Percent(t.outcomes[i].promised))
                 << row;
             const std::string prize = TextAt(page, row, "Prize");
-            EXPECT_EQ(prize, Vo_OddsPanel::TextOf(t.outcomes[i].text)) << row;
+            EXPECT_EQ(prize, OddsPanel::TextOf(t.outcomes[i].text)) << row;
             // A key missing from the text table would show itself.
             EXPECT_EQ(prize.find("odds_"), std::string::npos) << row;
             EXPECT_EQ(prize.find("piece_"), std::string::npos) << row;
         }
     }
     const OddsTable coins = OddsTables::SpinWheel(false);
-    const std::string big =
-        Vo_OddsPanel::RowName(coins, static_cast<size_t>(coins.Find("250 coins")));
+    const std::string big = OddsPanel::RowName(coins, static_cast<size_t>(coins.Find("250 coins")));
     EXPECT_EQ(TextAt(page, big, "Prize"), "250 coins");
     EXPECT_EQ(TextAt(page, big, "Chance"), "1 %");
     const OddsTable quest = OddsTables::DailyQuest();
-    EXPECT_EQ(TextAt(page, Vo_OddsPanel::RowName(quest, 4), "Prize"), "Collect 3 × Wall chip");
+    EXPECT_EQ(TextAt(page, OddsPanel::RowName(quest, 4), "Prize"), "Collect 3 × Wall chip");
 
     // The chests say, once and before their first section, that a chest
     // holds several prizes and how their lines are to be read.
@@ -86,16 +84,16 @@ TEST_F(OddsPageTest, ListsEveryTableWithTheSharesItPromises) {
         notes += child->gameObject()->name() == "ChestNote";
     EXPECT_EQ(notes, 1);
     EXPECT_EQ(TextAt(page, "ChestNote", "Text"),
-              Vo_OddsPanel::TextOf(OddsTable::Key("odds_chest_note")));
+              OddsPanel::TextOf(OddsTable::Key("odds_chest_note")));
     EXPECT_NE(TextAt(page, "ChestNote", "Text").find("100 %"), std::string::npos);
 }
 
 TEST_F(OddsPageTest, APlayersProgressChangesTheSharesShown) {
     StartPlaying();
-    Vo_OddsPanel* page = OpenOdds();
+    OddsPanel* page = OpenOdds();
     const OddsTable offer = OddsTables::OfferBubble(OddsTables::Current());
     const std::string prize =
-        Vo_OddsPanel::RowName(offer, static_cast<size_t>(offer.Find("Prize chip")));
+        OddsPanel::RowName(offer, static_cast<size_t>(offer.Find("Prize chip")));
     // A new player never sees the prize offer.
     EXPECT_EQ(TextAt(page, prize, "Chance"), "0 %");
     page->Hide();
@@ -109,10 +107,9 @@ TEST_F(OddsPageTest, APlayersProgressChangesTheSharesShown) {
     page = OpenOdds();
     const OddsTable done = OddsTables::OfferBubble(OddsTables::Current());
     EXPECT_EQ(done.name, "offer_bubble_finished_level1");
-    EXPECT_EQ(
-        TextAt(page, Vo_OddsPanel::RowName(done, static_cast<size_t>(done.Find("Prize chip"))),
-               "Chance"),
-        "11.1 %");
+    EXPECT_EQ(TextAt(page, OddsPanel::RowName(done, static_cast<size_t>(done.Find("Prize chip"))),
+                     "Chance"),
+              "11.1 %");
 }
 
 TEST_F(OddsPageTest, OpensFromTheMenuAndEachBonusGameAndTheBackKeyCloses) {
@@ -121,28 +118,27 @@ TEST_F(OddsPageTest, OpensFromTheMenuAndEachBonusGameAndTheBackKeyCloses) {
         const char* host;
         // The tables the page opens at.
         const char* focus;
-        std::function<Zorl::ViewPage*()> open;
+        std::function<arcade::ViewPage*()> open;
         std::function<engine::Ref<engine::ui::Button>()> button;
     };
     const std::vector<Case> cases = {
-        {"menu", "tap_special", [] { return Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>(); },
-         [] { return Zorl::ViewMgr::GetViewPage<Vo_MenuPanel>()->btn_Odds; }},
-        {"flip cards", "flip_cards", [] { return Zorl::ViewMgr::ShowViewPage<Vo_CardPanel>(); },
-         [] { return Zorl::ViewMgr::GetViewPage<Vo_CardPanel>()->btn_Odds; }},
+        {"menu", "tap_special", [] { return arcade::ViewMgr::ShowViewPage<MenuPanel>(); },
+         [] { return arcade::ViewMgr::GetViewPage<MenuPanel>()->btn_Odds; }},
+        {"flip cards", "flip_cards", [] { return arcade::ViewMgr::ShowViewPage<FlipCardPanel>(); },
+         [] { return arcade::ViewMgr::GetViewPage<FlipCardPanel>()->btn_Odds; }},
         {"scratch card", "scratch_card",
-         [] { return Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>(); },
-         [] { return Zorl::ViewMgr::GetViewPage<Vo_ScratchCardPanel>()->btn_Odds; }},
-        {"spin wheel", "spin_wheel",
-         [] { return Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>(); },
-         [] { return Zorl::ViewMgr::GetViewPage<Vo_SpinWheelPanel>()->btn_Odds; }},
+         [] { return arcade::ViewMgr::ShowViewPage<ScratchCardPanel>(); },
+         [] { return arcade::ViewMgr::GetViewPage<ScratchCardPanel>()->btn_Odds; }},
+        {"spin wheel", "spin_wheel", [] { return arcade::ViewMgr::ShowViewPage<SpinWheelPanel>(); },
+         [] { return arcade::ViewMgr::GetViewPage<SpinWheelPanel>()->btn_Odds; }},
     };
     for (const Case& c : cases) {
-        Zorl::ViewPage* host = c.open();
+        arcade::ViewPage* host = c.open();
         Seconds(0.8);
         ASSERT_TRUE(host && host->IsOnScreen()) << c.host;
         PressButton(c.button());
         Seconds(0.6);
-        Vo_OddsPanel* odds = Page<Vo_OddsPanel>();
+        OddsPanel* odds = Page<OddsPanel>();
         ASSERT_NE(odds, nullptr) << c.host;
         EXPECT_TRUE(odds->IsOnScreen()) << c.host;
         EXPECT_TRUE(OnTop(odds)) << c.host;

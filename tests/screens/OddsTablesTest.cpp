@@ -8,15 +8,15 @@
 #include "engine/core/Random.h"
 #include "framework/GameTool.h"
 #include "game/board/SlotMachine.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/TraySpawner.h"
 #include "game/rules/BubbleOffers.h"
 #include "game/rules/DailyQuest.h"
 #include "game/rules/FlipCardChest.h"
 #include "game/rules/OddsTables.h"
 #include "game/state/PuzzleStage.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/minigames/Vo_CardPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/minigames/FlipCardPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
         }
         engine::Random::Seed(9);
         for (int i = 0; i < kDraws; ++i)
-            ASSERT_EQ(Vo_CreateGold::DrawSpecial(14, p.stage, p.level), expected[i]) << i;
+            ASSERT_EQ(TraySpawner::DrawSpecial(14, p.stage, p.level), expected[i]) << i;
 
         engine::Random::Seed(9);
         expected.clear();
@@ -144,14 +144,15 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
             lines.push_back(std::vector<int>(3, engine::Random::Range(0, 14)));
             continue;
         }
-        std::vector<int> order = Zorl::GameTool::RandomTheNum(14);
+        std::vector<int> order = arcade::GameTool::RandomTheNum(14);
         if (a > 30)
             order[0] = order[1];
         lines.push_back(order);
     }
     engine::Random::Seed(5);
     for (int i = 0; i < kDraws; ++i)
-        ASSERT_EQ(Zorl::SlotMachine::DrawSpin(14, false).line, lines[static_cast<size_t>(i)]) << i;
+        ASSERT_EQ(arcade::SlotMachine::DrawSpin(14, false).line, lines[static_cast<size_t>(i)])
+            << i;
 
     engine::Random::Seed(6);
     std::vector<std::pair<int, int>> quests;
@@ -165,16 +166,16 @@ TEST(OddsTablesTest, DrawsFollowTheRulesOrderOfRandomNumbers) {
         ASSERT_EQ(std::pair(q.kind, q.target), quests[static_cast<size_t>(i)]) << i;
     }
 
-    for (int grade = 0; grade < Vo_CardPanel::kGrades; ++grade) {
+    for (int grade = 0; grade < FlipCardPanel::kGrades; ++grade) {
         engine::Random::Seed(7);
         std::vector<FlipCardChest::Contents> chests;
         for (int i = 0; i < 300; ++i) {
             FlipCardChest::Contents c;
-            c.coins = engine::Random::Range(Vo_CardPanel::rewardCoinsMin[grade],
-                                            Vo_CardPanel::rewardCoinsMax[grade]);
-            std::vector<int> perm = Zorl::GameTool::RandomTheNum(15);
+            c.coins = engine::Random::Range(FlipCardPanel::rewardCoinsMin[grade],
+                                            FlipCardPanel::rewardCoinsMax[grade]);
+            std::vector<int> perm = arcade::GameTool::RandomTheNum(15);
             FlipCardChest::RemoveRarePrizes(perm, 1, grade, engine::Random::Range(0, 100));
-            c.prizes.assign(perm.begin(), perm.begin() + Vo_CardPanel::rewardItem[grade] - 1);
+            c.prizes.assign(perm.begin(), perm.begin() + FlipCardPanel::rewardItem[grade] - 1);
             if (std::find(c.prizes.begin(), c.prizes.end(), 0) != c.prizes.end())
                 c.questPiece = engine::Random::Range(0, 24);
             chests.push_back(c);

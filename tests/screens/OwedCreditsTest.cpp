@@ -7,19 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/board/Vo_CoinCatcher.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/board/FrontWinZone.h"
+#include "game/state/LevelCurve.h"
 #include "screens/PageFixture.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/daily/Vo_RewardsData.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/daily/CalendarRewards.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
@@ -62,12 +62,12 @@ public:
     }
     // A piece of `pool` on the tray, saved, then won by the front catcher.
     void Win(const std::string& pool) {
-        Vo_Coin* piece = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
+        TrayPiece* piece = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
         ASSERT_NE(piece, nullptr) << pool;
         piece->Index = kMarked;
         mgr->Info->Save();
         ASSERT_TRUE(OnStoredTray()) << "saved before it is won";
-        engine::GameObject::Create("Catcher")->AddComponent<Vo_CoinCatcher>()->TriggerCoin(piece);
+        engine::GameObject::Create("Catcher")->AddComponent<FrontWinZone>()->TriggerCoin(piece);
     }
     bool OnStoredTray() {
         for (const json& piece : StoredRecord().value("CoinInfos", json::array()))
@@ -121,11 +121,10 @@ void Collect(OwedCreditsTest& t) {
 void SignDayOne(OwedCreditsTest& t, bool video) {
     t.PressButton(t.Hud()->btn_Daily);
     t.Seconds(0.6);
-    auto* page = t.Page<Vo_DailyAttendancePanel>();
+    auto* page = t.Page<CalendarPanel>();
     ASSERT_TRUE(t.Shown(page));
     t.PressButton(page->ClaimBtn);
-    t.Seconds(Vo_DailyAttendancePanel::kGrowSeconds + Vo_DailyAttendancePanel::kCloseBonusDelay +
-              0.1);
+    t.Seconds(CalendarPanel::kGrowSeconds + CalendarPanel::kCloseBonusDelay + 0.1);
     if (!video) {
         t.PressButton(page->btn_CloseBonus);
         return;
@@ -141,7 +140,7 @@ bool DayOneSignedAndPaid(OwedCreditsTest& t, const json&) {
 }
 
 int DayOneCoins() {
-    return Vo_RewardsData::Shipped()->rewards[0].coin;
+    return CalendarRewards::Shipped()->rewards[0].coin;
 }
 
 const CreditCase kCases[] = {
@@ -183,11 +182,9 @@ const CreditCase kCases[] = {
      0.1f},
     {"LevelUp",
      {},
-     [](OwedCreditsTest& t) {
-         t.mgr->AddXP(Vo_LevelManager::instance().GetTager(t.mgr->Info->Level));
-     },
+     [](OwedCreditsTest& t) { t.mgr->AddXP(LevelCurve::instance().GetTager(t.mgr->Info->Level)); },
      [](OwedCreditsTest& t, const json&) { return t.StoredRecord().value("Level", 0) == 2; },
-     [](OwedCreditsTest& t) { t.PressButton(t.Page<Vo_LevelUpPanel>()->btn_Collect); },
+     [](OwedCreditsTest& t) { t.PressButton(t.Page<LevelUpPanel>()->btn_Collect); },
      "level_up",
      24,
      0.f},
@@ -195,20 +192,20 @@ const CreditCase kCases[] = {
     {"OfflineCollect",
      [](OwedCreditsTest& t) { t.SeedRecord(50, 3600); },
      {},
-     [](OwedCreditsTest& t, const json&) { return t.Shown(t.Page<Vo_BonusCoinPanel>()); },
-     [](OwedCreditsTest& t) { t.PressButton(t.Page<Vo_BonusCoinPanel>()->btn_Close); },
+     [](OwedCreditsTest& t, const json&) { return t.Shown(t.Page<OfflineBonusPanel>()); },
+     [](OwedCreditsTest& t) { t.PressButton(t.Page<OfflineBonusPanel>()->btn_Close); },
      "offline",
      10,
      0.f},
     {"OfflineVideo",
      [](OwedCreditsTest& t) { t.SeedRecord(50, 3600); },
      [](OwedCreditsTest& t) {
-         auto* page = t.Page<Vo_BonusCoinPanel>();
+         auto* page = t.Page<OfflineBonusPanel>();
          t.PressButton(page->btn_Video);
          for (int i = 0; i < 240 && t.Shown(page); ++i)
              t.Frames(1);
      },
-     [](OwedCreditsTest& t, const json&) { return !t.Shown(t.Page<Vo_BonusCoinPanel>()); },
+     [](OwedCreditsTest& t, const json&) { return !t.Shown(t.Page<OfflineBonusPanel>()); },
      {},
      "offline",
      20,
@@ -219,58 +216,58 @@ const CreditCase kCases[] = {
      [](OwedCreditsTest& t, const json& start) {
          return t.StoredRecord().value("GuideIndex", 0) == start.value("GuideIndex", 0) + 1;
      },
-     Collect<Vo_ReceiveCoinPanel>,
+     Collect<ReceiveCoinPanel>,
      "gift",
-     Vo_MainUIPanel::kGuideCoins,
+     HudPanel::kGuideCoins,
      0.f},
     {"MenuVideoCoins",
      {},
      [](OwedCreditsTest& t) {
-         t.Page<Vo_MenuPanel>()->OnFreeCoin();
-         t.WaitFor(t.Page<Vo_ReceiveCoinPanel>());
+         t.Page<MenuPanel>()->OnFreeCoin();
+         t.WaitFor(t.Page<ReceiveCoinPanel>());
      },
-     PageUp<Vo_ReceiveCoinPanel>,
-     Collect<Vo_ReceiveCoinPanel>,
+     PageUp<ReceiveCoinPanel>,
+     Collect<ReceiveCoinPanel>,
      "videos",
-     Vo_MenuPanel::kFreeCoins,
+     MenuPanel::kFreeCoins,
      0.f},
     {"ShopVideoCoins",
      {},
      [](OwedCreditsTest& t) {
          t.PressButton(t.Hud()->btn_ShopBtn);
          t.Seconds(0.6);
-         t.PressButton(t.Page<Vo_ShopPanel>()->btn_FreeCoin);
-         t.WaitFor(t.Page<Vo_ReceiveCoinPanel>());
+         t.PressButton(t.Page<ShopPanel>()->btn_FreeCoin);
+         t.WaitFor(t.Page<ReceiveCoinPanel>());
      },
-     PageUp<Vo_ReceiveCoinPanel>,
-     Collect<Vo_ReceiveCoinPanel>,
+     PageUp<ReceiveCoinPanel>,
+     Collect<ReceiveCoinPanel>,
      "videos",
-     Vo_ShopPanel::kFreeCoins,
+     ShopPanel::kFreeCoins,
      0.f},
     {"MenuVideoCash",
      {},
      [](OwedCreditsTest& t) {
-         t.Page<Vo_MenuPanel>()->OnFreeCash();
-         t.WaitFor(t.Page<Vo_ReceiveCashPanel>());
+         t.Page<MenuPanel>()->OnFreeCash();
+         t.WaitFor(t.Page<ReceiveCashPanel>());
      },
-     PageUp<Vo_ReceiveCashPanel>,
-     Collect<Vo_ReceiveCashPanel>,
+     PageUp<ReceiveCashPanel>,
+     Collect<ReceiveCashPanel>,
      "videos",
      0,
-     static_cast<float>(Vo_MenuPanel::kFreeCash)},
+     static_cast<float>(MenuPanel::kFreeCash)},
     {"OutOfCashVideo",
      {},
      [](OwedCreditsTest& t) {
-         auto* page = Zorl::ViewMgr::ShowViewPage<Vo_CashBankruptPanel>();
+         auto* page = arcade::ViewMgr::ShowViewPage<CashBankruptPanel>();
          t.Seconds(0.6);
          t.PressButton(page->btn_Video);
-         t.WaitFor(t.Page<Vo_ReceiveCashPanel>());
+         t.WaitFor(t.Page<ReceiveCashPanel>());
      },
-     PageUp<Vo_ReceiveCashPanel>,
-     Collect<Vo_ReceiveCashPanel>,
+     PageUp<ReceiveCashPanel>,
+     Collect<ReceiveCashPanel>,
      "videos",
      0,
-     static_cast<float>(Vo_CashBankruptPanel::kVideoCash)},
+     static_cast<float>(CashBankruptPanel::kVideoCash)},
     {"CalendarDayOne",
      {},
      [](OwedCreditsTest& t) { SignDayOne(t, false); },
@@ -290,7 +287,7 @@ const CreditCase kCases[] = {
     {"DailyQuestClaim",
      {},
      [](OwedCreditsTest& t) {
-         Vo_DetailQuestPanel* daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+         DailyQuestPanel* daily = arcade::ViewMgr::GetViewPage<DailyQuestPanel>();
          ASSERT_NE(daily, nullptr);
          t.mgr->Info->QuestIndex = 5;
          t.mgr->Info->QuestTarget = 3;
@@ -298,7 +295,7 @@ const CreditCase kCases[] = {
          t.mgr->Info->QuestTime = engine::DateTime::Now().AddHours(20);
          t.mgr->Info->Save();
          daily->Init();
-         Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+         arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
          t.Seconds(0.6);
          t.PressButton(daily->btn_collectQuest);
      },
@@ -307,8 +304,8 @@ const CreditCase kCases[] = {
      },
      {},
      "quests",
-     Vo_DetailQuestPanel::kRewardCoins,
-     Vo_DetailQuestPanel::kRewardCash},
+     DailyQuestPanel::kRewardCoins,
+     DailyQuestPanel::kRewardCash},
 };
 
 class CreditPathTest : public OwedCreditsTest, public ::testing::WithParamInterface<CreditCase> {};
@@ -320,7 +317,7 @@ class CreditPathTest : public OwedCreditsTest, public ::testing::WithParamInterf
 TEST_P(CreditPathTest, WhatEarnedACreditIsStoredWithItUntilItIsPaid) {
     const CreditCase& c = GetParam();
     const int coins = c.coins == -1   ? DayOneCoins()
-                      : c.coins == -2 ? DayOneCoins() + Vo_DailyAttendancePanel::kVideoCoins
+                      : c.coins == -2 ? DayOneCoins() + CalendarPanel::kVideoCoins
                                       : c.coins;
     if (c.before)
         c.before(*this);
@@ -392,8 +389,8 @@ TEST_P(LeftOwedTest, WhatAPreviousRunLeftOwedIsPaidAtTheStart) {
                                    c.members + "}")
                     .ok());
     StartPlaying();
-    EXPECT_FALSE(Shown(Page<Vo_BonusCoinPanel>()));
-    EXPECT_FALSE(Shown(Page<Vo_LevelUpPanel>())) << "paid, not offered again";
+    EXPECT_FALSE(Shown(Page<OfflineBonusPanel>()));
+    EXPECT_FALSE(Shown(Page<LevelUpPanel>())) << "paid, not offered again";
     Seconds(2.5);
     const MeterCounts& meter = mgr->Info->Meter().AllTime();
     int64_t total = 0;
@@ -478,7 +475,7 @@ TEST_P(OfflineCapTest, CoinsOwedCountAsHeld) {
                                    "\"" + c.members + "}")
                     .ok());
     StartPlaying();
-    auto* page = Page<Vo_BonusCoinPanel>();
+    auto* page = Page<OfflineBonusPanel>();
     ASSERT_EQ(Shown(page), c.offered > 0);
     if (c.offered > 0) {
         EXPECT_EQ(page->Coin(), c.offered);
@@ -511,7 +508,7 @@ TEST_F(OwedCreditsTest, TheOfflineCoinsAreOwedInTheSaveThatRewritesTheTimeAway) 
     EXPECT_NE(record.value("OnlineTime", ""), now.AddSeconds(-3600).ToRoundTripString());
     EXPECT_EQ(OwedIn(record, "offline"), 12);
     Seconds(1.7);
-    auto* page = Page<Vo_BonusCoinPanel>();
+    auto* page = Page<OfflineBonusPanel>();
     ASSERT_TRUE(Shown(page));
     EXPECT_EQ(page->Coin(), 12) << "the page offers what is owed";
     EXPECT_EQ(OwedIn(StoredRecord(), "offline"), 12);
@@ -522,23 +519,22 @@ TEST_F(OwedCreditsTest, TheOfflineCoinsAreOwedInTheSaveThatRewritesTheTimeAway) 
 TEST_F(OwedCreditsTest, AReceivePageOpenedAgainUncollectedPaysBoth) {
     StartPlaying();
     const int coins = mgr->Info->CoinAmount;
-    auto* page = Page<Vo_ReceiveCoinPanel>();
-    Page<Vo_MenuPanel>()->OnFreeCoin();
+    auto* page = Page<ReceiveCoinPanel>();
+    Page<MenuPanel>()->OnFreeCoin();
     WaitFor(page);
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
     // Another opener's count, as the menu's video gives it.
-    Zorl::ViewMgr::ShowViewPage<Vo_ReceiveCoinPanel>()->SetCoinCount(Vo_MenuPanel::kFreeCoins,
-                                                                     MeterSource::Videos);
+    arcade::ViewMgr::ShowViewPage<ReceiveCoinPanel>()->SetCoinCount(MenuPanel::kFreeCoins,
+                                                                    MeterSource::Videos);
     Seconds(2.0);
     ASSERT_TRUE(Shown(page));
     EXPECT_EQ(OwedIn(StoredRecord(), "videos") + StoredMeter().value("videos", 0),
-              2 * Vo_MenuPanel::kFreeCoins);
+              2 * MenuPanel::kFreeCoins);
     PressButton(page->btn_Double);
     Seconds(2.0);
-    EXPECT_EQ(mgr->Info->CoinAmount, coins + 2 * Vo_MenuPanel::kFreeCoins);
-    EXPECT_EQ(mgr->Info->Meter().AllTime().Gained(MeterSource::Videos),
-              2 * Vo_MenuPanel::kFreeCoins);
+    EXPECT_EQ(mgr->Info->CoinAmount, coins + 2 * MenuPanel::kFreeCoins);
+    EXPECT_EQ(mgr->Info->Meter().AllTime().Gained(MeterSource::Videos), 2 * MenuPanel::kFreeCoins);
     EXPECT_EQ(OwedIn(StoredRecord(), "videos"), 0);
 }
 

@@ -5,11 +5,11 @@
 
 #include "engine/sdk/ad/HeadlessAdPresenter.h"
 #include "engine/sdk/ad/SimulatedAdNetwork.h"
-#include "game/state/Vo_SaveInfo.h"
+#include "game/state/GameSave.h"
 #include "screens/ScreenFixture.h"
 #include "services/ads/VAdStandIns.h"
 #include "services/core/GameSettings.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
 // A running game whose rewarded videos come from the simulated network:
 // always filled and watched to the end unless a test says otherwise.
@@ -27,12 +27,12 @@ protected:
         GameSettings::Install(settings.value());
         network = VAdStandIns::Install(GameSettings::Current());
         ASSERT_NE(network, nullptr);
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         now = wallStart;
         engine::DateTime::SetNowOverride([this] { return now; });
     }
     void TearDown() override {
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         GameSettings::Install(GameSettings::Defaults());
         ScreenFixture::TearDown();
     }
@@ -42,13 +42,13 @@ protected:
         if (!Store().HasKey("Game_Key_Info"))
             SeedRecord(200, 0.0);
         BootAndStart();
-        VrennManager::Instance().Init();
+        ServicesFacade::Instance().Init();
         Seconds(2.0);
     }
     // Plays from a record past the guide with 500 coins, `cash` and these
     // tickets, the welcome tip closed.
     void StartWithTickets(int scratch, int spin, float cash = 0.f) {
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = 500;
         info.GuideIndex = 5;
         info.ScratchCardCount = scratch;
@@ -62,7 +62,7 @@ protected:
     void SeedRecord(int coins, double secondsAgo) {
         const engine::DateTime back = now;
         now = now.AddSeconds(-secondsAgo);
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = coins;
         info.GuideIndex = 5;
         info.Save();
@@ -76,7 +76,7 @@ protected:
 
     template <typename T>
     static T* Page() {
-        return dynamic_cast<T*>(Zorl::ViewMgr::Find(engine::ClassNameOf<T>()));
+        return dynamic_cast<T*>(arcade::ViewMgr::Find(engine::ClassNameOf<T>()));
     }
     template <typename T>
     static bool Shown(T* page) {

@@ -11,25 +11,25 @@
 #include "framework/LoadPanel.h"
 #include "framework/PausePanel.h"
 #include "localisation/LanguageManager.h"
-#include "screens/daily/Vo_DailyAttendancePanel.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/popups/Vo_AdBanner.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_BoostPanel.h"
-#include "screens/popups/Vo_CoinRegenerationPanel.h"
-#include "screens/popups/Vo_JackpotTipPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
-#include "screens/popups/Vo_PreloadPanel.h"
-#include "screens/popups/Vo_TournamentPanel.h"
-#include "screens/settings/Vo_RevuVararSettingPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/daily/CalendarPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/popups/AdBanner.h"
+#include "screens/popups/AdShowPanel.h"
+#include "screens/popups/BoostPanel.h"
+#include "screens/popups/CoinRegenerationPanel.h"
+#include "screens/popups/JackpotInfoPanel.h"
+#include "screens/popups/LevelEventPanel.h"
+#include "screens/popups/OddsPanel.h"
+#include "screens/popups/PreloadPanel.h"
+#include "screens/settings/SettingsPanel.h"
+#include "screens/shop/ShopPanel.h"
 #include "support/PageTableTexts.h"
 
 namespace {
 
+using arcade::ViewMgr;
 using testsupport::PageTableTexts;
-using Zorl::ViewMgr;
 
 class PageLanguagesTest : public ScreenFixture, public ::testing::WithParamInterface<int> {
 protected:
@@ -41,8 +41,8 @@ protected:
         ASSERT_EQ(LanguageManager::Instance()->languageKey, Language());
     }
     void TearDown() override {
-        Vo_AdBanner::HideBanner();
-        Vo_AdBanner::Reset();
+        AdBanner::HideBanner();
+        AdBanner::Reset();
         LanguageManager::ResetInstance();
         ScreenFixture::TearDown();
     }
@@ -71,34 +71,34 @@ TEST_P(PageLanguagesTest, EveryPageShowsOnlyTheTablesTexts) {
         std::function<engine::GameObject*()> open;
     };
     const std::vector<Page> pages = {
-        {"settings", [&] { return Shown<Vo_RevuVararSettingPanel>(); }},
-        {"sound", [&] { return Shown<Zorl::PausePanel>(); }},
-        {"loading", [&] { return Shown<Zorl::LoadPanel>(); }},
+        {"settings", [&] { return Shown<SettingsPanel>(); }},
+        {"sound", [&] { return Shown<arcade::PausePanel>(); }},
+        {"loading", [&] { return Shown<arcade::LoadPanel>(); }},
         {"menu",
          [&] {
-             engine::GameObject* menu = Shown<Vo_MenuPanel>();
-             ViewMgr::GetViewPage<Vo_MenuPanel>()->CollectTip->SetActive(true);
+             engine::GameObject* menu = Shown<MenuPanel>();
+             ViewMgr::GetViewPage<MenuPanel>()->CollectTip->SetActive(true);
              return menu;
          }},
-        {"offers", [&] { return ViewMgr::GetViewPage<Vo_Looper>()->gameObject(); }},
-        {"boosts", [&] { return Shown<Vo_BoostPanel>(); }},
-        {"odds", [&] { return Shown<Vo_OddsPanel>(); }},
-        {"coin regeneration", [&] { return Shown<Vo_CoinRegenerationPanel>(); }},
-        {"tournament", [&] { return Shown<Vo_TournamentPanel>(); }},
-        {"jackpot tip", [&] { return Shown<Vo_JackpotTipPanel>(); }},
-        {"preload", [&] { return ViewMgr::GetViewPage<Vo_PreloadPanel>()->gameObject(); }},
+        {"offers", [&] { return ViewMgr::GetViewPage<OfferBubbleView>()->gameObject(); }},
+        {"boosts", [&] { return Shown<BoostPanel>(); }},
+        {"odds", [&] { return Shown<OddsPanel>(); }},
+        {"coin regeneration", [&] { return Shown<CoinRegenerationPanel>(); }},
+        {"tournament", [&] { return Shown<LevelEventPanel>(); }},
+        {"jackpot tip", [&] { return Shown<JackpotInfoPanel>(); }},
+        {"preload", [&] { return ViewMgr::GetViewPage<PreloadPanel>()->gameObject(); }},
         {"hud", [&] { return Hud()->gameObject(); }},
-        {"shop waiting", [&] { return Shown<Vo_ShopPanel>(); }},
+        {"shop waiting", [&] { return Shown<ShopPanel>(); }},
         {"shop ready",
          [&] {
              mgr->Info->CollectTime =
                  engine::DateTime::Now().AddTicks(-engine::DateTime::kTicksPerSecond);
-             engine::GameObject* shop = Shown<Vo_ShopPanel>();
-             ViewMgr::GetViewPage<Vo_ShopPanel>()->CountDown();
+             engine::GameObject* shop = Shown<ShopPanel>();
+             ViewMgr::GetViewPage<ShopPanel>()->CountDown();
              return shop;
          }},
         // Its reward pop-up is checked hidden, as every text is.
-        {"calendar", [&] { return Shown<Vo_DailyAttendancePanel>(); }},
+        {"calendar", [&] { return Shown<CalendarPanel>(); }},
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name);
@@ -117,7 +117,7 @@ TEST_P(PageLanguagesTest, EveryPageShowsOnlyTheTablesTexts) {
 TEST_P(PageLanguagesTest, TheAdPageAndTheBannerShowOnlyTheTablesTexts) {
     Start();
     const PageTableTexts table(Language());
-    auto* page = ViewMgr::ShowViewPage<Vo_AdShowPanel>();
+    auto* page = ViewMgr::ShowViewPage<AdShowPanel>();
     ASSERT_NE(page, nullptr);
     for (int i = 0; i < 12; ++i) {
         engine::AdPresentation ad;
@@ -134,11 +134,11 @@ TEST_P(PageLanguagesTest, TheAdPageAndTheBannerShowOnlyTheTablesTexts) {
         EXPECT_TRUE(page->OnBack());
     }
     for (int i = 0; i < 12; ++i) {
-        Vo_AdBanner::ShowBanner("banner" + std::to_string(i));
+        AdBanner::ShowBanner("banner" + std::to_string(i));
         Frames(1);
-        ASSERT_NE(Vo_AdBanner::Instance.Get(), nullptr);
-        Check(table, Vo_AdBanner::Instance->gameObject(), "banner " + std::to_string(i));
-        EXPECT_FALSE(Vo_AdBanner::Instance->Line->text().empty());
+        ASSERT_NE(AdBanner::Instance.Get(), nullptr);
+        Check(table, AdBanner::Instance->gameObject(), "banner " + std::to_string(i));
+        EXPECT_FALSE(AdBanner::Instance->Line->text().empty());
     }
 }
 
@@ -199,7 +199,7 @@ class PageMarksTest : public ScreenFixture {};
 // face that draws them, not the missing-glyph box.
 TEST_F(PageMarksTest, TheSettingsPageDrawsEveryMark) {
     BootAndStart();
-    auto* page = ViewMgr::ShowViewPage<Vo_RevuVararSettingPanel>();
+    auto* page = ViewMgr::ShowViewPage<SettingsPanel>();
     ASSERT_NE(page, nullptr);
     Frames(1);
     int marks = 0;

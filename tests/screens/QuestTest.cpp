@@ -5,18 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_Item.h"
+#include "game/board/QuestItemPiece.h"
+#include "game/board/TrayPiece.h"
 #include "game/state/PuzzleStage.h"
 #include "game/state/QuestCollection.h"
 #include "screens/ScreenFixture.h"
-#include "screens/popups/Vo_BoostPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/progression/Vo_DetailQuestPanel.h"
-#include "screens/progression/Vo_QuestItem.h"
-#include "screens/progression/Vo_QuestPanel.h"
+#include "screens/popups/BoostPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/progression/DailyQuestPanel.h"
+#include "screens/progression/QuestItemCard.h"
+#include "screens/progression/QuestPanel.h"
 #include "services/core/RecordingAds.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
 namespace {
 
@@ -41,18 +41,18 @@ protected:
         ScreenFixture::SetUp();
         auto owned = std::make_unique<ScriptedAds>();
         ads = owned.get();
-        VrennManager::ResetInstance();
-        VrennManager::Instance().SetAds(std::move(owned));
+        ServicesFacade::ResetInstance();
+        ServicesFacade::Instance().SetAds(std::move(owned));
     }
     void TearDown() override {
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         ScreenFixture::TearDown();
     }
     void Start() {
         BootAndStart();
         Frames(2);
-        quests = Zorl::ViewMgr::GetViewPage<Vo_QuestPanel>();
-        daily = Zorl::ViewMgr::GetViewPage<Vo_DetailQuestPanel>();
+        quests = arcade::ViewMgr::GetViewPage<QuestPanel>();
+        daily = arcade::ViewMgr::GetViewPage<DailyQuestPanel>();
         ASSERT_NE(quests, nullptr);
         ASSERT_NE(daily, nullptr);
     }
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(Store().Flush());
         return nlohmann::json::parse(Store().GetString("Game_Key_Info"));
     }
-    Vo_QuestItem* Card(int i) { return quests->Cards().at(static_cast<size_t>(i)).Get(); }
+    QuestItemCard* Card(int i) { return quests->Cards().at(static_cast<size_t>(i)).Get(); }
     static bool Shown(const engine::Ref<engine::ui::Button>& b) {
         return b && b->gameObject()->activeSelf();
     }
@@ -76,7 +76,7 @@ protected:
     }
     // Sets the card's record (and the saved one) and refreshes it.
     void SetCard(int i, int level, std::vector<int> counts) {
-        Vo_QuestItem* card = Card(i);
+        QuestItemCard* card = Card(i);
         card->questType.Level = level;
         card->questType.Count = counts;
         card->WriteBack();
@@ -91,7 +91,7 @@ protected:
     }
     // Wins a fresh piece of pool `pool` at the front edge.
     void Win(const std::string& pool) {
-        Vo_Coin* coin = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
+        TrayPiece* coin = spawner->Spawn(pool, {-14.f, 0.f, -6.f}, false);
         ASSERT_NE(coin, nullptr) << pool;
         coin->CoinCatcher();
         coin->EnqueueSelf();
@@ -100,13 +100,13 @@ protected:
         int n = 0;
         for (auto* c : spawner->transform()->children())
             n += c->gameObject()->activeInHierarchy() &&
-                 c->gameObject()->GetComponent<Vo_Item>() != nullptr;
+                 c->gameObject()->GetComponent<QuestItemPiece>() != nullptr;
         return n;
     }
 
     ScriptedAds* ads = nullptr;
-    Vo_QuestPanel* quests = nullptr;
-    Vo_DetailQuestPanel* daily = nullptr;
+    QuestPanel* quests = nullptr;
+    DailyQuestPanel* daily = nullptr;
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ TEST_F(QuestTest, ANewGameHasACardPerItemOfThreePieces) {
     ASSERT_TRUE(mgr->Info->QuestInfos.has_value());
     ASSERT_EQ(mgr->Info->QuestInfos->size(), items);
     for (size_t i = 0; i < items; ++i) {
-        Vo_QuestItem* card = Card(static_cast<int>(i));
+        QuestItemCard* card = Card(static_cast<int>(i));
         EXPECT_EQ(card->gameObject()->name(), "Item" + std::to_string(i + 1));
         EXPECT_EQ(card->Title->text(), QuestCollection::Items()[i].title);
         // Each piece is named under its picture; no card carries a numbered
@@ -155,7 +155,7 @@ TEST_F(QuestTest, ACardShowsWhatItsLevelAndCountsAllow) {
         std::string third, des;
         glm::vec4 thirdColor;
     };
-    const glm::vec4 red = Vo_QuestItem::kShort, green = Vo_QuestItem::kEnough;
+    const glm::vec4 red = QuestItemCard::kShort, green = QuestItemCard::kEnough;
     const Case cases[] = {
         {"level 0, one of each",
          0,
@@ -232,7 +232,7 @@ TEST_F(QuestTest, ACardShowsWhatItsLevelAndCountsAllow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Vo_QuestItem* card = Card(1);
+        QuestItemCard* card = Card(1);
         QuestType q = QuestType::New();
         q.Level = c.level;
         q.Count = c.counts;
@@ -263,7 +263,7 @@ TEST_F(QuestTest, AnUpgradeUnlocksACollectThatMustBeTakenFirstAndMarksThePuzzleS
     Start();
     EXPECT_EQ(PuzzleStage::Current(), 1);
     SetCard(0, 2, {7, 7, 7});
-    Vo_QuestItem* card = Card(0);
+    QuestItemCard* card = Card(0);
     ASSERT_TRUE(Enabled(card->btn_Upgrade));
     EXPECT_EQ(quests->GetClaimCount(), 1);
     card->Upgrade();
@@ -296,7 +296,7 @@ TEST_F(QuestTest, AnUpgradeUnlocksACollectThatMustBeTakenFirstAndMarksThePuzzleS
 
 TEST_F(QuestTest, APieceWonOnTheTrayCountsForItsItemEverywhere) {
     Start();
-    Vo_Item* piece = spawner->CreateItem(4, false);
+    QuestItemPiece* piece = spawner->CreateItem(4, false);
     ASSERT_NE(piece, nullptr);
     piece->CoinCatcher();
     EXPECT_EQ((*Card(1)->questType.Count)[1], 1) << "piece 4 is item 1's second";
@@ -318,7 +318,7 @@ TEST_F(QuestTest, APieceWonOnTheTrayCountsForItsItemEverywhere) {
     EXPECT_EQ(weight(2), 0);
     EXPECT_GT(weight(1), 0);
     for (int i = 0; i < 50; ++i) {
-        Vo_Item* drawn = spawner->CreateItem(-1, false);
+        QuestItemPiece* drawn = spawner->CreateItem(-1, false);
         ASSERT_NE(drawn, nullptr);
         EXPECT_NE(drawn->Index, 2);
         drawn->EnqueueSelf();
@@ -338,7 +338,7 @@ TEST_F(QuestTest, APieceWonOnTheTrayCountsForItsItemEverywhere) {
 TEST_F(QuestTest, TheFreePieceDropsOnceAndLeadsTheGuideOn) {
     Start();
     mgr->Info->GuideIndex = 2;
-    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    arcade::ViewMgr::ShowViewPage<QuestPanel>();
     Seconds(0.6);
     EXPECT_FALSE(Active(quests->CollectTip));
     const int before = ItemPiecesOnTray();
@@ -353,19 +353,19 @@ TEST_F(QuestTest, TheFreePieceDropsOnceAndLeadsTheGuideOn) {
     EXPECT_FALSE(quests->gameObject()->activeSelf()) << "the page makes way for the tray";
 
     // Guide step 3: the page's pointer shows once and the guide moves on.
-    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    arcade::ViewMgr::ShowViewPage<QuestPanel>();
     EXPECT_TRUE(Active(quests->CollectTip));
     EXPECT_EQ(mgr->Info->GuideIndex, 4);
-    Zorl::ViewMgr::HideViewPage<Vo_QuestPanel>();
+    arcade::ViewMgr::HideViewPage<QuestPanel>();
     Seconds(0.6);
-    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    arcade::ViewMgr::ShowViewPage<QuestPanel>();
     EXPECT_FALSE(Active(quests->CollectTip));
 }
 
 TEST_F(QuestTest, AMissingPieceDropsForAVideoOncePerLevel) {
     Start();
     SetCard(2, 1, {3, 1, 3});
-    Zorl::ViewMgr::ShowViewPage<Vo_QuestPanel>();
+    arcade::ViewMgr::ShowViewPage<QuestPanel>();
     Seconds(0.6);
     ASSERT_TRUE(Shown(Card(2)->btn_Drop));
     Card(2)->Drop();
@@ -386,7 +386,7 @@ TEST_F(QuestTest, AMissingPieceDropsForAVideoOncePerLevel) {
     EXPECT_FALSE(Shown(Card(2)->btn_Drop)) << "once per level";
     bool found = false;
     for (auto* c : spawner->transform()->children())
-        if (auto* item = c->gameObject()->GetComponent<Vo_Item>())
+        if (auto* item = c->gameObject()->GetComponent<QuestItemPiece>())
             found = found || item->Index == 3 * 2 + 1;
     EXPECT_TRUE(found) << "the piece that was missing";
 }
@@ -450,7 +450,7 @@ TEST_F(QuestTest, AStoredQuestTableOfAnyShapeKeepsThePlayersCounts) {
 TEST_F(QuestTest, TheDailyQuestReadsAndCountsItsKind) {
     Start();
     ASSERT_GE(mgr->Info->QuestIndex, 0) << "the first start draws a quest";
-    ASSERT_LT(mgr->Info->QuestIndex, Vo_DetailQuestPanel::kKinds);
+    ASSERT_LT(mgr->Info->QuestIndex, DailyQuestPanel::kKinds);
     EXPECT_EQ(mgr->Info->QuestTarget, mgr->Info->QuestIndex == 14 ? 1 : 3);
 
     SetDaily(3, 3);
@@ -474,7 +474,7 @@ TEST_F(QuestTest, TheDailyQuestReadsAndCountsItsKind) {
     // A bought boost counts as its chip.
     mgr->Info->CashAmount = 100.f;
     SetDaily(3, 3);
-    ASSERT_TRUE(Zorl::ViewMgr::GetViewPage<Vo_BoostPanel>()->Buy(Vo_BoostPanel::Effect::Wall));
+    ASSERT_TRUE(arcade::ViewMgr::GetViewPage<BoostPanel>()->Buy(BoostPanel::Effect::Wall));
     EXPECT_EQ(mgr->Info->QuestProgress, 1);
 
     // A video quest: one video completes it, a second does not pass 1/1.
@@ -497,7 +497,7 @@ TEST_F(QuestTest, TheClaimPaysOnceAndDrawsANewQuest) {
     mgr->Info->CoinAmount = 50;
     mgr->Info->CashAmount = 0.f;
     SetDaily(5, 3, 3);
-    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
     Seconds(0.6);
     PressButton(daily->btn_collectQuest);
     EXPECT_FALSE(daily->Complete()) << "a new quest is drawn";
@@ -507,7 +507,7 @@ TEST_F(QuestTest, TheClaimPaysOnceAndDrawsANewQuest) {
     EXPECT_EQ(mgr->Info->CoinAmount, 60);
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 2.f);
     EXPECT_FALSE(daily->gameObject()->activeSelf());
-    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
     EXPECT_TRUE(daily->btn_CloseDetail->gameObject()->activeSelf()) << "closable when reopened";
 }
 
@@ -515,7 +515,7 @@ TEST_F(QuestTest, TheClockCountsDownAndAnExpiredQuestIsReplacedWhileOpen) {
     Start();
     SetDaily(7, 3, 2);
     mgr->Info->QuestTime = DateTime::Now().AddSeconds(5 * 3600 + 7 * 60 + 9.5);
-    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
     EXPECT_EQ(daily->ClockTime->text(), "5:7:9");
     Seconds(1.05);
     EXPECT_EQ(daily->ClockTime->text(), "5:7:8");
@@ -530,7 +530,7 @@ TEST_F(QuestTest, TheClockCountsDownAndAnExpiredQuestIsReplacedWhileOpen) {
     EXPECT_EQ(daily->ClockTime->text(), "24:0:0") << "whole hours: a full day reads 24";
 
     // Closed, the clock stops: an end passing meanwhile draws nothing.
-    Zorl::ViewMgr::HideViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::HideViewPage<DailyQuestPanel>();
     Seconds(0.6);
     const int kind = mgr->Info->QuestIndex;
     const DateTime drawn = mgr->Info->QuestTime;
@@ -543,7 +543,7 @@ TEST_F(QuestTest, TheClockCountsDownAndAnExpiredQuestIsReplacedWhileOpen) {
 TEST_F(QuestTest, ARedrawCostsAVideoOrOneCash) {
     Start();
     SetDaily(4, 3, 2);
-    Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+    arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
     Seconds(0.6);
     const DateTime before = mgr->Info->QuestTime;
 
@@ -552,10 +552,10 @@ TEST_F(QuestTest, ARedrawCostsAVideoOrOneCash) {
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, 0.5f);
     EXPECT_EQ(mgr->Info->QuestIndex, 4) << "the quest stays";
     EXPECT_EQ(mgr->Info->QuestProgress, 2);
-    auto* bankrupt = Zorl::ViewMgr::Find(engine::ClassNameOf<Vo_CashBankruptPanel>());
+    auto* bankrupt = arcade::ViewMgr::Find(engine::ClassNameOf<CashBankruptPanel>());
     ASSERT_NE(bankrupt, nullptr);
     EXPECT_TRUE(bankrupt->gameObject()->activeSelf()) << "the bankrupt page opens";
-    Zorl::ViewMgr::HideViewPage<Vo_CashBankruptPanel>();
+    arcade::ViewMgr::HideViewPage<CashBankruptPanel>();
     Seconds(0.6);
 
     mgr->Info->CashAmount = 1.f;
@@ -601,7 +601,7 @@ TEST_F(QuestTest, AStoredQuestThatNamesNoKindOrEndsTooLateIsMended) {
         Start();
         const auto& info = *mgr->Info;
         ASSERT_GE(info.QuestIndex, 0);
-        ASSERT_LT(info.QuestIndex, Vo_DetailQuestPanel::kKinds);
+        ASSERT_LT(info.QuestIndex, DailyQuestPanel::kKinds);
         EXPECT_GE(info.QuestTarget, 1);
         const double left = (info.QuestTime - DateTime::Now()).TotalHours();
         EXPECT_LE(left, 24.0 + 1e-6);
@@ -612,7 +612,7 @@ TEST_F(QuestTest, AStoredQuestThatNamesNoKindOrEndsTooLateIsMended) {
             EXPECT_EQ(info.QuestProgress, c.progress) << "progress is kept";
             EXPECT_NEAR(left, std::min(c.hoursLeft, 24.0), 0.01);
         }
-        Zorl::ViewMgr::ShowViewPage<Vo_DetailQuestPanel>();
+        arcade::ViewMgr::ShowViewPage<DailyQuestPanel>();
         EXPECT_FALSE(daily->QuestText->text().empty());
     }
 }

@@ -2,14 +2,14 @@
 
 #include "engine/ui/Image.h"
 #include "framework/PoolMgr.h"
-#include "game/board/Vo_BoardSlots.h"
-#include "game/board/Vo_PushGoldWall.h"
-#include "game/state/Vo_LevelManager.h"
+#include "game/board/BoardSlotMachine.h"
+#include "game/board/PusherPlate.h"
+#include "game/state/LevelCurve.h"
 #include "screens/PageFixture.h"
-#include "screens/popups/Vo_BonusCoinPanel.h"
-#include "screens/popups/Vo_GetFreePowerUpPanel.h"
-#include "screens/popups/Vo_LevelUpPanel.h"
-#include "screens/popups/Vo_SlotAgainPanel.h"
+#include "screens/popups/FreePropPanel.h"
+#include "screens/popups/LevelUpPanel.h"
+#include "screens/popups/OfflineBonusPanel.h"
+#include "screens/popups/SlotAgainPanel.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST_P(OfflineCoinsTest, ComingBackOffersOneCoinPerFiveMinutesUpToSixty) {
     const OfflineCase& c = GetParam();
     SeedRecord(c.coins, c.secondsAway);
     StartPlaying();
-    auto* page = Page<Vo_BonusCoinPanel>();
+    auto* page = Page<OfflineBonusPanel>();
     ASSERT_EQ(Shown(page), c.opens);
     if (!c.opens)
         return;
@@ -53,16 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Away, OfflineCoinsTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StoredCoinsTest, TruncatesTheMinutesAndNeverGoesNegative) {
-    EXPECT_EQ(Vo_BonusCoinPanel::StoredCoins(9.99, 0), 1);
-    EXPECT_EQ(Vo_BonusCoinPanel::StoredCoins(-30.0, 0), 0) << "a clock set back";
-    EXPECT_EQ(Vo_BonusCoinPanel::StoredCoins(600.0, 75), 0) << "a balance above 60";
-    EXPECT_EQ(Vo_BonusCoinPanel::StoredCoins(1e300, 0), 60);
+    EXPECT_EQ(OfflineBonusPanel::StoredCoins(9.99, 0), 1);
+    EXPECT_EQ(OfflineBonusPanel::StoredCoins(-30.0, 0), 0) << "a clock set back";
+    EXPECT_EQ(OfflineBonusPanel::StoredCoins(600.0, 75), 0) << "a balance above 60";
+    EXPECT_EQ(OfflineBonusPanel::StoredCoins(1e300, 0), 60);
 }
 
 TEST_F(PageFixture, TheOfflineVideoPaysTwiceAndASkippedOnePaysNothing) {
     SeedRecord(50, 63 * 60);
     StartPlaying();
-    auto* page = Page<Vo_BonusCoinPanel>();
+    auto* page = Page<OfflineBonusPanel>();
     ASSERT_TRUE(Shown(page));
     Presenter().SkipNext(0.1f);
     PressButton(page->btn_Video);
@@ -86,16 +86,16 @@ class LevelUpPushTest : public PageFixture, public ::testing::WithParamInterface
 
 TEST_P(LevelUpPushTest, CollectingPushesTheBoardOnSomeLevelsAndLaysFreshCoins) {
     const LevelCase& c = GetParam();
-    EXPECT_EQ(Vo_LevelUpPanel::PushesAt(c.level), c.pushes);
+    EXPECT_EQ(LevelUpPanel::PushesAt(c.level), c.pushes);
     StartPlaying();
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     ASSERT_NE(pusher, nullptr);
     mgr->Info->Level = c.level - 1;
     mgr->Info->Xp = 0.f;
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(c.level - 1));
-    auto* page = Page<Vo_LevelUpPanel>();
+    mgr->AddXP(LevelCurve::instance().GetTager(c.level - 1));
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
-    const int bonus = Vo_LevelManager::instance().GetLevelUpCoin(c.level);
+    const int bonus = LevelCurve::instance().GetLevelUpCoin(c.level);
     EXPECT_EQ(page->LevelText->text(), std::to_string(c.level));
     EXPECT_EQ(page->CoinText->text(), std::to_string(bonus) + " COINS");
     Seconds(0.6);
@@ -103,14 +103,14 @@ TEST_P(LevelUpPushTest, CollectingPushesTheBoardOnSomeLevelsAndLaysFreshCoins) {
 
     PressButton(page->btn_Collect);
     EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
-    Seconds(Vo_LevelUpPanel::kSecondPushDelay + 0.05);
-    EXPECT_EQ(Vo_PushGoldWall::IsCoinMask, c.pushes);
+    Seconds(LevelUpPanel::kSecondPushDelay + 0.05);
+    EXPECT_EQ(PusherPlate::IsCoinMask, c.pushes);
     EXPECT_EQ(pusher->GetIsPushAll(), c.pushes);
     // The second push's stroke ends 0.3 s + two half strokes after the press.
     Seconds(2 * pusher->HalfStrokeTime() - 0.15);
     const int before = Pieces();
     Seconds(0.3);
-    EXPECT_FALSE(Vo_PushGoldWall::IsCoinMask) << "the stroke's end lays the coins and clears it";
+    EXPECT_FALSE(PusherPlate::IsCoinMask) << "the stroke's end lays the coins and clears it";
     Seconds(2.0);  // the layouts lay their rows 0.2 s apart
     if (c.pushes)
         EXPECT_GE(Pieces() - before, 25) << "a fresh layer and a formation";
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelUpPushTest,
 TEST_F(PageFixture, TheLevelUpVideoSwitchDoublesTheBonus) {
     StartPlaying();
     mgr->Info->Level = 1;
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(1));
-    auto* page = Page<Vo_LevelUpPanel>();
+    mgr->AddXP(LevelCurve::instance().GetTager(1));
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     EXPECT_FALSE(page->Video->isOn()) << "a plain collect unless the player asks for the video";
     Seconds(0.6);
@@ -148,8 +148,8 @@ TEST_F(PageFixture, TheLevelUpVideoSwitchDoublesTheBonus) {
 TEST_F(PageFixture, TheLevelUpVideoSwitchStartsOffAtEveryShowing) {
     StartPlaying();
     mgr->Info->Level = 1;
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(1));
-    auto* page = Page<Vo_LevelUpPanel>();
+    mgr->AddXP(LevelCurve::instance().GetTager(1));
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
     Press(PointOf(page->btn_Collect.Get()) + glm::vec2(0.f, -190.f));
@@ -163,7 +163,7 @@ TEST_F(PageFixture, TheLevelUpVideoSwitchStartsOffAtEveryShowing) {
         return mgr->Info->Meter().AllTime().Gained(MeterSource::LevelUp);
     };
     ASSERT_EQ(levelUpCoins(), 2 * 24) << "the first level-up was doubled";
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(2));
+    mgr->AddXP(LevelCurve::instance().GetTager(2));
     ASSERT_TRUE(Shown(page));
     EXPECT_FALSE(page->Video->isOn()) << "off again at the next level-up";
     Seconds(0.6);
@@ -171,7 +171,7 @@ TEST_F(PageFixture, TheLevelUpVideoSwitchStartsOffAtEveryShowing) {
     EXPECT_FALSE(Shown(page)) << "a plain collect closes at once, with no video";
     EXPECT_TRUE(page->IsShowInt());
     Seconds(3.0);
-    EXPECT_EQ(levelUpCoins(), 2 * 24 + Vo_LevelManager::instance().GetLevelUpCoin(3))
+    EXPECT_EQ(levelUpCoins(), 2 * 24 + LevelCurve::instance().GetLevelUpCoin(3))
         << "paid once, not doubled";
 }
 
@@ -180,8 +180,8 @@ TEST_F(PageFixture, TheLevelUpVideoSwitchStartsOffAtEveryShowing) {
 TEST_F(PageFixture, TheLevelUpVideoSwitchsBoxStandsClearOfItsLabel) {
     StartPlaying();
     mgr->Info->Level = 1;
-    mgr->AddXP(Vo_LevelManager::instance().GetTager(1));
-    auto* page = Page<Vo_LevelUpPanel>();
+    mgr->AddXP(LevelCurve::instance().GetTager(1));
+    auto* page = Page<LevelUpPanel>();
     ASSERT_TRUE(Shown(page));
     Seconds(0.6);
     engine::Transform* box = page->Video->transform()->Find("Box");
@@ -205,7 +205,7 @@ TEST_F(PageFixture, ThePropButtonWithNothingReadyOffersAFreePowerUp) {
     StartPlaying();
     mgr->Info->PropProgress = 4;
     PressButton(Hud()->btn_Skill);
-    auto* page = Page<Vo_GetFreePowerUpPanel>();
+    auto* page = Page<FreePropPanel>();
     ASSERT_TRUE(Shown(page));
     EXPECT_EQ(mgr->Info->PropProgress, 4) << "nothing used";
     Seconds(0.6);
@@ -218,14 +218,14 @@ TEST_F(PageFixture, ThePropButtonWithNothingReadyOffersAFreePowerUp) {
 
 TEST_F(PageFixture, ALosingBoardSpinOffersASpinThatCannotLose) {
     StartPlaying();
-    auto* slots =
-        dynamic_cast<Vo_BoardSlots*>(Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+    auto* slots = dynamic_cast<BoardSlotMachine*>(
+        arcade::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
     ASSERT_NE(slots, nullptr);
-    Vo_SlotAgainPanel* page = nullptr;
+    SlotAgainPanel* page = nullptr;
     for (int spin = 0; spin < 12 && !Shown(page); ++spin) {
         slots->StartSlots(false);
         Seconds(8.0);
-        page = Page<Vo_SlotAgainPanel>();
+        page = Page<SlotAgainPanel>();
     }
     ASSERT_TRUE(Shown(page)) << "a losing spin opens the offer";
     EXPECT_TRUE(slots->IsSlotAgainDue());

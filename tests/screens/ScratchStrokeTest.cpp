@@ -4,8 +4,8 @@
 #include "engine/core/Input.h"
 #include "engine/ui/ScratchSurface.h"
 #include "screens/PageFixture.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/popups/Vo_OddsPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/popups/OddsPanel.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         PageFixture::SetUp();
         StartWithTickets(1, 0);
-        page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+        page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
         Seconds(0.6);
         PressButton(page->Purchase);
         Frames(2);
@@ -58,7 +58,7 @@ protected:
     float FrameLeft() const { return (frame.xMin() + cover.xMin()) * 0.5f; }
     float FrameRight() const { return (frame.xMax() + cover.xMax()) * 0.5f; }
 
-    Vo_ScratchCardPanel* page = nullptr;
+    ScratchCardPanel* page = nullptr;
     engine::ui::ScratchSurface* surface = nullptr;
     Rect cover, frame;
     int pressErased = 0;
@@ -108,12 +108,12 @@ TEST_F(ScratchStrokeTest, APressOnAButtonStaysTheButtonsAndItsSwipeScratchesNoth
     // A swipe from the button over the whole cover.
     Swipe({at, OnCover(0.5f, cover.center().y), OnCover(0.1f, cover.yMin() + 20.f)});
     EXPECT_EQ(surface->erasedCells(), 0);
-    EXPECT_FALSE(Shown(Page<Vo_OddsPanel>())) << "released off the button: no click";
+    EXPECT_FALSE(Shown(Page<OddsPanel>())) << "released off the button: no click";
     // A press that wobbles past the drag threshold within the button is
     // still its click.
     Swipe({at, at + glm::vec2(12.f, 6.f)});
     Seconds(0.6);
-    EXPECT_TRUE(Shown(Page<Vo_OddsPanel>()));
+    EXPECT_TRUE(Shown(Page<OddsPanel>()));
     EXPECT_EQ(surface->erasedCells(), 0);
 }
 

@@ -13,16 +13,16 @@
 #include "game/rules/ScratchCardGame.h"
 #include "game/rules/SpinWheelGame.h"
 #include "screens/PageFixture.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/minigames/Vo_BuyLotteryPanel.h"
-#include "screens/minigames/Vo_ScratchCardPanel.h"
-#include "screens/minigames/Vo_SpinWheelPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "services/core/VrennManager.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/minigames/ScratchCardPanel.h"
+#include "screens/minigames/SpinWheelPanel.h"
+#include "screens/minigames/TicketShopPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "services/core/ServicesFacade.h"
 
 namespace {
 
-using Card = Vo_ScratchCardPanel::Card;
+using Card = ScratchCardPanel::Card;
 
 bool Has(const std::vector<int>& v, int x) {
     return std::find(v.begin(), v.end(), x) != v.end();
@@ -33,7 +33,7 @@ bool Has(const std::vector<int>& v, int x) {
 uint64_t SeedFor(size_t matches, int money = -1) {
     for (uint64_t seed = 1; seed < 100000; ++seed) {
         engine::Random::Seed(seed);
-        const Card c = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
+        const Card c = ScratchCardGame::Deal(ScratchCardPanel::kNumbers);
         if (c.matches.size() == matches && (money < 0 || c.money == money))
             return seed;
     }
@@ -43,13 +43,13 @@ uint64_t SeedFor(size_t matches, int money = -1) {
 
 class ScratchWheelTest : public PageFixture {
 protected:
-    Vo_ScratchCardPanel* OpenScratch() {
-        auto* page = Zorl::ViewMgr::ShowViewPage<Vo_ScratchCardPanel>();
+    ScratchCardPanel* OpenScratch() {
+        auto* page = arcade::ViewMgr::ShowViewPage<ScratchCardPanel>();
         Seconds(0.6);
         return page;
     }
-    Vo_SpinWheelPanel* OpenWheel() {
-        auto* page = Zorl::ViewMgr::ShowViewPage<Vo_SpinWheelPanel>();
+    SpinWheelPanel* OpenWheel() {
+        auto* page = arcade::ViewMgr::ShowViewPage<SpinWheelPanel>();
         Seconds(0.6);
         return page;
     }
@@ -61,14 +61,14 @@ protected:
             engine::ui::Rect::FromMinMax({r.xMin(), r.yMax() - ch * rows}, {r.xMax(), r.yMax()}));
     }
     // Deals the card of `seed` through the ticket start area and scratches it.
-    void PlayCard(Vo_ScratchCardPanel* page, uint64_t seed) {
+    void PlayCard(ScratchCardPanel* page, uint64_t seed) {
         engine::Random::Seed(seed);
         page->PurchaseListener();
         Frames(2);
         EraseRows(page->EraseProgress.Get(), page->EraseProgress->maskHeight());
-        Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+        Seconds(ScratchCardPanel::kResultDelay + 0.2);
     }
-    static int RingsShown(const Vo_ScratchCardPanel* page) {
+    static int RingsShown(const ScratchCardPanel* page) {
         int n = 0;
         for (const auto& ring : page->card_circle)
             n += ring->activeInHierarchy();
@@ -91,8 +91,8 @@ TEST(ScratchDealTest, EveryCardFollowsTheRulesAndTheOutcomesShareAThirdEach) {
     std::map<size_t, int> outcomes;
     std::map<int, int> prizes;
     for (int n = 0; n < kCards; ++n) {
-        const Card c = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
-        ASSERT_EQ(c.numbers.size(), static_cast<size_t>(Vo_ScratchCardPanel::kNumbers));
+        const Card c = ScratchCardGame::Deal(ScratchCardPanel::kNumbers);
+        ASSERT_EQ(c.numbers.size(), static_cast<size_t>(ScratchCardPanel::kNumbers));
         std::vector<int> sorted = c.numbers;
         std::sort(sorted.begin(), sorted.end());
         ASSERT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
@@ -103,9 +103,8 @@ TEST(ScratchDealTest, EveryCardFollowsTheRulesAndTheOutcomesShareAThirdEach) {
         for (size_t i = 0; i < c.numbers.size(); ++i) {
             const bool match = Has(c.matches, static_cast<int>(i));
             ASSERT_EQ(match, c.numbers[i] == c.winning[0] || c.numbers[i] == c.winning[1]);
-            ASSERT_TRUE(std::find(Vo_ScratchCardPanel::moneys.begin(),
-                                  Vo_ScratchCardPanel::moneys.end(),
-                                  c.prizes[i]) != Vo_ScratchCardPanel::moneys.end());
+            ASSERT_TRUE(std::find(ScratchCardPanel::moneys.begin(), ScratchCardPanel::moneys.end(),
+                                  c.prizes[i]) != ScratchCardPanel::moneys.end());
             if (match) {
                 ASSERT_LE(c.prizes[i], 20) << "a match pays one of the first four prizes";
                 money += c.prizes[i];
@@ -140,7 +139,7 @@ TEST(SpinWheelTableTest, EveryRLandsOnItsCell) {
     for (const Case& c : cases) {
         const int cell = SpinWheelGame::CellFor(c.cash, c.r);
         EXPECT_EQ(cell, c.cell) << (c.cash ? "cash" : "coin") << " r " << c.r;
-        EXPECT_EQ(Vo_SpinWheelPanel::_target[static_cast<size_t>(cell)], c.value);
+        EXPECT_EQ(SpinWheelPanel::_target[static_cast<size_t>(cell)], c.value);
         EXPECT_EQ(cell % 2 == 0, c.cash || cell == 0) << "a cell of the spin's type";
     }
 }
@@ -175,11 +174,11 @@ TEST(SpinWheelTableTest, ManySpinsFallIntoTheTablesShares) {
 
 TEST_F(ScratchWheelTest, TheMenuOpensBothGamesAndTheirTicketTextsFollowTheCounts) {
     StartWithTickets(2, 3);
-    auto* menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
+    auto* menu = arcade::ViewMgr::ShowViewPage<MenuPanel>();
     Seconds(0.6);
     PressButton(menu->btn_Lottery);
     Seconds(0.6);
-    auto* scratch = Page<Vo_ScratchCardPanel>();
+    auto* scratch = Page<ScratchCardPanel>();
     ASSERT_TRUE(Shown(scratch));
     EXPECT_EQ(scratch->ticketText->text(), "2");
     EXPECT_EQ(scratch->ticket2Text->text(), "(2)");
@@ -189,18 +188,18 @@ TEST_F(ScratchWheelTest, TheMenuOpensBothGamesAndTheirTicketTextsFollowTheCounts
     scratch->Hide();
     Seconds(0.6);
 
-    menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
+    menu = arcade::ViewMgr::ShowViewPage<MenuPanel>();
     Seconds(0.6);
     PressButton(menu->btn_SpinWheel);
     Seconds(0.6);
-    auto* wheel = Page<Vo_SpinWheelPanel>();
+    auto* wheel = Page<SpinWheelPanel>();
     ASSERT_TRUE(Shown(wheel));
     EXPECT_EQ(wheel->SpinText->text(), "(Ticket: 3)");
     mgr->AddSpinWheelCount(2, glm::vec3(0.f), false);
     EXPECT_EQ(wheel->SpinText->text(), "(Ticket: 5)");
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(wheel->pos[static_cast<size_t>(i)]->text(),
-                  std::to_string(Vo_SpinWheelPanel::_target[static_cast<size_t>(i)]));
+                  std::to_string(SpinWheelPanel::_target[static_cast<size_t>(i)]));
 }
 
 TEST_F(ScratchWheelTest, WithoutATicketTheStartAreaOpensTheTicketShopWithItsVideo) {
@@ -209,7 +208,7 @@ TEST_F(ScratchWheelTest, WithoutATicketTheStartAreaOpensTheTicketShopWithItsVide
     PressButton(page->Purchase);
     EXPECT_EQ(mgr->Info->ScratchCardCount, 0);
     EXPECT_FALSE(page->InPlay());
-    auto* shop = Page<Vo_BuyLotteryPanel>();
+    auto* shop = Page<TicketShopPanel>();
     ASSERT_TRUE(Shown(shop));
     EXPECT_TRUE(shop->btn_Ad->gameObject()->activeSelf());
     EXPECT_FALSE(shop->btn_Buy->gameObject()->activeSelf());
@@ -235,15 +234,15 @@ TEST_F(ScratchWheelTest, TheTicketShopSellsForFourCashAndRefusesLess) {
     };
     for (const Case c : {Case{3.99f, 0, 3.99f}, Case{4.f, 1, 0.f}, Case{10.f, 2, 6.f}}) {
         mgr->Info->CashAmount = c.cash;
-        auto* shop = Zorl::ViewMgr::ShowViewPage<Vo_BuyLotteryPanel>();
+        auto* shop = arcade::ViewMgr::ShowViewPage<TicketShopPanel>();
         shop->ShowAdBtn(false);
         Seconds(0.6);
         PressButton(shop->btn_Buy);
         EXPECT_EQ(mgr->Info->ScratchCardCount, c.tickets) << c.cash;
         EXPECT_FLOAT_EQ(mgr->Info->CashAmount, c.left) << c.cash;
         EXPECT_EQ(shop->IsOnScreen(), c.tickets == 0) << "a refused buy leaves the shop open";
-        EXPECT_EQ(Shown(Page<Vo_CashBankruptPanel>()), c.tickets == 0);
-        Zorl::ViewMgr::HideViewPage<Vo_CashBankruptPanel>();
+        EXPECT_EQ(Shown(Page<CashBankruptPanel>()), c.tickets == 0);
+        arcade::ViewMgr::HideViewPage<CashBankruptPanel>();
         Seconds(0.6);
     }
 }
@@ -253,7 +252,7 @@ TEST_F(ScratchWheelTest, ATwoMatchCardShowsTwoRingsPaysTheSumAndItsDoubleTwiceTh
     auto* page = OpenScratch();
     const uint64_t seed = SeedFor(2);
     engine::Random::Seed(seed);
-    const Card expected = ScratchCardGame::Deal(Vo_ScratchCardPanel::kNumbers);
+    const Card expected = ScratchCardGame::Deal(ScratchCardPanel::kNumbers);
 
     PlayCard(page, seed);
     EXPECT_EQ(mgr->Info->ScratchCardCount, 1) << "the ticket goes at the deal";
@@ -354,7 +353,7 @@ TEST_F(ScratchWheelTest, SixtyNinePercentDoesNotFinishTheCardSeventyDoes) {
             s->Cover();
         }
     }
-    Seconds(Vo_ScratchCardPanel::kResultDelay + 0.2);
+    Seconds(ScratchCardPanel::kResultDelay + 0.2);
     EXPECT_TRUE(page->winbg->activeSelf() || page->losebg->activeSelf());
 }
 
@@ -414,7 +413,7 @@ TEST_F(ScratchWheelTest, TheLastTicketsCoinSpinAtR97PaysFiveHundredDoubled) {
     EXPECT_NEAR(std::remainder(inner + 5 * 30.f, 360.f), 0.f, 0.01f);
     Seconds(0.6);
     ASSERT_TRUE(page->Reward_root->gameObject()->activeSelf());
-    EXPECT_NEAR(page->Reward_root->anchoredPosition().y, Vo_SpinWheelPanel::kRewardTo, 0.5f);
+    EXPECT_NEAR(page->Reward_root->anchoredPosition().y, SpinWheelPanel::kRewardTo, 0.5f);
 
     const int coins = mgr->Info->CoinAmount;
     Presenter().SkipNext(0.1f);
@@ -440,7 +439,7 @@ TEST_F(ScratchWheelTest, ACoinSpinAtR98PaysTwoCoinsOnce) {
     auto* page = OpenWheel();
     ASSERT_TRUE(mgr->AddSpinWheelCount(-1, glm::vec3(0.f), false));
     page->StartSpin(false, 98, 1);
-    Seconds(Vo_SpinWheelPanel::kSpinSeconds + 0.7);
+    Seconds(SpinWheelPanel::kSpinSeconds + 0.7);
     EXPECT_EQ(page->numIndex(), 0);
     const int coins = mgr->Info->CoinAmount;
     const float cash = mgr->Info->CashAmount;
@@ -460,14 +459,14 @@ TEST_F(ScratchWheelTest, TheWheelClosedMidSpinKeepsItsResultForTheNextOpening) {
     engine::Input::PressBack();
     Frames(1);
     EXPECT_TRUE(Shown(page)) << "back is refused while the wheel turns";
-    Zorl::ViewMgr::HideViewPage<Vo_SpinWheelPanel>();
-    Seconds(Vo_SpinWheelPanel::kSpinSeconds + 1.0);
+    arcade::ViewMgr::HideViewPage<SpinWheelPanel>();
+    Seconds(SpinWheelPanel::kSpinSeconds + 1.0);
     EXPECT_TRUE(page->RewardPending());
     const int coins = mgr->Info->CoinAmount;
     const float cash = mgr->Info->CashAmount;
     page = OpenWheel();
     ASSERT_TRUE(page->Reward_root->gameObject()->activeInHierarchy());
-    const int value = Vo_SpinWheelPanel::_target[static_cast<size_t>(page->numIndex())];
+    const int value = SpinWheelPanel::_target[static_cast<size_t>(page->numIndex())];
     engine::Input::PressBack();
     Frames(1);
     Seconds(1.2);
@@ -505,7 +504,7 @@ TEST_F(ScratchWheelTest, StoredTicketCountsBelowZeroOrAtTheLimitNeitherWrapNorGr
     EXPECT_EQ(mgr->Info->ScratchCardCount, 0);
     scratch->Hide();
     Seconds(0.6);
-    Zorl::ViewMgr::HideViewPage<Vo_BuyLotteryPanel>();
+    arcade::ViewMgr::HideViewPage<TicketShopPanel>();
     Seconds(0.6);
 
     mgr->AddSpinWheelCount(1, glm::vec3(0.f), false);
@@ -530,8 +529,8 @@ TEST_F(ScratchWheelTest, NoTapReachesTheTrayWhileABonusGameIsOpen) {
         Seconds(0.5);
         EXPECT_EQ(mgr->Info->CoinAmount, coins) << game;
         EXPECT_EQ(spawner->transform()->children().size(), pieces) << game;
-        Zorl::ViewMgr::HideViewPage<Vo_ScratchCardPanel>();
-        Zorl::ViewMgr::HideViewPage<Vo_SpinWheelPanel>();
+        arcade::ViewMgr::HideViewPage<ScratchCardPanel>();
+        arcade::ViewMgr::HideViewPage<SpinWheelPanel>();
         Seconds(0.6);
     }
 }
@@ -546,8 +545,8 @@ TEST_F(ScratchWheelTest, AutoplayPlaysEveryTicketThroughThePagesAndReturnsToTheB
                                      mgr->Info->SpinWheelCount > 0 || wasInPlay || wasSpinning);
          ++i) {
         Frames(1);
-        auto* scratch = Page<Vo_ScratchCardPanel>();
-        auto* wheel = Page<Vo_SpinWheelPanel>();
+        auto* scratch = Page<ScratchCardPanel>();
+        auto* wheel = Page<SpinWheelPanel>();
         const bool inPlay = scratch && scratch->InPlay();
         const bool spinning = wheel && wheel->Spinning();
         cardsDealt += inPlay && !wasInPlay;
@@ -560,8 +559,8 @@ TEST_F(ScratchWheelTest, AutoplayPlaysEveryTicketThroughThePagesAndReturnsToTheB
     EXPECT_EQ(mgr->Info->SpinWheelCount, 0);
     EXPECT_GE(cardsDealt, 3);
     EXPECT_GE(spins, 3);
-    EXPECT_FALSE(Page<Vo_ScratchCardPanel>()->IsOnScreen()) << "closed once the tickets ran out";
-    EXPECT_FALSE(Page<Vo_SpinWheelPanel>()->IsOnScreen());
-    EXPECT_FALSE(Page<Vo_SpinWheelPanel>()->RewardPending()) << "every spin was collected";
+    EXPECT_FALSE(Page<ScratchCardPanel>()->IsOnScreen()) << "closed once the tickets ran out";
+    EXPECT_FALSE(Page<SpinWheelPanel>()->IsOnScreen());
+    EXPECT_FALSE(Page<SpinWheelPanel>()->RewardPending()) << "every spin was collected";
     EXPECT_GT(autoplay.Taps(), 0) << "and it went back to the tray";
 }

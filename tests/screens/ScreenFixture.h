@@ -16,7 +16,7 @@
 #include "game/board/BoardLayout.h"
 #include "screens/PageScreens.h"
 #include "screens/ViewTemplates.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "screens/hud/HudPanel.h"
 
 // A live board with the game's interface: the UI root and overlay in the
 // scene, pointer presses routed to both the interface and the board.
@@ -25,20 +25,20 @@ protected:
     void InstallScreens() override { PageScreens::Install(); }
     void SetUp() override {
         BoardFixture::SetUp();
-        Zorl::ViewMgr::Reset();
-        Zorl::UIObjectMask::GraphicRaycasters.clear();
-        Zorl::UIInputRouter::Reset();
+        arcade::ViewMgr::Reset();
+        arcade::UIObjectMask::GraphicRaycasters.clear();
+        arcade::UIInputRouter::Reset();
         engine::ui::EventSystem::Main().Reset();
         engine::ui::Canvas::SetScreenSize({1080.f, 1920.f});
         engine::ui::UIDrawList::Main().Clear();
         engine::Reachability::SetOverride(
             engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        Zorl::UIInputRouter::Install(*loop);
+        arcade::UIInputRouter::Install(*loop);
     }
     void TearDown() override {
         engine::Reachability::SetOverride(std::nullopt);
-        Zorl::ViewMgr::Reset();
-        Zorl::UIObjectMask::GraphicRaycasters.clear();
+        arcade::ViewMgr::Reset();
+        arcade::UIObjectMask::GraphicRaycasters.clear();
         engine::ui::EventSystem::Main().Reset();
         engine::ui::UIDrawList::Main().Clear();
         BoardFixture::TearDown();
@@ -46,14 +46,14 @@ protected:
     // The game scene's interface and game manager; the preload page is up.
     void Boot() {
         ViewTemplates::CreateSceneUI();
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
     }
     // Boots and waits for the preload page to start the game.
     void BootAndStart() {
         Boot();
         Seconds(1.7);
-        spawner = Vo_CreateGold::Instance.Get();
+        spawner = TraySpawner::Instance.Get();
     }
     // A press and release at a screen point, a frame each.
     void Press(glm::vec2 p) {
@@ -75,7 +75,7 @@ protected:
             {BoardLayout::kCentreX, BoardLayout::kFloorTopY, -8.f}, engine::Input::screenSize());
         return {s.x, s.y};
     }
-    Vo_MainUIPanel* Hud() { return Vo_MainUIPanel::Instance.Get(); }
+    HudPanel* Hud() { return HudPanel::Instance.Get(); }
     static bool Active(const engine::Ref<engine::GameObject>& go) {
         return go && go->activeInHierarchy();
     }

@@ -4,9 +4,9 @@
 #include <glm/geometric.hpp>
 
 #include "screens/PageFixture.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
-#include "screens/shop/Vo_ShopPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
+#include "screens/shop/ShopPanel.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ using engine::DateTime;
 
 class ShopTest : public PageFixture {
 protected:
-    Vo_ShopPanel* Shop() { return Page<Vo_ShopPanel>(); }
+    ShopPanel* Shop() { return Page<ShopPanel>(); }
     bool Dot() { return Active(Hud()->ShopBtnpoint); }
     // Moves the wall clock and lets the shop tick.
     void At(DateTime t) {
         now = t;
         Seconds(1.05);
     }
-    Vo_ShopPanel* Open() {
+    ShopPanel* Open() {
         PressButton(Hud()->btn_ShopBtn);
         Seconds(0.6);
         return Shop();
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ShopTest, ANewRecordsGiftIsReadyAtTheFirstTickAndLightsTheHudDot) {
     StartPlaying();
-    Vo_ShopPanel* shop = Shop();
+    ShopPanel* shop = Shop();
     ASSERT_NE(shop, nullptr) << "created by the first counter refresh";
     EXPECT_FALSE(shop->gameObject()->activeSelf());
     EXPECT_TRUE(shop->IsReady());
@@ -42,8 +42,7 @@ TEST_F(ShopTest, ANewRecordsGiftIsReadyAtTheFirstTickAndLightsTheHudDot) {
 TEST_F(ShopTest, EveryBalanceButtonOfTheHudOpensTheShopWithTheStock) {
     StartPlaying();
     mgr->Info->HammerCount = 3;
-    for (auto b : {&Vo_MainUIPanel::btn_ShopBtn, &Vo_MainUIPanel::btn_CoinOpen,
-                   &Vo_MainUIPanel::btn_CashOpen}) {
+    for (auto b : {&HudPanel::btn_ShopBtn, &HudPanel::btn_CoinOpen, &HudPanel::btn_CashOpen}) {
         PressButton(Hud()->*b);
         Seconds(0.6);
         ASSERT_TRUE(Shown(Shop()));
@@ -98,7 +97,7 @@ TEST_F(ShopTest, TheGiftFormatsWholeSecondsRoundedUp) {
     for (const Case c :
          {Case{900, "15:00"}, Case{307, "05:07"}, Case{545, "09:05"}, Case{0.2, "00:01"},
           Case{0, "00:00"}, Case{-5, "00:00"}, Case{3599, "59:59"}})
-        EXPECT_EQ(Vo_ShopPanel::FormatLeft(DateTime::TimeSpan::FromSeconds(c.seconds)), c.text)
+        EXPECT_EQ(ShopPanel::FormatLeft(DateTime::TimeSpan::FromSeconds(c.seconds)), c.text)
             << c.seconds;
 }
 
@@ -166,7 +165,7 @@ TEST_F(ShopTest, TheFreePropVideoShowsTheWonPropFlyingIntoItsCountThenClosesTheS
                                                      &shop->ShakeCount};
     engine::ui::Text* count = counts[won]->Get();
     EXPECT_TRUE(Shown(shop)) << "the shop stays while the prop flies";
-    engine::Transform* flight = shop->transform()->Find(Vo_ShopPanel::kPropFlight);
+    engine::Transform* flight = shop->transform()->Find(ShopPanel::kPropFlight);
     ASSERT_NE(flight, nullptr) << "a flight shows what was won";
     EXPECT_TRUE(flight->gameObject()->activeInHierarchy());
     EXPECT_EQ(count->text(), "X" + std::to_string(before[won])) << "counted on landing";
@@ -174,17 +173,17 @@ TEST_F(ShopTest, TheFreePropVideoShowsTheWonPropFlyingIntoItsCountThenClosesTheS
     const glm::vec2 target = count->rectTransform()->parentRect()->ScreenRect().center();
     const float startGap =
         glm::length(engine::ui::UIRect::Of(*flight->gameObject())->ScreenRect().center() - target);
-    Seconds(Vo_ShopPanel::kPropFlightDelay + Vo_ShopPanel::kPropFlightSeconds * 0.8);
-    ASSERT_NE(shop->transform()->Find(Vo_ShopPanel::kPropFlight), nullptr);
+    Seconds(ShopPanel::kPropFlightDelay + ShopPanel::kPropFlightSeconds * 0.8);
+    ASSERT_NE(shop->transform()->Find(ShopPanel::kPropFlight), nullptr);
     EXPECT_LT(
         glm::length(engine::ui::UIRect::Of(*flight->gameObject())->ScreenRect().center() - target),
         startGap * 0.5f);
 
-    Seconds(Vo_ShopPanel::kPropFlightSeconds * 0.2 + 0.1);
-    EXPECT_EQ(shop->transform()->Find(Vo_ShopPanel::kPropFlight), nullptr) << "landed";
+    Seconds(ShopPanel::kPropFlightSeconds * 0.2 + 0.1);
+    EXPECT_EQ(shop->transform()->Find(ShopPanel::kPropFlight), nullptr) << "landed";
     EXPECT_EQ(count->text(), "X" + std::to_string(before[won] + 1));
     EXPECT_TRUE(Shown(shop)) << "the new count is seen before the shop goes";
-    Seconds(Vo_ShopPanel::kPropHideDelay + 0.1);
+    Seconds(ShopPanel::kPropHideDelay + 0.1);
     EXPECT_FALSE(Shown(shop));
 }
 
@@ -203,8 +202,8 @@ TEST_F(ShopTest, AShopReopenedDuringAPropFlightStaysOpen) {
     PressButton(shop->btn_Close);
     Seconds(0.6);
     shop = Open();
-    Seconds(Vo_ShopPanel::kPropFlightDelay + Vo_ShopPanel::kPropFlightSeconds +
-            Vo_ShopPanel::kPropHideDelay + 0.5);
+    Seconds(ShopPanel::kPropFlightDelay + ShopPanel::kPropFlightSeconds +
+            ShopPanel::kPropHideDelay + 0.5);
     EXPECT_TRUE(Shown(shop));
     EXPECT_EQ(shop->HammerCount->text(), "X" + std::to_string(mgr->Info->HammerCount));
     EXPECT_EQ(shop->BombCount->text(), "X" + std::to_string(mgr->Info->BombCount));
@@ -215,7 +214,7 @@ TEST_F(ShopTest, TheFreeCoinsVideoOpensTheReceivePageWithTwenty) {
     auto* shop = Open();
     PressButton(shop->btn_FreeCoin);
     WatchVideo();
-    auto* receive = Page<Vo_ReceiveCoinPanel>();
+    auto* receive = Page<ReceiveCoinPanel>();
     ASSERT_TRUE(Shown(receive));
     EXPECT_EQ(receive->Count(), 20);
 }
@@ -223,7 +222,7 @@ TEST_F(ShopTest, TheFreeCoinsVideoOpensTheReceivePageWithTwenty) {
 TEST_F(ShopTest, TheFreeCashVideoOpensTheReceivePageWithFourAndASkippedOneNothing) {
     StartPlaying();
     auto* shop = Open();
-    auto* receive = Page<Vo_ReceiveCashPanel>();
+    auto* receive = Page<ReceiveCashPanel>();
     Presenter().SkipNext(0.1f);
     PressButton(shop->btn_FreeCash);
     WatchVideo();

@@ -3,18 +3,18 @@
 
 #include "engine/core/Input.h"
 #include "engine/sdk/ad/SimulatedAdNetwork.h"
-#include "game/board/Vo_Coin.h"
+#include "game/board/TrayPiece.h"
 #include "game/rules/BubbleOffers.h"
 #include "screens/ScreenFixture.h"
-#include "screens/menu/Vo_Looper.h"
-#include "screens/menu/Vo_MenuPanel.h"
-#include "screens/popups/Vo_AdShowPanel.h"
-#include "screens/popups/Vo_CashBankruptPanel.h"
-#include "screens/popups/Vo_ReceiveCashPanel.h"
-#include "screens/popups/Vo_ReceiveCoinPanel.h"
+#include "screens/menu/MenuPanel.h"
+#include "screens/menu/OfferBubbleView.h"
+#include "screens/popups/AdShowPanel.h"
+#include "screens/popups/CashBankruptPanel.h"
+#include "screens/popups/ReceiveCashPanel.h"
+#include "screens/popups/ReceiveCoinPanel.h"
 #include "services/ads/VAdStandIns.h"
 #include "services/core/GameSettings.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 
 namespace {
 
@@ -32,28 +32,28 @@ protected:
         GameSettings::Install(settings.value());
         auto network = VAdStandIns::Install(GameSettings::Current());
         ASSERT_NE(network, nullptr);
-        network->SetPresenter(Vo_AdShowPanel::MakePresenter());
-        VrennManager::ResetInstance();
+        network->SetPresenter(AdShowPanel::MakePresenter());
+        ServicesFacade::ResetInstance();
         BootAndStart();
-        VrennManager::Instance().Init();
+        ServicesFacade::Instance().Init();
         mgr->Info->GuideIndex = 4;
         Hud()->FirstEnterTip->SetActive(false);
         Seconds(3.0);
     }
     void TearDown() override {
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         GameSettings::Install(GameSettings::Defaults());
         ScreenFixture::TearDown();
     }
     template <typename T>
     T* Page() {
-        return dynamic_cast<T*>(Zorl::ViewMgr::Find(engine::ClassNameOf<T>()));
+        return dynamic_cast<T*>(arcade::ViewMgr::Find(engine::ClassNameOf<T>()));
     }
     // Watches the ad that the last press asked for to its end, leaving it
     // with the back key.
     void WatchWithBack() {
         Seconds(0.5);
-        Vo_AdShowPanel* ad = Page<Vo_AdShowPanel>();
+        AdShowPanel* ad = Page<AdShowPanel>();
         ASSERT_NE(ad, nullptr);
         ASSERT_TRUE(ad->IsPresenting());
         engine::Input::PressBack();
@@ -70,24 +70,24 @@ protected:
 }  // namespace
 
 TEST_F(VideoPagesTest, TheMenusFreeCoinsAndCashComeWithAVideo) {
-    auto* menu = Zorl::ViewMgr::ShowViewPage<Vo_MenuPanel>();
+    auto* menu = arcade::ViewMgr::ShowViewPage<MenuPanel>();
     Seconds(0.6);
     PressButton(menu->btn_FreeCoin);
     EXPECT_FALSE(menu->IsShowInt()) << "no interstitial right after a video";
     WatchWithBack();
-    auto* coins = Page<Vo_ReceiveCoinPanel>();
+    auto* coins = Page<ReceiveCoinPanel>();
     ASSERT_NE(coins, nullptr);
     EXPECT_TRUE(coins->IsOnScreen());
-    EXPECT_EQ(coins->Count(), Vo_MenuPanel::kFreeCoins);
+    EXPECT_EQ(coins->Count(), MenuPanel::kFreeCoins);
     PressButton(coins->btn_Double);
     Seconds(1.6);
 
     const float cash = mgr->Info->CashAmount;
     PressButton(menu->btn_FreeCash);
     WatchWithBack();
-    auto* receive = Page<Vo_ReceiveCashPanel>();
+    auto* receive = Page<ReceiveCashPanel>();
     ASSERT_NE(receive, nullptr);
-    EXPECT_EQ(receive->Count(), Vo_MenuPanel::kFreeCash);
+    EXPECT_EQ(receive->Count(), MenuPanel::kFreeCash);
     PressButton(receive->btn_Double);
     EXPECT_FLOAT_EQ(mgr->Info->CashAmount, cash + 4.f);
 }
@@ -96,13 +96,13 @@ TEST_F(VideoPagesTest, TheBankruptPagesVideoHandsOverToFourFreeCash) {
     mgr->Info->CashAmount = 1.f;
     EXPECT_FALSE(mgr->AddCash(-2.f, glm::vec3(0.f), "Vo_CashChipAnim", 1.f));
     Seconds(0.6);
-    auto* broke = Page<Vo_CashBankruptPanel>();
+    auto* broke = Page<CashBankruptPanel>();
     ASSERT_NE(broke, nullptr);
     ASSERT_TRUE(broke->IsOnScreen()) << "a refused cash spend opens the page";
     PressButton(broke->btn_Video);
     WatchWithBack();
     EXPECT_FALSE(broke->IsOnScreen());
-    auto* receive = Page<Vo_ReceiveCashPanel>();
+    auto* receive = Page<ReceiveCashPanel>();
     ASSERT_NE(receive, nullptr);
     EXPECT_TRUE(receive->IsOnScreen());
     PressButton(receive->btn_Double);
@@ -110,7 +110,7 @@ TEST_F(VideoPagesTest, TheBankruptPagesVideoHandsOverToFourFreeCash) {
 }
 
 TEST_F(VideoPagesTest, AVideoOfferOfTheBubblePutsItsPieceOnTheTray) {
-    Vo_Looper* looper = Vo_Looper::CreateInScene();
+    OfferBubbleView* looper = OfferBubbleView::CreateInScene();
     int video = -1;
     for (size_t i = 0; i < BubbleOffers::Offers().size(); ++i)
         if (BubbleOffers::Offers()[i].cash == 0 && !BubbleOffers::Offers()[i].piece.empty())
@@ -123,7 +123,7 @@ TEST_F(VideoPagesTest, AVideoOfferOfTheBubblePutsItsPieceOnTheTray) {
     auto count = [&] {
         int n = 0;
         for (engine::Transform* c : spawner->transform()->children())
-            if (auto* coin = c->gameObject()->GetComponent<Vo_Coin>();
+            if (auto* coin = c->gameObject()->GetComponent<TrayPiece>();
                 coin && c->gameObject()->activeInHierarchy() && coin->GetPoolStr() == piece)
                 ++n;
         return n;

@@ -557,7 +557,7 @@ engine::Status SoundRecipes::WriteAll(const std::string& dir, Format format) {
     if (ec)
         return engine::Error{"cannot create " + dir + ": " + ec.message()};
     const char* extension = format == Format::kOgg ? ".ogg" : ".wav";
-    for (const auto& e : Zorl::GameAudioClips::Table()) {
+    for (const auto& e : arcade::GameAudioClips::Table()) {
         auto wav = Render(e.name, e.seconds, e.music);
         if (!wav)
             return wav.error();

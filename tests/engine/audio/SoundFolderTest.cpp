@@ -18,9 +18,9 @@
 
 namespace {
 
+using arcade::GameAudioClips;
 using engine::AudioClipLibrary;
 using engine::SoundFolder;
-using Zorl::GameAudioClips;
 
 class SoundFolderTest : public ::testing::Test {
 protected:

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Zorl::GameAudioClips;
+using arcade::GameAudioClips;
 
 // Share of 10 ms windows whose loudest sample reaches 5 % of full scale.
 double ActiveShare(const std::vector<int16_t>& s) {

@@ -93,14 +93,14 @@ TEST_F(TransformTest, ReparentingUpdatesActivity) {
     EXPECT_TRUE(g->activeInHierarchy());
 }
 
-namespace Zorl {
+namespace arcade {
 struct TipsPanel {};
-}  // namespace Zorl
-struct Vo_Coin {};
+}  // namespace arcade
+struct TrayPiece {};
 
 TEST_F(TransformTest, ClassNamesAreDotted) {
-    EXPECT_EQ(engine::ClassNameOf<Vo_Coin>(), "(anonymous namespace).Vo_Coin");
-    EXPECT_EQ(engine::SimpleClassNameOf<Zorl::TipsPanel>(), "TipsPanel");
+    EXPECT_EQ(engine::ClassNameOf<TrayPiece>(), "(anonymous namespace).Vo_Coin");
+    EXPECT_EQ(engine::SimpleClassNameOf<arcade::TipsPanel>(), "TipsPanel");
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
 #include "game/board/BoardStats.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_EscapeZone.h"
+#include "game/board/EscapeZone.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
 #include "game/state/GameScenes.h"
 #include "game/state/GameScreens.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 // A live board: templates registered, the game manager started with its save
@@ -34,7 +34,7 @@ protected:
         engine::Input::Reset();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         // A board alone runs with no screens; a fixture with pages installs them.
         InstallScreens();
         GameTemplates::RegisterAll();
@@ -54,11 +54,11 @@ protected:
     virtual void InstallScreens() { GameScreens::Install(nullptr); }
     // Starts the game manager (the preload page's completion starts the game).
     void StartGame() {
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         mgr->StartGame();
         Frames(1);
-        spawner = Vo_CreateGold::Instance.Get();
+        spawner = TraySpawner::Instance.Get();
     }
     // A press on the screen point above a tray position.
     void TapWorld(glm::vec3 world) {
@@ -78,7 +78,7 @@ protected:
     }
     void ClearBoard() {
         for (auto* c : std::vector<engine::Transform*>(spawner->transform()->children()))
-            if (auto* coin = c->gameObject()->GetComponent<Vo_Coin>();
+            if (auto* coin = c->gameObject()->GetComponent<TrayPiece>();
                 coin && c->gameObject()->activeInHierarchy())
                 coin->EnqueueSelf();
     }
@@ -89,7 +89,7 @@ protected:
         return n;
     }
 
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CreateGold* spawner = nullptr;
+    GameSession* mgr = nullptr;
+    TraySpawner* spawner = nullptr;
     std::shared_ptr<engine::HeadlessAudioBackend> audio;
 };

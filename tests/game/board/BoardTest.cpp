@@ -9,9 +9,9 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/physics/scene/Rigidbody.h"
 #include "game/board/CoinRotation.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_PushGoldWall.h"
-#include "game/board/Vo_SlotsCatcher.h"
+#include "game/board/PusherPlate.h"
+#include "game/board/SlotOpening.h"
+#include "game/board/TrayPiece.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(BoardTest, TheDefaultBoardIsLaidOutWhenThereIsNoSnapshot) {
 
 TEST_F(BoardTest, ARestoredPieceKeepsItsPoseScaleLockAndMaterialAndGetsNoStartVelocity) {
     {
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinInfos = std::vector<CoinInfo>{
             Entry("Vo_Coin", {-14.f, -0.2f, -6.f}, {0.f, 270.f, 0.f}, 1.f, true, true),
             Entry("Vo_Nothing", {-13.f, -0.2f, -6.f}, {}, 1.f, false, false),
@@ -48,7 +48,7 @@ TEST_F(BoardTest, ARestoredPieceKeepsItsPoseScaleLockAndMaterialAndGetsNoStartVe
             Entry("Vo_Coin", {-14.f, -0.2f, -5.f}, {}, 0.f, false, false),
             Entry("Vo_Coin4Coner", {-12.f, -0.2f, -4.f}, {0.f, 30.f, 0.f}, 1.2f, false, false),
         };
-        info.Zorl::SaveInfo::Save();
+        info.arcade::SaveInfo::Save();
     }
     StartGame();
     ASSERT_EQ(Pieces(), 2);
@@ -77,9 +77,9 @@ TEST_F(BoardTest, SnapshotSkipsInactivePiecesAndNormalisesAngles) {
     StartGame();
     // Clear the default board, then put exactly three pieces on it.
     ClearBoard();
-    Vo_Coin* a = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
-    Vo_Coin* b = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
-    Vo_Coin* c = spawner->Spawn("Vo_Coin", {-12.f, 0.f, -6.f}, false);
+    TrayPiece* a = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
+    TrayPiece* b = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
+    TrayPiece* c = spawner->Spawn("Vo_Coin", {-12.f, 0.f, -6.f}, false);
     a->transform()->SetEulerAngles({0.f, -90.f, 0.f});
     b->gameObject()->SetActive(false);
     mgr->Info->Save();
@@ -95,11 +95,11 @@ TEST_F(BoardTest, APieceTakenAgainFromItsPoolGetsTheStartVelocity) {
     StartGame();
     for (const char* pool : {"Vo_Coin", "Vo_FeatureCash", "Vo_FeatureBigCoin"}) {
         SCOPED_TRACE(pool);
-        Vo_Coin* first = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        TrayPiece* first = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
         ASSERT_NE(first, nullptr);
         Seconds(0.5);  // falling, then tumbling on the pile
         first->EnqueueSelf();
-        Vo_Coin* again = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
+        TrayPiece* again = spawner->Spawn(pool, {-14.f, 3.f, -7.f}, false);
         ASSERT_EQ(again, first);
         EXPECT_EQ(again->rb()->velocity(), glm::vec3(0.f, -5.f, 0.f));
         EXPECT_EQ(again->rb()->angularVelocity(), glm::vec3(0.f));
@@ -111,13 +111,13 @@ TEST_F(BoardTest, APieceTakenAgainFromItsPoolGetsTheStartVelocity) {
 
 TEST_F(BoardTest, ACoinThatLeavesLockedComesBackLoose) {
     StartGame();
-    Vo_Coin* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
+    TrayPiece* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.f, -6.f}, false);
     spawner->CoinAddRota(coin);
     ASSERT_TRUE(coin->IsLocked());
     ASSERT_EQ(coin->collider()->materialName(), "Cointriangle");
     coin->EnqueueSelf();  // it fell off the board still locked
 
-    Vo_Coin* again = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
+    TrayPiece* again = spawner->Spawn("Vo_Coin", {-13.f, 0.f, -6.f}, false);
     ASSERT_EQ(again, coin);
     EXPECT_FALSE(again->IsLocked());
     EXPECT_EQ(again->gameObject()->GetComponent<CoinRotation>(), nullptr);
@@ -140,11 +140,11 @@ TEST_F(BoardTest, TheBigCoinFallsOntoTheTray) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         spawner->CreateFeatureBigCoin();
-        Vo_Coin* big = nullptr;
+        TrayPiece* big = nullptr;
         for (auto* c : spawner->transform()->children())
             if (c->gameObject()->activeInHierarchy() &&
-                c->gameObject()->GetComponent<Vo_Coin>()->GetPoolStr() == "Vo_FeatureBigCoin")
-                big = c->gameObject()->GetComponent<Vo_Coin>();
+                c->gameObject()->GetComponent<TrayPiece>()->GetPoolStr() == "Vo_FeatureBigCoin")
+                big = c->gameObject()->GetComponent<TrayPiece>();
         ASSERT_NE(big, nullptr);
         Seconds(3.0);
         EXPECT_LT(big->transform()->position().y, 1.0f);
@@ -157,7 +157,7 @@ TEST_F(BoardTest, TapsPayAndFollowTheFortyOneTapCycle) {
     // An empty tray and no slot catcher, so no win during the taps blurs
     // what they cost.
     ClearBoard();
-    engine::World::Main().FindObjectOfType<Vo_SlotsCatcher>()->gameObject()->SetActive(false);
+    engine::World::Main().FindObjectOfType<SlotOpening>()->gameObject()->SetActive(false);
     mgr->Info->CoinAmount = 200;
     std::vector<std::string> kinds;
     for (int i = 0; i < 45; ++i) {
@@ -248,7 +248,7 @@ TEST_F(BoardTest, FrontCatchWinsAndSideFallLoses) {
 
 TEST_F(BoardTest, ThePusherStrokesThreePointFourBackEveryFiveSeconds) {
     StartGame();
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     const float rest = pusher->RestZ();
     float minZ = 1e9f, maxZ = -1e9f;
     for (int i = 0; i < 300; ++i) {
@@ -269,7 +269,7 @@ TEST_F(BoardTest, ThePusherStrokesThreePointFourBackEveryFiveSeconds) {
 TEST_F(BoardTest, ALockedTowerStandsAndFallsOnceReleased) {
     StartGame();
     ClearBoard();
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     pusher->Pause(true);
     spawner->CoinCircularUI();
     Seconds(4.0);  // 120 coins, one every 0.015 s
@@ -320,7 +320,7 @@ namespace {
 
 struct LayoutCase {
     const char* name;
-    void (Vo_CreateGold::*lay)();
+    void (TraySpawner::*lay)();
 };
 
 class LockedLayoutTest : public BoardFixture, public ::testing::WithParamInterface<LayoutCase> {
@@ -337,13 +337,13 @@ protected:
     int InPlace() const {
         int n = 0;
         for (std::size_t i = 0; i < layout.size(); ++i)
-            if (const Vo_Coin* coin = layout[i].Get();
+            if (const TrayPiece* coin = layout[i].Get();
                 coin && coin->gameObject()->activeInHierarchy() &&
                 glm::distance(coin->transform()->localPosition(), laid[i]) < 0.05f)
                 ++n;
         return n;
     }
-    std::vector<engine::Ref<Vo_Coin>> layout;
+    std::vector<engine::Ref<TrayPiece>> layout;
     std::vector<glm::vec3> laid;
 };
 
@@ -352,13 +352,13 @@ protected:
 TEST_P(LockedLayoutTest, StandsWhileLockedAndFallsOnceReleased) {
     StartGame();
     ClearBoard();
-    auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+    auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
     pusher->Pause(true);
     std::invoke(GetParam().lay, spawner);
     Seconds(4.0);
     for (auto* c : spawner->transform()->children())
         if (c->gameObject()->activeInHierarchy() && c->gameObject()->GetComponent<CoinRotation>()) {
-            layout.emplace_back(c->gameObject()->GetComponent<Vo_Coin>());
+            layout.emplace_back(c->gameObject()->GetComponent<TrayPiece>());
             laid.push_back(c->localPosition());
         }
     const int locked = Locked();
@@ -378,11 +378,11 @@ TEST_P(LockedLayoutTest, StandsWhileLockedAndFallsOnceReleased) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryShape, LockedLayoutTest,
-    ::testing::Values(LayoutCase{"Circular", &Vo_CreateGold::CoinCircularUI},
-                      LayoutCase{"Pyramid", &Vo_CreateGold::CoinPyramidUI},
-                      LayoutCase{"Square", &Vo_CreateGold::CoinSquareUI},
-                      LayoutCase{"Triangle", &Vo_CreateGold::CoinTriangleUI},
-                      LayoutCase{"InvertedTriangle", &Vo_CreateGold::DeCoinTriangleUI}),
+    ::testing::Values(LayoutCase{"Circular", &TraySpawner::CoinCircularUI},
+                      LayoutCase{"Pyramid", &TraySpawner::CoinPyramidUI},
+                      LayoutCase{"Square", &TraySpawner::CoinSquareUI},
+                      LayoutCase{"Triangle", &TraySpawner::CoinTriangleUI},
+                      LayoutCase{"InvertedTriangle", &TraySpawner::DeCoinTriangleUI}),
     [](const ::testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleRenderer.h"
-#include "game/board/Vo_Bomb.h"
-#include "game/board/Vo_Item.h"
+#include "game/board/DroppedBomb.h"
+#include "game/board/QuestItemPiece.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(EffectVisualsTest, BoardEffectsCarryTheirBurstsAndTheCardClickNone) {
     };
     for (const Case& c : {Case{"Vo_ef_common_reward", ParticleShape::Sparkle},
                           Case{"Vo_ef_wuti_appear", ParticleShape::Ring}}) {
-        Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre(c.pool, nullptr, true);
+        arcade::PoolBase* effect = arcade::PoolMgr::GetPoolPre(c.pool, nullptr, true);
         ASSERT_NE(effect, nullptr) << c.pool;
         const auto emitters = EmittersOf(*effect->gameObject());
         ASSERT_GE(emitters.size(), 2u) << c.pool;
@@ -53,14 +53,14 @@ TEST_F(EffectVisualsTest, BoardEffectsCarryTheirBurstsAndTheCardClickNone) {
             EXPECT_TRUE(Listed(e));
         }
     }
-    Zorl::PoolBase* click = Zorl::PoolMgr::GetPoolPre("Vo_ef_card_click", nullptr, true);
+    arcade::PoolBase* click = arcade::PoolMgr::GetPoolPre("Vo_ef_card_click", nullptr, true);
     ASSERT_NE(click, nullptr);
     EXPECT_TRUE(EmittersOf(*click->gameObject()).empty());
 }
 
 TEST_F(EffectVisualsTest, QuestItemsGlitterUntilTheyAreGone) {
     StartGame();
-    Vo_Item* item = spawner->CreateItem(3, true);
+    QuestItemPiece* item = spawner->CreateItem(3, true);
     ASSERT_NE(item, nullptr);
     const auto emitters = EmittersOf(*item->gameObject());
     ASSERT_EQ(emitters.size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(EffectVisualsTest, QuestItemsGlitterUntilTheyAreGone) {
 
 TEST_F(EffectVisualsTest, BombBlastBurstsEachTimeTheBlastVolumeIsShown) {
     StartGame();
-    auto* bomb = dynamic_cast<Vo_Bomb*>(Zorl::PoolMgr::GetPoolPre("Vo_Bomb", nullptr, true));
+    auto* bomb = dynamic_cast<DroppedBomb*>(arcade::PoolMgr::GetPoolPre("Vo_Bomb", nullptr, true));
     ASSERT_NE(bomb, nullptr);
     bomb->transform()->SetPosition({-14.f, 0.5f, -6.f});
     engine::GameObject* force = bomb->BombForce.Get();
@@ -107,9 +107,9 @@ TEST_F(EffectVisualsTest, HeadlessBoardNeverSimulatesEffectsNorDrawsOnTheGamesRa
     }();
     engine::Random::Seed(42);
     for (int i = 0; i < 3; ++i)
-        if (Zorl::PoolBase* e = Zorl::PoolMgr::GetPoolPre("Vo_ef_common_reward", nullptr, true))
+        if (arcade::PoolBase* e = arcade::PoolMgr::GetPoolPre("Vo_ef_common_reward", nullptr, true))
             e->transform()->SetPosition({-14.f + i, -0.7f, -2.2f});
-    if (Zorl::PoolBase* e = Zorl::PoolMgr::GetPoolPre("Vo_ef_wuti_appear", nullptr, true))
+    if (arcade::PoolBase* e = arcade::PoolMgr::GetPoolPre("Vo_ef_wuti_appear", nullptr, true))
         e->transform()->SetPosition({-14.f, 0.f, -10.f});
     EXPECT_EQ(engine::Random::Next(), expected);
 

@@ -22,18 +22,18 @@
 #include "framework/GameAudioClips.h"
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
+#include "game/board/BigCoinPiece.h"
+#include "game/board/FrontWinZone.h"
+#include "game/board/PusherPlate.h"
+#include "game/board/QuestItemPiece.h"
+#include "game/board/SideLossZone.h"
 #include "game/board/TimedEffect.h"
-#include "game/board/Vo_CasinoMachine.h"
-#include "game/board/Vo_CoinCatcher.h"
-#include "game/board/Vo_CoinDeath.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_FeatureBigCoin.h"
-#include "game/board/Vo_Item.h"
-#include "game/board/Vo_PushGoldWall.h"
+#include "game/board/TrayCabinet.h"
+#include "game/board/TraySpawner.h"
 #include "game/state/GameScreens.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -53,12 +53,12 @@ public:
         engine::Audio::Install(backend);
         engine::InstallAudioPhases(*loop);
         engine::InstallPhysicsPhases(*loop);
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         engine::Random::Seed(7);
         GameScreens::Install(&screens);
         GameTemplates::RegisterAll();
 
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         ASSERT_NE(mgr->Info, nullptr);
         // Far enough from the next level that a win never levels up.
@@ -66,13 +66,13 @@ public:
         Info().Xp = 0.f;
         // Above the regeneration limit, so no coin is added over time.
         Info().CoinAmount = 100;
-        cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
-        spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        cabinet = arcade::PoolMgr::GetPoolPre<TrayCabinet>(nullptr, false);
+        spawner = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
         ASSERT_NE(cabinet, nullptr);
         ASSERT_NE(spawner, nullptr);
-        pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+        pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
         ASSERT_NE(pusher, nullptr);
-        catcher = engine::GameObject::Create("Catcher")->AddComponent<Vo_CoinCatcher>();
+        catcher = engine::GameObject::Create("Catcher")->AddComponent<FrontWinZone>();
         Seconds(1.0);  // the default board settles
         backend->ClearEvents();
     }
@@ -82,7 +82,7 @@ public:
         engine::Audio::Reset();
     }
 
-    Vo_SaveInfo& Info() { return *mgr->Info; }
+    GameSave& Info() { return *mgr->Info; }
     // The board has no pages; what it asks of them is counted.
     struct Screens : GameScreens {
         int flipCards = 0;
@@ -107,7 +107,7 @@ public:
         int n = 0;
         for (engine::Transform* child : spawner->transform()->children()) {
             engine::GameObject* go = child->gameObject();
-            auto* piece = go->GetComponent<Vo_Coin>();
+            auto* piece = go->GetComponent<TrayPiece>();
             if (go->activeSelf() && piece && typeid(*piece) == typeid(T))
                 ++n;
         }
@@ -115,7 +115,7 @@ public:
     }
 
     // The active instance of pool `name` nearest to `at`, or null.
-    static Zorl::PoolBase* ActiveEffectAt(const std::string& name, const glm::vec3& at) {
+    static arcade::PoolBase* ActiveEffectAt(const std::string& name, const glm::vec3& at) {
         // The on-screen effects sit under the HUD, which these tests never show.
         for (engine::GameObject* root : engine::World::Main().RootObjects())
             for (auto* effect : root->GetComponentsInChildren<TimedEffect>(true))
@@ -125,21 +125,21 @@ public:
         return nullptr;
     }
 
-    Vo_Coin* Place(const std::string& pool, const glm::vec3& at) {
+    TrayPiece* Place(const std::string& pool, const glm::vec3& at) {
         return spawner->Spawn(pool, at, false);
     }
 
     std::shared_ptr<engine::HeadlessAudioBackend> backend;
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CasinoMachine* cabinet = nullptr;
-    Vo_CreateGold* spawner = nullptr;
-    Vo_PushGoldWall* pusher = nullptr;
-    Vo_CoinCatcher* catcher = nullptr;
+    GameSession* mgr = nullptr;
+    TrayCabinet* cabinet = nullptr;
+    TraySpawner* spawner = nullptr;
+    PusherPlate* pusher = nullptr;
+    FrontWinZone* catcher = nullptr;
 };
 
 // What the board looked like just before a catch, for the checks to compare.
 struct Before {
-    Vo_SaveInfo info;
+    GameSave info;
     int coins = 0;
     int items = 0;
 };
@@ -186,14 +186,14 @@ const WinCase kWins[] = {
      nullptr,
      0.f,
      1.f,
-     [](FeatureTest& t, const Before& b) { EXPECT_EQ(t.ActivePieces<Vo_Coin>(), b.coins + 10); }},
+     [](FeatureTest& t, const Before& b) { EXPECT_EQ(t.ActivePieces<TrayPiece>(), b.coins + 10); }},
     {"Vo_FeaturePrize",
      {"coin_box_gift_out", "coin_waste"},
      nullptr,
      0.f,
      1.f,
      [](FeatureTest& t, const Before& b) {
-         EXPECT_EQ(t.ActivePieces<Vo_Item>(), b.items + 1);
+         EXPECT_EQ(t.ActivePieces<QuestItemPiece>(), b.items + 1);
          EXPECT_TRUE(t.Logged("FeaturePrize", engine::LogLevel::Debug));
      }},
     {"Vo_FeaturePush",
@@ -220,7 +220,7 @@ const WinCase kWins[] = {
          // The chip's ticket is saved for the game it asks to open (whose
          // page takes it).
          EXPECT_EQ(t.Info().FlipCardCount, b.info.FlipCardCount + 1);
-         EXPECT_EQ(Vo_SaveInfo().FlipCardCount, b.info.FlipCardCount + 1);
+         EXPECT_EQ(GameSave().FlipCardCount, b.info.FlipCardCount + 1);
          EXPECT_EQ(t.screens.flipCards, 1) << "the flip-card game asked to open";
      }},
     {"Vo_ChipScratchCard",
@@ -247,7 +247,7 @@ const WinCase kWins[] = {
      nullptr,
      0.f,
      1.f,
-     [](FeatureTest& t, const Before&) { EXPECT_EQ(t.ActivePieces<Vo_FeatureBigCoin>(), 1); }},
+     [](FeatureTest& t, const Before&) { EXPECT_EQ(t.ActivePieces<BigCoinPiece>(), 1); }},
     {"Vo_FeatureMegaDozer",
      {"coin_waste", "coinattack"},
      nullptr,
@@ -266,7 +266,7 @@ const WinCase kWins[] = {
      0.f,
      1.f,
      [](FeatureTest& t, const Before& b) {
-         const Vo_SaveInfo& i = t.Info();
+         const GameSave& i = t.Info();
          EXPECT_EQ(i.BombCount + i.HammerCount + i.ShakeCount,
                    b.info.BombCount + b.info.HammerCount + b.info.ShakeCount + 1);
          EXPECT_TRUE(t.Logged("Featuretournament", engine::LogLevel::Debug));
@@ -289,10 +289,10 @@ class FeatureWinTest : public FeatureTest, public ::testing::WithParamInterface<
 TEST_P(FeatureWinTest, CatchWinsItsOwnThingAndLeavesTheBoard) {
     const WinCase& c = GetParam();
     const glm::vec3 at(-13.2f, 0.5f, -4.f);
-    Vo_Coin* piece = Place(c.pool, at);
+    TrayPiece* piece = Place(c.pool, at);
     ASSERT_NE(piece, nullptr);
     ASSERT_EQ(piece->GetPoolStr(), c.pool);
-    Before before{Info(), ActivePieces<Vo_Coin>(), ActivePieces<Vo_Item>()};
+    Before before{Info(), ActivePieces<TrayPiece>(), ActivePieces<QuestItemPiece>()};
     const glm::vec3 caughtAt = piece->transform()->position();
     backend->ClearEvents();
 
@@ -307,7 +307,7 @@ TEST_P(FeatureWinTest, CatchWinsItsOwnThingAndLeavesTheBoard) {
     EXPECT_EQ(Info().CoinAmount, before.info.CoinAmount);
     EXPECT_FLOAT_EQ(Info().CashAmount, before.info.CashAmount);
     EXPECT_FALSE(piece->gameObject()->activeSelf());
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount(c.pool), 1u);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount(c.pool), 1u);
     EXPECT_NE(ActiveEffectAt("Vo_ef_common_reward", caughtAt), nullptr);
     if (c.effect) {
         EXPECT_NE(ActiveEffectAt(c.effect, {caughtAt.x, c.effectY, -100.f}), nullptr) << c.effect;
@@ -334,18 +334,18 @@ TEST_F(FeatureTest, PiecesLostAtTheSideOnlyLeaveTheBoard) {
         {"Vo_FeatureBigCoin", "MegaCoin"}, {"Vo_FeatureWall", nullptr},
         {"Vo_ChipScratchCard", nullptr},
     };
-    Vo_CoinDeath* death = engine::GameObject::Create("Death")->AddComponent<Vo_CoinDeath>();
+    SideLossZone* death = engine::GameObject::Create("Death")->AddComponent<SideLossZone>();
     for (const auto& [pool, effect] : cases) {
         SCOPED_TRACE(pool);
-        Vo_Coin* piece = Place(pool, {-11.f, 0.5f, -5.f});
-        const Vo_SaveInfo before = Info();
+        TrayPiece* piece = Place(pool, {-11.f, 0.5f, -5.f});
+        const GameSave before = Info();
         backend->ClearEvents();
         death->TriggerCoin(piece);
         Frames(1);
         EXPECT_EQ(Played(), std::vector<std::string>{"coin_waste"});
         EXPECT_FLOAT_EQ(Info().Xp, before.Xp);
         EXPECT_EQ(Info().ScratchCardCount, before.ScratchCardCount);
-        EXPECT_EQ(Zorl::PoolMgr::QueuedCount(pool), 1u);
+        EXPECT_EQ(arcade::PoolMgr::QueuedCount(pool), 1u);
         if (effect) {
             const float y = std::string(effect) == "Cash" ? -1.25f : -1.5f;
             EXPECT_NE(ActiveEffectAt(effect, {-11.f, y, -100.f}), nullptr);
@@ -373,9 +373,9 @@ TEST_F(FeatureTest, EventChipWonInTheDoubleWindowIsWonWhileTheWindowHolds) {
 
 TEST_F(FeatureTest, BigCoinJoltsTheBoardOnlyOnItsFirstContactAfterInitialize) {
     pusher->Pause(true);  // nothing else leaves the board meanwhile
-    Vo_Coin* probe = nullptr;
+    TrayPiece* probe = nullptr;
     for (engine::Transform* child : spawner->transform()->children())
-        if (auto* c = child->gameObject()->GetComponent<Vo_Coin>();
+        if (auto* c = child->gameObject()->GetComponent<TrayPiece>();
             c && c->gameObject()->activeSelf())
             probe = c;
     ASSERT_NE(probe, nullptr);
@@ -398,8 +398,8 @@ TEST_F(FeatureTest, BigCoinJoltsTheBoardOnlyOnItsFirstContactAfterInitialize) {
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.initialised ? "dropped in" : "restored");
         backend->ClearEvents();
-        auto* big = dynamic_cast<Vo_FeatureBigCoin*>(
-            Zorl::PoolMgr::GetPoolPre("Vo_FeatureBigCoin", spawner->transform(), c.initialised));
+        auto* big = dynamic_cast<BigCoinPiece*>(
+            arcade::PoolMgr::GetPoolPre("Vo_FeatureBigCoin", spawner->transform(), c.initialised));
         ASSERT_NE(big, nullptr);
         ASSERT_NE(big->Trail(), nullptr);
         big->transform()->SetPosition({-14.f, 1.5f, -6.f});
@@ -428,17 +428,17 @@ TEST_F(FeatureTest, BigCoinJoltsTheBoardOnlyOnItsFirstContactAfterInitialize) {
 
 TEST_F(FeatureTest, PrizeCaughtAtTheFrontLeavesAQuestItemThatCanBeCaughtToo) {
     pusher->Pause(true);  // nothing else leaves the board meanwhile
-    Vo_Coin* prize = Place("Vo_FeaturePrize", {-14.f, 0.f, -1.f});
+    TrayPiece* prize = Place("Vo_FeaturePrize", {-14.f, 0.f, -1.f});
     ASSERT_NE(prize, nullptr);
     // It falls off the front edge into the cabinet's catcher.
     Seconds(1.0);
     ASSERT_FALSE(prize->gameObject()->activeSelf());
-    ASSERT_EQ(Zorl::PoolMgr::QueuedCount("Vo_FeaturePrize"), 1u);
+    ASSERT_EQ(arcade::PoolMgr::QueuedCount("Vo_FeaturePrize"), 1u);
     EXPECT_EQ(backend->Count(Kind::Play, "coin_box_gift_out"), 1u);
 
-    Vo_Item* item = nullptr;
+    QuestItemPiece* item = nullptr;
     for (engine::Transform* child : spawner->transform()->children())
-        if (auto* i = child->gameObject()->GetComponent<Vo_Item>())
+        if (auto* i = child->gameObject()->GetComponent<QuestItemPiece>())
             item = i;
     ASSERT_NE(item, nullptr);
     engine::Ref<engine::GameObject> itemObject(item->gameObject());
@@ -474,7 +474,7 @@ TEST_F(FeatureTest, DecorativeEffectsReturnThemselvesAfterTheirTime) {
     };
     for (const auto& [name, lifetime] : cases) {
         SCOPED_TRACE(name);
-        Zorl::PoolBase* effect = Zorl::PoolMgr::GetPoolPre(name, nullptr, true);
+        arcade::PoolBase* effect = arcade::PoolMgr::GetPoolPre(name, nullptr, true);
         ASSERT_NE(dynamic_cast<TimedEffect*>(effect), nullptr);
         EXPECT_EQ(effect->GetPoolStr(), name);
         Seconds(lifetime - 0.06);
@@ -487,9 +487,9 @@ TEST_F(FeatureTest, DecorativeEffectsReturnThemselvesAfterTheirTime) {
         }
         Seconds(0.12);
         EXPECT_FALSE(effect->gameObject()->activeSelf());
-        EXPECT_EQ(Zorl::PoolMgr::QueuedCount(name), 1u);
+        EXPECT_EQ(arcade::PoolMgr::QueuedCount(name), 1u);
         // The next one comes from the queue.
-        EXPECT_EQ(Zorl::PoolMgr::GetPoolPre(name, nullptr, true), effect);
+        EXPECT_EQ(arcade::PoolMgr::GetPoolPre(name, nullptr, true), effect);
         EXPECT_TRUE(effect->gameObject()->activeSelf());
     }
 }

@@ -17,17 +17,17 @@
 #include "framework/GameAudioClips.h"
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
+#include "game/board/BombBlastZone.h"
 #include "game/board/CoinRotation.h"
-#include "game/board/Vo_Bomb.h"
-#include "game/board/Vo_BombForce.h"
-#include "game/board/Vo_CasinoMachine.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_Hammer.h"
-#include "game/board/Vo_PushGoldWall.h"
+#include "game/board/DroppedBomb.h"
+#include "game/board/HammerVisual.h"
+#include "game/board/PusherPlate.h"
+#include "game/board/TrayCabinet.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -42,48 +42,49 @@ protected:
 
     void SetUp() override {
         GameStateFixture::SetUp();
-        Vo_Bomb::bombIsRemove = false;
+        DroppedBomb::bombIsRemove = false;
         engine::AudioClipLibrary::Clear();
         backend = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(backend);
         engine::InstallAudioPhases(*loop);
         engine::InstallPhysicsPhases(*loop);
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         GameTemplates::RegisterAll();
 
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         ASSERT_NE(mgr->Info, nullptr);
         mgr->Info->CoinAmount = 100;
-        ASSERT_NE(Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false), nullptr);
-        spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        ASSERT_NE(arcade::PoolMgr::GetPoolPre<TrayCabinet>(nullptr, false), nullptr);
+        spawner = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
         ASSERT_NE(spawner, nullptr);
         Frames(1);
-        Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false)->Pause(true);
+        arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false)->Pause(true);
         Seconds(1.0);
         backend->ClearEvents();
     }
     void TearDown() override {
-        Vo_Bomb::bombIsRemove = false;
+        DroppedBomb::bombIsRemove = false;
         GameStateFixture::TearDown();
         engine::AudioClipLibrary::Clear();
         engine::Audio::Reset();
     }
 
-    Vo_Bomb* DropBomb(const glm::vec3& at) {
-        auto* bomb = dynamic_cast<Vo_Bomb*>(Zorl::PoolMgr::GetPoolPre("Vo_Bomb", nullptr, true));
+    DroppedBomb* DropBomb(const glm::vec3& at) {
+        auto* bomb =
+            dynamic_cast<DroppedBomb*>(arcade::PoolMgr::GetPoolPre("Vo_Bomb", nullptr, true));
         if (bomb)
             bomb->transform()->SetPosition(at);
         return bomb;
     }
 
     std::shared_ptr<engine::HeadlessAudioBackend> backend;
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CreateGold* spawner = nullptr;
+    GameSession* mgr = nullptr;
+    TraySpawner* spawner = nullptr;
 };
 
 TEST_F(PropTest, BombExplodesWithinOneToTwoSecondsReleasesForATimeAndClearsUp) {
-    Vo_Bomb* bomb = DropBomb({-14.f, 3.f, -7.f});
+    DroppedBomb* bomb = DropBomb({-14.f, 3.f, -7.f});
     ASSERT_NE(bomb, nullptr);
     ASSERT_NE(bomb->BombForce.Get(), nullptr);
     EXPECT_FALSE(bomb->BombForce->activeSelf());
@@ -94,15 +95,15 @@ TEST_F(PropTest, BombExplodesWithinOneToTwoSecondsReleasesForATimeAndClearsUp) {
         const double now = engine::Time::GameTime();
         if (exploded < 0 && bomb->BombForce->activeSelf()) {
             exploded = now;
-            EXPECT_TRUE(Vo_Bomb::bombIsRemove);
+            EXPECT_TRUE(DroppedBomb::bombIsRemove);
             EXPECT_EQ(backend->Count(Kind::Play, "bomb_explosion"), 1u);
         }
-        if (exploded >= 0 && cleared < 0 && !Vo_Bomb::bombIsRemove)
+        if (exploded >= 0 && cleared < 0 && !DroppedBomb::bombIsRemove)
             cleared = now;
         if (exploded >= 0 && gone < 0 && !bomb->gameObject()->activeSelf())
             gone = now;
         if (exploded < 0) {
-            EXPECT_FALSE(Vo_Bomb::bombIsRemove);
+            EXPECT_FALSE(DroppedBomb::bombIsRemove);
         }
     }
     const double frame = dt + 1e-6;
@@ -112,12 +113,12 @@ TEST_F(PropTest, BombExplodesWithinOneToTwoSecondsReleasesForATimeAndClearsUp) {
     EXPECT_NEAR(exploded - start, bomb->ExplosionDelay(), frame);
     EXPECT_NEAR(cleared - exploded, 0.2, frame);
     EXPECT_NEAR(gone - exploded, 0.5, frame);
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_Bomb"), 1u);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount("Vo_Bomb"), 1u);
 }
 
 TEST_F(PropTest, BombsOfOneRoundKeepTheirOwnTimes) {
     // As the bomb prop drops them: three at once, each on its own delay.
-    std::vector<Vo_Bomb*> bombs;
+    std::vector<DroppedBomb*> bombs;
     std::vector<double> exploded(3, -1), gone(3, -1);
     for (float x : {-13.f, -14.f, -15.f})
         bombs.push_back(DropBomb({x, 3.f, -7.f}));
@@ -136,38 +137,38 @@ TEST_F(PropTest, BombsOfOneRoundKeepTheirOwnTimes) {
         EXPECT_NEAR(exploded[i] - start, bombs[i]->ExplosionDelay(), frame);
         EXPECT_NEAR(gone[i] - exploded[i], 0.5, frame);
     }
-    EXPECT_FALSE(Vo_Bomb::bombIsRemove);
+    EXPECT_FALSE(DroppedBomb::bombIsRemove);
     EXPECT_EQ(backend->Count(Kind::Play, "bomb_explosion"), 3u);
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_Bomb"), 3u);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount("Vo_Bomb"), 3u);
 }
 
 TEST_F(PropTest, ReusedBombExplodesOnItsNewSchedule) {
-    Vo_Bomb* bomb = DropBomb({-14.f, 3.f, -7.f});
+    DroppedBomb* bomb = DropBomb({-14.f, 3.f, -7.f});
     Seconds(bomb->ExplosionDelay() + 0.6);
     ASSERT_FALSE(bomb->gameObject()->activeSelf());
     ASSERT_EQ(DropBomb({-14.f, 3.f, -7.f}), bomb);
     EXPECT_FALSE(bomb->BombForce->activeSelf());
     Seconds(bomb->ExplosionDelay() - 0.1);
     EXPECT_FALSE(bomb->BombForce->activeSelf());
-    EXPECT_FALSE(Vo_Bomb::bombIsRemove);
+    EXPECT_FALSE(DroppedBomb::bombIsRemove);
     Seconds(0.2);
     EXPECT_TRUE(bomb->BombForce->activeSelf());
 }
 
 TEST_F(PropTest, BombTakenOffTheBoardEarlyLeavesTheLockAlone) {
-    Vo_Bomb* bomb = DropBomb({-14.f, 3.f, -7.f});
+    DroppedBomb* bomb = DropBomb({-14.f, 3.f, -7.f});
     const double start = engine::Time::GameTime();
-    while (!Vo_Bomb::bombIsRemove && engine::Time::GameTime() < start + 3.0)
+    while (!DroppedBomb::bombIsRemove && engine::Time::GameTime() < start + 3.0)
         Frames(1);
-    ASSERT_TRUE(Vo_Bomb::bombIsRemove);
+    ASSERT_TRUE(DroppedBomb::bombIsRemove);
     bomb->EnqueueSelf();
-    EXPECT_FALSE(Vo_Bomb::bombIsRemove);
+    EXPECT_FALSE(DroppedBomb::bombIsRemove);
 }
 
 TEST_F(PropTest, BombReleasesEveryLockedLayoutCoin) {
-    std::vector<engine::Ref<Vo_Coin>> locked;
+    std::vector<engine::Ref<TrayPiece>> locked;
     for (float z : {-6.f, -5.f}) {
-        Vo_Coin* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.5f, z}, false);
+        TrayPiece* coin = spawner->Spawn("Vo_Coin", {-14.f, 0.5f, z}, false);
         ASSERT_NE(coin, nullptr);
         spawner->CoinAddRota(coin);
         locked.emplace_back(coin);
@@ -184,7 +185,7 @@ TEST_F(PropTest, BombReleasesEveryLockedLayoutCoin) {
 TEST_F(PropTest, BombForceKicksPiecesAwayFromItsCentreAndUp) {
     engine::GameObject* force = engine::GameObject::Create("BombForce");
     force->transform()->SetPosition({-14.f, 0.f, -7.f});
-    auto* blast = force->AddComponent<Vo_BombForce>();
+    auto* blast = force->AddComponent<BombBlastZone>();
     struct Case {
         const char* what;
         glm::vec3 offset;
@@ -201,7 +202,8 @@ TEST_F(PropTest, BombForceKicksPiecesAwayFromItsCentreAndUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Vo_Coin* coin = spawner->Spawn("Vo_Coin", force->transform()->position() + c.offset, false);
+        TrayPiece* coin =
+            spawner->Spawn("Vo_Coin", force->transform()->position() + c.offset, false);
         ASSERT_NE(coin, nullptr);
         if (!c.tagged)
             coin->gameObject()->SetTag("Untagged");
@@ -218,7 +220,7 @@ TEST_F(PropTest, BombForceKicksPiecesAwayFromItsCentreAndUp) {
 
 TEST_F(PropTest, ExplosionThrowsRestingPiecesNearbyAwayAndLeavesFarOnesAlone) {
     // The default board has lain still for a second: its coins are at rest.
-    Vo_Bomb* bomb = DropBomb({-14.f, 0.6f, -6.2f});
+    DroppedBomb* bomb = DropBomb({-14.f, 0.6f, -6.2f});
     const double start = engine::Time::GameTime();
     while (!bomb->BombForce->activeSelf() && engine::Time::GameTime() < start + 3.0)
         Frames(1);
@@ -228,7 +230,7 @@ TEST_F(PropTest, ExplosionThrowsRestingPiecesNearbyAwayAndLeavesFarOnesAlone) {
     const glm::vec3 centre = bomb->BombForce->transform()->position();
     int kicked = 0, still = 0;
     for (engine::Transform* child : spawner->transform()->children()) {
-        auto* coin = child->gameObject()->GetComponent<Vo_Coin>();
+        auto* coin = child->gameObject()->GetComponent<TrayPiece>();
         if (!coin || !coin->gameObject()->activeSelf())
             continue;
         const glm::vec3 offset = coin->transform()->position() - centre;
@@ -249,14 +251,15 @@ TEST_F(PropTest, ExplosionThrowsRestingPiecesNearbyAwayAndLeavesFarOnesAlone) {
 }
 
 TEST_F(PropTest, HammerReturnsToItsPoolAfterSixTenthsOfASecond) {
-    auto* hammer = dynamic_cast<Vo_Hammer*>(Zorl::PoolMgr::GetPoolPre("Vo_Hammer", nullptr, true));
+    auto* hammer =
+        dynamic_cast<HammerVisual*>(arcade::PoolMgr::GetPoolPre("Vo_Hammer", nullptr, true));
     ASSERT_NE(hammer, nullptr);
     Seconds(0.55);
     EXPECT_TRUE(hammer->gameObject()->activeSelf());
     Seconds(0.1);
     EXPECT_FALSE(hammer->gameObject()->activeSelf());
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_Hammer"), 1u);
-    EXPECT_EQ(Zorl::PoolMgr::GetPoolPre("Vo_Hammer", nullptr, true), hammer);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount("Vo_Hammer"), 1u);
+    EXPECT_EQ(arcade::PoolMgr::GetPoolPre("Vo_Hammer", nullptr, true), hammer);
     Seconds(0.55);
     EXPECT_TRUE(hammer->gameObject()->activeSelf());
 }

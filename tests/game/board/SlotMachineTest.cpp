@@ -16,7 +16,7 @@
 #include "framework/GameTool.h"
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
-#include "game/board/Vo_BoardSlots.h"
+#include "game/board/BoardSlotMachine.h"
 #include "game/state/GameTemplates.h"
 #include "support/GameFixture.h"
 
@@ -46,7 +46,7 @@ Symbols3 PredictLine(uint64_t seed, bool forced) {
         const int i = engine::Random::Range(0, kSymbols);
         return {i, i, i};
     }
-    std::vector<int> order = Zorl::GameTool::RandomTheNum(kSymbols);
+    std::vector<int> order = arcade::GameTool::RandomTheNum(kSymbols);
     if (a > 30)
         order[0] = order[1];
     return {order[0], order[1], order[2]};
@@ -71,13 +71,13 @@ protected:
 
     void SetUp() override {
         GameStateFixture::SetUp();
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         GameTemplates::RegisterAll();
-        Zorl::PoolMgr::ReadPoolPre();
-        slots = dynamic_cast<Vo_BoardSlots*>(
-            Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+        arcade::PoolMgr::ReadPoolPre();
+        slots = dynamic_cast<BoardSlotMachine*>(
+            arcade::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
         ASSERT_NE(slots, nullptr);
         slots->OnSlotAgainDue = [this] { ++offers; };
         engine::Random::Seed(7);
@@ -108,7 +108,7 @@ protected:
     bool Lit(int i) const { return slots->Slotssmall[static_cast<size_t>(i)]->activeSelf(); }
 
     std::shared_ptr<engine::HeadlessAudioBackend> audio;
-    Vo_BoardSlots* slots = nullptr;
+    BoardSlotMachine* slots = nullptr;
     int offers = 0;
 };
 
@@ -124,7 +124,7 @@ TEST_F(SlotMachineTest, TemplateBuildsTheGridRowByRowAndIdlesOneRowASecond) {
     for (int x = 0; x < 3; ++x) {
         for (int y = 0; y < 3; ++y) {
             SCOPED_TRACE(testing::Message() << "slot " << x << "," << y);
-            Zorl::SlotMachineTarget* cell = slots->Cell(x, y);
+            arcade::SlotMachineTarget* cell = slots->Cell(x, y);
             ASSERT_NE(cell, nullptr);
             // Targets are listed row by row.
             EXPECT_EQ(cell, slots->Targets[static_cast<size_t>(3 * y + x)].Get());
@@ -421,7 +421,7 @@ TEST_F(SlotMachineTest, TheReelSoundCoversOtherEffectsAndStopsWithTheReels) {
 
 TEST_F(SlotMachineTest, AMachineWithoutNineCellsLogsAndStaysStill) {
     engine::GameObject* go = engine::GameObject::Create("Broken");
-    auto* broken = go->AddComponent<Vo_BoardSlots>();
+    auto* broken = go->AddComponent<BoardSlotMachine>();
     broken->Awards = {0, 1, 2};
     Frames(1);
     EXPECT_FALSE(broken->IsGridBuilt());

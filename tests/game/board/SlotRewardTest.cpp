@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include "game/board/BoardStats.h"
-#include "game/board/Vo_EscapeZone.h"
+#include "game/board/EscapeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@
 #include "framework/GameAudioClips.h"
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
-#include "game/board/Vo_BoardSlots.h"
-#include "game/board/Vo_CasinoMachine.h"
-#include "game/board/Vo_CreateGold.h"
+#include "game/board/BoardSlotMachine.h"
+#include "game/board/TrayCabinet.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -51,20 +51,20 @@ protected:
 
     void SetUp() override {
         GameStateFixture::SetUp();
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         GameTemplates::RegisterAll();
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         ASSERT_NE(mgr->Info, nullptr);
-        Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
-        gold = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        arcade::PoolMgr::GetPoolPre<TrayCabinet>(nullptr, false);
+        gold = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
         ASSERT_NE(gold, nullptr);
         Frames(1);
-        ASSERT_EQ(Vo_CreateGold::Instance.Get(), gold);
-        slots = dynamic_cast<Vo_BoardSlots*>(
-            Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+        ASSERT_EQ(TraySpawner::Instance.Get(), gold);
+        slots = dynamic_cast<BoardSlotMachine*>(
+            arcade::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
         ASSERT_NE(slots, nullptr);
         ASSERT_TRUE(slots->IsGridBuilt());
         slots->OnSlotAgainDue = [this] { ++offers; };
@@ -92,7 +92,7 @@ protected:
     int Pieces(const std::string& name) const {
         int n = 0;
         for (engine::Transform* child : gold->transform()->children()) {
-            auto* piece = child->gameObject()->GetComponent<Zorl::PoolBase>();
+            auto* piece = child->gameObject()->GetComponent<arcade::PoolBase>();
             n += piece && child->gameObject()->activeSelf() && piece->GetPoolStr() == name;
         }
         auto count = [&](const std::map<std::string, int>& m) {
@@ -100,7 +100,7 @@ protected:
             return it == m.end() ? 0 : it->second;
         };
         return n + count(BoardStats::WonByPool()) + count(BoardStats::LostByPool()) +
-               (name == "Vo_Coin" ? Vo_EscapeZone::Escaped() : 0);
+               (name == "Vo_Coin" ? EscapeZone::Escaped() : 0);
     }
     // Spins a forced win of `index` up to the moment its sound plays.
     void WinSymbol(int index, const char* sound) {
@@ -116,9 +116,9 @@ protected:
     bool Lit(int i) const { return slots->Slotssmall[static_cast<size_t>(i)]->activeSelf(); }
 
     std::shared_ptr<engine::HeadlessAudioBackend> audio;
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CreateGold* gold = nullptr;
-    Vo_BoardSlots* slots = nullptr;
+    GameSession* mgr = nullptr;
+    TraySpawner* gold = nullptr;
+    BoardSlotMachine* slots = nullptr;
     int offers = 0;
 };
 

@@ -17,17 +17,17 @@
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
 #include "game/board/BoardLayout.h"
+#include "game/board/BoardSlotMachine.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/PushAttack.h"
-#include "game/board/Vo_BoardSlots.h"
-#include "game/board/Vo_CasinoMachine.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/board/Vo_PushGoldWall.h"
-#include "game/board/Vo_SlotsCatcher.h"
+#include "game/board/PusherPlate.h"
+#include "game/board/SlotOpening.h"
+#include "game/board/TrayCabinet.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override {
         GameStateFixture::SetUp();
-        Zorl::GameAudioClips::RegisterStandIns();
+        arcade::GameAudioClips::RegisterStandIns();
         audio = std::make_shared<engine::HeadlessAudioBackend>();
         engine::Audio::Install(audio);
         engine::Random::Seed(11);
@@ -52,18 +52,18 @@ protected:
     // The game manager, the cabinet and the spawner, as the game starts them.
     void StartBoard() {
         GameTemplates::RegisterAll();
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         ASSERT_NE(mgr->Info, nullptr);
-        cabinet = Zorl::PoolMgr::GetPoolPre<Vo_CasinoMachine>(nullptr, false);
-        gold = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        cabinet = arcade::PoolMgr::GetPoolPre<TrayCabinet>(nullptr, false);
+        gold = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
         ASSERT_NE(cabinet, nullptr);
         ASSERT_NE(gold, nullptr);
         Frames(1);
-        catcher = cabinet->gameObject()->GetComponentInChildren<Vo_SlotsCatcher>();
+        catcher = cabinet->gameObject()->GetComponentInChildren<SlotOpening>();
         ASSERT_NE(catcher, nullptr);
-        slots = dynamic_cast<Vo_BoardSlots*>(
-            Zorl::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
+        slots = dynamic_cast<BoardSlotMachine*>(
+            arcade::PoolMgr::GetPoolPre("Vo_BoardSlots", nullptr, false));
         ASSERT_NE(slots, nullptr);
     }
     void RunTo(double gameTime) {
@@ -72,11 +72,11 @@ protected:
     }
 
     std::shared_ptr<engine::HeadlessAudioBackend> audio;
-    Vo_GameMgr* mgr = nullptr;
-    Vo_CasinoMachine* cabinet = nullptr;
-    Vo_CreateGold* gold = nullptr;
-    Vo_SlotsCatcher* catcher = nullptr;
-    Vo_BoardSlots* slots = nullptr;
+    GameSession* mgr = nullptr;
+    TrayCabinet* cabinet = nullptr;
+    TraySpawner* gold = nullptr;
+    SlotOpening* catcher = nullptr;
+    BoardSlotMachine* slots = nullptr;
 };
 
 TEST_F(SlotsCatcherTest, SlidesBetweenItsStartAndTheFarSideForever) {
@@ -92,7 +92,7 @@ TEST_F(SlotsCatcherTest, SlidesBetweenItsStartAndTheFarSideForever) {
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->isTrigger());
     EXPECT_EQ(collider->shape().size, glm::vec3(1.0f, 0.3f, 0.4f));
-    ASSERT_NE(at->gameObject()->GetComponent<Vo_SlotsCatcher>(), nullptr);
+    ASSERT_NE(at->gameObject()->GetComponent<SlotOpening>(), nullptr);
 
     Frames(1);
     const double start = engine::Time::GameTime();
@@ -129,7 +129,7 @@ TEST_F(SlotsCatcherTest, ADroppedCoinIsWonAndQueuesASpin) {
     ASSERT_TRUE(slots->IsIdle());
     // Dropped as a tap drops it, straight above the catcher.
     const glm::vec3 above = catcher->transform()->position() + glm::vec3(0.f, 0.4f, 0.f);
-    Vo_Coin* coin = gold->Spawn("Vo_Coin", above, true);
+    TrayPiece* coin = gold->Spawn("Vo_Coin", above, true);
     ASSERT_NE(coin, nullptr);
     const double dropped = engine::Time::GameTime();
     while (coin->gameObject()->activeSelf() && engine::Time::GameTime() < dropped + 1.0)
@@ -164,7 +164,7 @@ TEST_F(SlotsCatcherTest, OnlyADropAimedAtTheCatcherQueuesASpin) {
     StartBoard();
     // The pile on the pusher's top is what the last case is about.
     for (engine::Transform* piece : std::vector<engine::Transform*>(gold->transform()->children()))
-        if (auto* coin = piece->gameObject()->GetComponent<Vo_Coin>())
+        if (auto* coin = piece->gameObject()->GetComponent<TrayPiece>())
             coin->EnqueueSelf();
     struct Case {
         const char* what;
@@ -199,7 +199,7 @@ TEST_F(SlotsCatcherTest, OnlyADropAimedAtTheCatcherQueuesASpin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case starts as the pusher begins to draw back.
-        auto* pusher = Zorl::PoolMgr::GetPoolPre<Vo_PushGoldWall>(nullptr, false);
+        auto* pusher = arcade::PoolMgr::GetPoolPre<PusherPlate>(nullptr, false);
         ASSERT_NE(pusher, nullptr);
         float z = pusher->transform()->position().z;
         for (int i = 0; i < 2000; ++i) {
@@ -211,12 +211,12 @@ TEST_F(SlotsCatcherTest, OnlyADropAimedAtTheCatcherQueuesASpin) {
                 break;
         }
         const size_t before = audio->Count(Kind::Play, "coin_add");
-        std::vector<Vo_Coin*> pieces;
+        std::vector<TrayPiece*> pieces;
         for (const glm::vec3& p : c.at(catcher->transform()->position().x))
             pieces.push_back(gold->Spawn("Vo_Coin", p, false));
         RunTo(engine::Time::GameTime() + 3.0);
         EXPECT_EQ(audio->Count(Kind::Play, "coin_add") > before, c.caught);
-        for (Vo_Coin* piece : pieces)
+        for (TrayPiece* piece : pieces)
             if (piece->gameObject()->activeSelf())
                 piece->EnqueueSelf();
     }
@@ -225,14 +225,14 @@ TEST_F(SlotsCatcherTest, OnlyADropAimedAtTheCatcherQueuesASpin) {
 TEST_F(SlotsCatcherTest, WithoutTheEffectOrTheMachineRegisteredACatchIsStillWon) {
     // Only the pieces: no effects, no slot machine, no spawner template.
     BoardTemplates::RegisterPieces();
-    Zorl::PoolMgr::ReadPoolPre();
-    mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+    arcade::PoolMgr::ReadPoolPre();
+    mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
     Frames(1);
-    auto* coin = dynamic_cast<Vo_Coin*>(Zorl::PoolMgr::GetPoolPre("Vo_Coin", nullptr, true));
+    auto* coin = dynamic_cast<TrayPiece*>(arcade::PoolMgr::GetPoolPre("Vo_Coin", nullptr, true));
     ASSERT_NE(coin, nullptr);
     engine::GameObject* holder = engine::GameObject::Create("Holder");
     auto* lone =
-        engine::GameObject::Create("Catcher", holder->transform())->AddComponent<Vo_SlotsCatcher>();
+        engine::GameObject::Create("Catcher", holder->transform())->AddComponent<SlotOpening>();
     Frames(1);
     const float xp = mgr->Info->Xp;
     lone->TriggerCoin(coin);

@@ -9,16 +9,16 @@
 
 #include "BoardFixture.h"
 #include "engine/core/ClassName.h"
-#include "framework/Qm_DailyInfo.h"
+#include "framework/CalendarClock.h"
 #include "framework/TipsPanel.h"
-#include "game/board/Vo_ChipFlipCards.h"
-#include "game/board/Vo_ChipSpinWheel.h"
-#include "game/board/Vo_FeatureCoinBag.h"
-#include "game/board/Vo_FeatureExp.h"
-#include "game/board/Vo_FeatureHugeBlast.h"
-#include "game/board/Vo_FeatureMegaDozer.h"
-#include "game/board/Vo_FeaturePrize.h"
-#include "screens/hud/Vo_MainUIPanel.h"
+#include "game/board/CoinBag.h"
+#include "game/board/ExperiencePiece.h"
+#include "game/board/FlipCardChip.h"
+#include "game/board/HugeBlastPiece.h"
+#include "game/board/MegaDozerPiece.h"
+#include "game/board/QuestPrizePiece.h"
+#include "game/board/SpinWheelChip.h"
+#include "screens/hud/HudPanel.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ protected:
 TEST_F(StoredBoardTest, AStartOnAnEarlierBuildsSaveFindsTheSameBoard) {
     // What each stored type name stands for.
     const std::map<std::string, std::type_index> classes = {
-        {"Vo_Coin", typeid(Vo_Coin)},
-        {"Vo_ChipFlipCards", typeid(Vo_ChipFlipCards)},
-        {"Vo_ChipSpinWheel", typeid(Vo_ChipSpinWheel)},
-        {"Vo_FeatureCoinBag", typeid(Vo_FeatureCoinBag)},
-        {"Vo_FeatureExp", typeid(Vo_FeatureExp)},
-        {"Vo_FeatureHugeBlast", typeid(Vo_FeatureHugeBlast)},
-        {"Vo_FeatureMegaDozer", typeid(Vo_FeatureMegaDozer)},
-        {"Vo_FeaturePrize", typeid(Vo_FeaturePrize)},
+        {"Vo_Coin", typeid(TrayPiece)},
+        {"Vo_ChipFlipCards", typeid(FlipCardChip)},
+        {"Vo_ChipSpinWheel", typeid(SpinWheelChip)},
+        {"Vo_FeatureCoinBag", typeid(CoinBag)},
+        {"Vo_FeatureExp", typeid(ExperiencePiece)},
+        {"Vo_FeatureHugeBlast", typeid(HugeBlastPiece)},
+        {"Vo_FeatureMegaDozer", typeid(MegaDozerPiece)},
+        {"Vo_FeaturePrize", typeid(QuestPrizePiece)},
     };
     StartGame();
     EXPECT_FALSE(Logged("no template", engine::LogLevel::Warning));
@@ -78,7 +78,7 @@ TEST_F(StoredBoardTest, AStartOnAnEarlierBuildsSaveFindsTheSameBoard) {
         const std::string type = want["Type"];
         engine::Transform* piece = ActivePiece(static_cast<int>(i));
         ASSERT_NE(piece, nullptr);
-        const Vo_Coin* coin = piece->gameObject()->GetComponent<Vo_Coin>();
+        const TrayPiece* coin = piece->gameObject()->GetComponent<TrayPiece>();
         ASSERT_NE(coin, nullptr);
         ASSERT_TRUE(classes.count(type)) << type;
         EXPECT_EQ(std::type_index(typeid(*coin)), classes.at(type)) << type;
@@ -99,10 +99,10 @@ TEST_F(StoredBoardTest, AStartOnAnEarlierBuildsSaveFindsTheSameBoard) {
     // Back in their pools, each under its stored name.
     ClearBoard();
     for (const auto& [type, count] : perType)
-        EXPECT_EQ(Zorl::PoolMgr::QueuedCount(type), count) << type;
+        EXPECT_EQ(arcade::PoolMgr::QueuedCount(type), count) << type;
 
     // The calendar reads its clock from the stored keys.
-    Zorl::Qm_DailyInfo clock;
+    arcade::CalendarClock clock;
     EXPECT_EQ(clock.GetDay(), 1);
     EXPECT_FALSE(clock.IsDaily());
     EXPECT_EQ(Store().GetString("Qm_DailyInfoDateTime_Now"), "2027-01-04");
@@ -110,12 +110,12 @@ TEST_F(StoredBoardTest, AStartOnAnEarlierBuildsSaveFindsTheSameBoard) {
 
 // Names that pages, pools and scripts are found by.
 TEST_F(StoredBoardTest, ClassesAreNamedAsStored) {
-    EXPECT_EQ(engine::ClassNameOf<Vo_Coin>(), "Vo_Coin");
-    EXPECT_EQ(engine::ClassNameOf<Vo_FeatureCoinBag>(), "Vo_FeatureCoinBag");
-    EXPECT_EQ(engine::ClassNameOf<Vo_MainUIPanel>(), "Vo_MainUIPanel");
-    EXPECT_EQ(engine::ClassNameOf<Zorl::TipsPanel>(), "Zorl.TipsPanel");
-    EXPECT_EQ(engine::SimpleClassNameOf<Zorl::TipsPanel>(), "TipsPanel");
-    EXPECT_EQ(engine::ClassNameOf<Zorl::Qm_DailyInfo>(), "Zorl.Qm_DailyInfo");
+    EXPECT_EQ(engine::ClassNameOf<TrayPiece>(), "Vo_Coin");
+    EXPECT_EQ(engine::ClassNameOf<CoinBag>(), "Vo_FeatureCoinBag");
+    EXPECT_EQ(engine::ClassNameOf<HudPanel>(), "Vo_MainUIPanel");
+    EXPECT_EQ(engine::ClassNameOf<arcade::TipsPanel>(), "Zorl.TipsPanel");
+    EXPECT_EQ(engine::SimpleClassNameOf<arcade::TipsPanel>(), "TipsPanel");
+    EXPECT_EQ(engine::ClassNameOf<arcade::CalendarClock>(), "Zorl.Qm_DailyInfo");
 }
 
 }  // namespace

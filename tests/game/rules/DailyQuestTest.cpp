@@ -5,9 +5,9 @@
 #include "framework/PoolMgr.h"
 #include "game/GameStateFixture.h"
 #include "game/state/GameEvents.h"
+#include "game/state/GameSession.h"
 #include "game/state/GameTemplates.h"
-#include "game/state/Vo_GameMgr.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         GameStateFixture::SetUp();
         GameTemplates::RegisterAll();
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);
         ASSERT_NE(mgr->Info, nullptr);
         heard = GameEvents::Main().questChanged.Subscribe([this] { ++changes; });
@@ -29,14 +29,14 @@ protected:
     }
     // A stored quest of `kind`, `target` long, ending in `hours`.
     void Store(int kind, int target, double hours) {
-        Vo_SaveInfo& info = *mgr->Info;
+        GameSave& info = *mgr->Info;
         info.QuestIndex = kind;
         info.QuestTarget = target;
         info.QuestProgress = 0;
         info.QuestTime = engine::DateTime::Now().AddSeconds(hours * 3600.0);
     }
     DailyQuest& Quest() { return mgr->dailyQuest; }
-    Vo_GameMgr* mgr = nullptr;
+    GameSession* mgr = nullptr;
     GameEvents::Subscription heard;
     int changes = 0;
 };
@@ -57,7 +57,7 @@ TEST_F(DailyQuestTest, ChipsCountOnlyOnceTheQuestIsTakenUpAndOnlyTheirKindUpToTh
     EXPECT_EQ(mgr->Info->QuestProgress, 2) << "up to the target";
     EXPECT_TRUE(Quest().Complete());
     EXPECT_EQ(changes - taken, 2) << "each count is published, the one past the target is not";
-    EXPECT_EQ(Vo_SaveInfo().QuestProgress, 2) << "saved";
+    EXPECT_EQ(GameSave().QuestProgress, 2) << "saved";
 }
 
 TEST_F(DailyQuestTest, TakingUpDrawsForAStoredQuestThatNamesNothingAndPullsBackAFarEnd) {
@@ -87,7 +87,7 @@ TEST_F(DailyQuestTest, TakingUpDrawsForAStoredQuestThatNamesNothingAndPullsBackA
         EXPECT_GE(Quest().Target(), 1);
         EXPECT_EQ(mgr->Info->QuestProgress, c.redrawn ? 0 : 1);
         if (c.redrawn) {
-            const Vo_SaveInfo stored;
+            const GameSave stored;
             EXPECT_EQ(stored.QuestIndex, Quest().Index()) << "the new quest is saved";
             EXPECT_EQ(stored.QuestTarget, Quest().Target());
         } else {

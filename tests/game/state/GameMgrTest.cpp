@@ -1,4 +1,4 @@
-#include "game/state/Vo_GameMgr.h"
+#include "game/state/GameSession.h"
 
 #include <climits>
 
@@ -9,7 +9,7 @@
 #include "game/board/CoinChipAnim.h"
 #include "game/state/GameTemplates.h"
 #include "services/ads/VAds.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -19,14 +19,14 @@ protected:
     void SetUp() override {
         GameStateFixture::SetUp();
         GameTemplates::RegisterAll();
-        mgr = engine::GameObject::Create("GameMgr")->AddComponent<Vo_GameMgr>();
+        mgr = engine::GameObject::Create("GameMgr")->AddComponent<GameSession>();
         Frames(1);  // Start: pools, save record, music
         ASSERT_NE(mgr->Info, nullptr);
     }
     void TearDown() override { GameStateFixture::TearDown(); }
-    Vo_SaveInfo& Info() { return *mgr->Info; }
-    int StoredCoins() { return Store().HasKey("Game_Key_Info") ? Vo_SaveInfo().CoinAmount : -1; }
-    Vo_GameMgr* mgr = nullptr;
+    GameSave& Info() { return *mgr->Info; }
+    int StoredCoins() { return Store().HasKey("Game_Key_Info") ? GameSave().CoinAmount : -1; }
+    GameSession* mgr = nullptr;
 };
 
 TEST_F(GameMgrTest, SpendingChecksTheBalanceSavesAndChargesTheProp) {
@@ -120,7 +120,7 @@ TEST_F(GameMgrTest, TicketDebitsClampAtZero) {
     EXPECT_EQ(Info().SpinWheelCount, 1);
     EXPECT_TRUE(mgr->AddSpinWheelCount(2, {}, false));
     EXPECT_EQ(Info().SpinWheelCount, 3);
-    EXPECT_EQ(Vo_SaveInfo().SpinWheelCount, 3);
+    EXPECT_EQ(GameSave().SpinWheelCount, 3);
 }
 
 // A balance at the top stays there: neither a page's credit nor a landing
@@ -131,14 +131,14 @@ TEST_F(GameMgrTest, CoinCreditsSaturateAtTheTopOfTheBalance) {
     mgr->AddCoinUI(100, {}, {}, hud, nullptr, MeterSource::Shop);
     EXPECT_EQ(Info().CoinAmount, INT_MAX);
     EXPECT_EQ(Info().Meter().AllTime().Gained(MeterSource::Shop), 60);
-    EXPECT_EQ(Vo_SaveInfo().CoinAmount, INT_MAX);
+    EXPECT_EQ(GameSave().CoinAmount, INT_MAX);
 
     Info().CoinAmount = INT_MAX - 2;
     mgr->AddCoin(5, {}, MeterSource::Front);
     Seconds(3.0);
     EXPECT_EQ(Info().CoinAmount, INT_MAX);
     EXPECT_EQ(Info().Meter().AllTime().Gained(MeterSource::Front), 2);
-    EXPECT_EQ(Vo_SaveInfo().CoinAmount, INT_MAX);
+    EXPECT_EQ(GameSave().CoinAmount, INT_MAX);
     // Spending from the top works as from anywhere.
     EXPECT_TRUE(mgr->AddCoin(-1, {}, MeterSource::Front));
     EXPECT_EQ(Info().CoinAmount, INT_MAX - 1);
@@ -161,13 +161,13 @@ TEST_F(GameMgrTest, AStoredNegativeTicketCountTakesNoWonTickets) {
         Store()
             .SetString("Game_Key_Info", R"({"Level":3,"ScratchCardCount":-5,"SpinWheelCount":-1})")
             .ok());
-    mgr->Info = std::make_unique<Vo_SaveInfo>();
+    mgr->Info = std::make_unique<GameSave>();
     EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
     EXPECT_TRUE(mgr->AddScratchCardCount(1, {}, false));
     EXPECT_TRUE(mgr->AddSpinWheelCount(1, {}, false));
     EXPECT_EQ(Info().ScratchCardCount, 2);
     EXPECT_EQ(Info().SpinWheelCount, 1);
-    EXPECT_EQ(Vo_SaveInfo().ScratchCardCount, 2);
+    EXPECT_EQ(GameSave().ScratchCardCount, 2);
     EXPECT_EQ(Info().Level, 3);
     EXPECT_TRUE(Store().HasKey("Game_Key_Info.unreadable"));
     EXPECT_TRUE(Logged("ScratchCardCount -5 (below 0) read as 0", engine::LogLevel::Warning));
@@ -218,7 +218,7 @@ TEST_F(GameMgrTest, RewardPageCreditsAtOnceAndFliesFifteenChips) {
     mgr->AddCoinUI(
         100, {0, 0, 0}, {5, 5, 0}, hud, [&] { done = true; }, MeterSource::Shop);
     EXPECT_EQ(Info().CoinAmount, 100);
-    EXPECT_EQ(Vo_SaveInfo().CoinAmount, 100);
+    EXPECT_EQ(GameSave().CoinAmount, 100);
     EXPECT_EQ(hud->childCount(), 15);
     Seconds(0.9);
     EXPECT_FALSE(done);
@@ -226,7 +226,7 @@ TEST_F(GameMgrTest, RewardPageCreditsAtOnceAndFliesFifteenChips) {
     EXPECT_TRUE(done);
     // Flights last at most 1.6 x their time, then return to the pool.
     Seconds(1.0);
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_CoinChipAnimUI"), 15u);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount("Vo_CoinChipAnimUI"), 15u);
 }
 
 TEST_F(GameMgrTest, ChipFlightLandsOnItsTargetWithinItsTimeRange) {
@@ -243,7 +243,7 @@ TEST_F(GameMgrTest, ChipFlightLandsOnItsTargetWithinItsTimeRange) {
     ASSERT_GT(landedAt, 0);
     EXPECT_GE(landedAt, 0.75 - 0.11);
     EXPECT_LE(landedAt, 2.4 + 0.11);
-    EXPECT_EQ(Zorl::PoolMgr::QueuedCount("Vo_CashChipAnim"), 1u);
+    EXPECT_EQ(arcade::PoolMgr::QueuedCount("Vo_CashChipAnim"), 1u);
     EXPECT_NEAR(chip->position().x, 3.f, 1e-3f);
     EXPECT_NEAR(chip->position().y, 7.f, 1e-3f);
     EXPECT_NEAR(chip->position().z, -8.f, 1e-3f);  // z stays where it began
@@ -251,7 +251,7 @@ TEST_F(GameMgrTest, ChipFlightLandsOnItsTargetWithinItsTimeRange) {
 
 TEST_F(GameMgrTest, RewardedVideoAnswersThroughTheAdService) {
     // The ad service that completes every request at once.
-    VrennManager::Instance().SetAds(std::make_unique<VAds>());
+    ServicesFacade::Instance().SetAds(std::make_unique<VAds>());
     std::vector<bool> answers;
     mgr->LookVideo("LevelUpPanel", "DoubleCoin", [&](bool ok) { answers.push_back(ok); });
     int succeeded = 0;
@@ -276,7 +276,7 @@ TEST_F(GameMgrTest, KeyedCallbacksCombineAndRemoveByIdentity) {
 }
 
 TEST_F(GameMgrTest, InstanceFindsTheSceneObject) {
-    EXPECT_EQ(Vo_GameMgr::Instance(), mgr);
+    EXPECT_EQ(GameSession::Instance(), mgr);
 }
 
 }  // namespace

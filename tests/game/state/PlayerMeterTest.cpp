@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/state/Vo_SaveInfo.h"
+#include "game/state/GameSave.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(PlayerMeterTest, CountsGoToTheLocalDayAndSumIntoTodayTheWeekAndAllTime) {
-    Vo_SaveInfo info;
+    GameSave info;
     PlayerMeter& m = info.Meter();
     m.Dropped(10);
     m.Gained(MeterSource::Front, 4);
@@ -60,7 +60,7 @@ TEST_F(PlayerMeterTest, CountsGoToTheLocalDayAndSumIntoTodayTheWeekAndAllTime) {
 // record's own stored form alone.
 TEST_F(PlayerMeterTest, ItIsSavedWithTheRecordUnderItsOwnKeyAndReadsBack) {
     {
-        Vo_SaveInfo info;
+        GameSave info;
         info.Meter().Dropped(7);
         info.Meter().Gained(MeterSource::BonusGames, 25);
         OnDay(1);
@@ -74,7 +74,7 @@ TEST_F(PlayerMeterTest, ItIsSavedWithTheRecordUnderItsOwnKeyAndReadsBack) {
     const auto record = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
     EXPECT_FALSE(record.contains("all") || record.contains("days") || record.contains("Meter"));
 
-    Vo_SaveInfo again;
+    GameSave again;
     EXPECT_EQ(again.Meter().AllTime().dropped, 7);
     EXPECT_EQ(again.Meter().AllTime().TotalGained(), 75);
     EXPECT_EQ(again.Meter().Today().Gained(MeterSource::Calendar), 50);
@@ -84,7 +84,7 @@ TEST_F(PlayerMeterTest, ItIsSavedWithTheRecordUnderItsOwnKeyAndReadsBack) {
 
 // Only the last kDaysKept days are kept one by one; the totals keep all.
 TEST_F(PlayerMeterTest, DaysAreBoundedAndTheTotalsKeepWhatLeavesThem) {
-    Vo_SaveInfo info;
+    GameSave info;
     PlayerMeter& m = info.Meter();
     for (int day = 0; day < PlayerMeter::kDaysKept + 10; ++day) {
         OnDay(day);
@@ -109,7 +109,7 @@ TEST_F(PlayerMeterTest, DaysAreBoundedAndTheTotalsKeepWhatLeavesThem) {
     EXPECT_EQ(m.Week().dropped, 9);
 
     info.Save();
-    Vo_SaveInfo again;
+    GameSave again;
     EXPECT_EQ(again.Meter().Days(), m.Days());
     EXPECT_EQ(again.Meter().AllTime(), m.AllTime());
 }
@@ -129,7 +129,7 @@ TEST_P(UnreadableMeterTest, IsKeptAsideAndANewMeterStarts) {
     ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, GetParam().text).ok());
     EXPECT_FALSE(PlayerMeter::Readable(GetParam().text));
 
-    Vo_SaveInfo info;
+    GameSave info;
     EXPECT_EQ(info.Level, 4);
     EXPECT_EQ(info.CoinAmount, 77);
     EXPECT_TRUE(info.Meter().AllTime().Empty());
@@ -140,7 +140,7 @@ TEST_P(UnreadableMeterTest, IsKeptAsideAndANewMeterStarts) {
 
     // Started again before a save: the same bad value is not kept twice.
     logs.clear();
-    Vo_SaveInfo second;
+    GameSave second;
     EXPECT_FALSE(Store().HasKey("Player_Meter.unreadable.2"));
     EXPECT_TRUE(Logged("already kept", engine::LogLevel::Warning));
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerMeterTest, ANewerVersionIsKeptAsideUntouched) {
     const std::string newer = R"({"version":2,"all":{"front":3,"dropped":2},"bands":[1]})";
     ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, newer).ok());
-    Vo_SaveInfo info;
+    GameSave info;
     EXPECT_TRUE(Logged("version 2 is newer than this game's 1", engine::LogLevel::Warning));
     info.Meter().Dropped(1);
     info.Save();
@@ -188,7 +188,7 @@ TEST_F(PlayerMeterTest, AStoredMeterReadsInAnyOrderAndIgnoresUnknownMembers) {
         R"("future":true,"all":{"front":3,"dropped":2}})";
     ASSERT_TRUE(PlayerMeter::Readable(text));
     ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, text).ok());
-    Vo_SaveInfo info;
+    GameSave info;
     ASSERT_EQ(info.Meter().Days().size(), 2u);
     EXPECT_EQ(info.Meter().Days()[0].number, DayNumber(-3));
     EXPECT_EQ(info.Meter().Days()[1].counts.Gained(MeterSource::Front), 3);
@@ -207,7 +207,7 @@ TEST_F(PlayerMeterTest, CountsNearTheLargestNumberStopThereInSumsAndCounting) {
         R"({"day":"2026-12-23","dropped":9223372036854775807,"front":9000}]})";
     ASSERT_TRUE(PlayerMeter::Readable(text));
     ASSERT_TRUE(Store().SetString(PlayerMeter::kKey, text).ok());
-    Vo_SaveInfo info;
+    GameSave info;
     PlayerMeter& m = info.Meter();
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     EXPECT_EQ(m.AllTime().TotalGained(), kMax);

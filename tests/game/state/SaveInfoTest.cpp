@@ -1,4 +1,4 @@
-#include "game/state/Vo_SaveInfo.h"
+#include "game/state/GameSave.h"
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(SaveInfoTest, FirstRunHasStarterValuesAndWritesNothingUntilSaved) {
-    Vo_SaveInfo info;
+    GameSave info;
     EXPECT_EQ(info.Level, 1);
     EXPECT_EQ(info.HammerCount, 1);
     EXPECT_EQ(info.BombCount, 1);
@@ -62,7 +62,7 @@ TEST_F(SaveInfoTest, FirstRunHasStarterValuesAndWritesNothingUntilSaved) {
 }
 
 TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
-    Vo_SaveInfo info;
+    GameSave info;
     info.CashAmount = 12.5f;
     info.Xp = 3.f;
     info.QuestInfos->push_back(
@@ -80,7 +80,7 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
     info.OnlineTime = engine::DateTime::Now();
     // The base save writes the record as it stands (the game's Save first
     // takes the snapshot from the board; see the board tests).
-    info.Zorl::SaveInfo::Save();
+    info.arcade::SaveInfo::Save();
     const std::string expected =
         R"({"GuideIndex":0,"IsOutOfCoinTip":false,"Level":1,"Xp":3.0,"DropAmount":0,"Timer":30,)"
         R"("CoinAmount":0,"CashAmount":12.5,"PropProgress":0,"HammerCount":1,"BombCount":1,)"
@@ -99,16 +99,16 @@ TEST_F(SaveInfoTest, StoredFormIsExactMemberOrderFloatsAndDates) {
 
 TEST_F(SaveInfoTest, ReloadRestoresEverythingAndWritesTheSameText) {
     {
-        Vo_SaveInfo info;
+        GameSave info;
         info.CoinAmount = 77;
         info.CashAmount = 0.1f;
         info.GuideIndex = 3;
         info.CoinInfos = std::vector<CoinInfo>{
             CoinInfo{"Vo_FeatureCash", 4, 1.5f, 2.f, -3.25f, 10.f, 20.f, 30.f, 0.9f, true, false}};
-        info.Zorl::SaveInfo::Save();
+        info.arcade::SaveInfo::Save();
     }
     const std::string first = Stored();
-    Vo_SaveInfo again;
+    GameSave again;
     EXPECT_EQ(again.CoinAmount, 77);
     EXPECT_FLOAT_EQ(again.CashAmount, 0.1f);
     EXPECT_EQ(again.GuideIndex, 3);
@@ -124,7 +124,7 @@ TEST_F(SaveInfoTest, ReaderTakesAnyOrderIgnoresUnknownsAndKeepsZeroForMissing) {
         "Game_Key_Info",
         R"({"Future":{"x":1},"CoinAmount":5,"Level":4,"QuestInfos":null,)"
         R"("OnlineTime":"2026-12-23T02:00:00Z","CollectTime":"2026-12-23T09:30:00"})"));
-    Vo_SaveInfo info;
+    GameSave info;
     EXPECT_EQ(info.CoinAmount, 5);
     EXPECT_EQ(info.Level, 4);
     EXPECT_EQ(info.HammerCount, 0);  // missing: the type's zero, not the first-run 1
@@ -136,7 +136,7 @@ TEST_F(SaveInfoTest, ReaderTakesAnyOrderIgnoresUnknownsAndKeepsZeroForMissing) {
 
 TEST_F(SaveInfoTest, WhatTheBonusGamesOweReloadsAndAnOlderRecordKeepsOneFlipCardTicket) {
     {
-        Vo_SaveInfo info;
+        GameSave info;
         info.ScratchCardCoin = 25;
         info.SpinWheelCoin = 500;
         info.SpinWheelCash = 0;
@@ -153,10 +153,10 @@ TEST_F(SaveInfoTest, WhatTheBonusGamesOweReloadsAndAnOlderRecordKeepsOneFlipCard
         game.Prizes = {0, 7, 3};
         game.QuestPiece = 11;
         info.FlipCardInfo = game;
-        info.Zorl::SaveInfo::Save();
+        info.arcade::SaveInfo::Save();
     }
     const std::string first = Stored();
-    Vo_SaveInfo again;
+    GameSave again;
     EXPECT_EQ(again.ScratchCardCoin, 25);
     EXPECT_EQ(again.SpinWheelCoin, 500);
     EXPECT_EQ(again.FlipCardCoin, 7);
@@ -183,7 +183,7 @@ TEST_F(SaveInfoTest, WhatTheBonusGamesOweReloadsAndAnOlderRecordKeepsOneFlipCard
                           Case{R"({"CoinAmount":5,"FlipCardCount":41,"FlipCardCoin":0})", 41}}) {
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(Store().SetString("Game_Key_Info", c.text));
-        Vo_SaveInfo old;
+        GameSave old;
         EXPECT_EQ(old.CoinAmount, 5);
         EXPECT_EQ(old.FlipCardCount, c.tickets);
         EXPECT_EQ(old.FlipCardCoin, 0);
@@ -199,7 +199,7 @@ TEST_F(SaveInfoTest, AFlipCardGameThatCannotBeReadIsDroppedAndTheRestLoads) {
         EXPECT_TRUE(Store().SetString("Game_Key_Info",
                                       std::string(R"({"CoinAmount":42,"FlipCardCoin":3,)") +
                                           R"("FlipCardInfo":)" + game + "}"));
-        Vo_SaveInfo info;
+        GameSave info;
         EXPECT_EQ(info.CoinAmount, 42);
         EXPECT_EQ(info.FlipCardCoin, 3);
         EXPECT_FALSE(info.FlipCardInfo.has_value());
@@ -214,7 +214,7 @@ TEST_F(SaveInfoTest, UnreadableTextIsKeptAsideAndFirstRunValuesUsed) {
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
-        Vo_SaveInfo info;
+        GameSave info;
         EXPECT_EQ(info.Level, 1);
         EXPECT_EQ(info.HammerCount, 1);
         EXPECT_EQ(info.CoinAmount, 0);
@@ -235,40 +235,40 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
     struct Case {
         const char* member;  // "name":value, spliced into a good record
         const char* logged;
-        std::function<void(const Vo_SaveInfo&)> check;
+        std::function<void(const GameSave&)> check;
     };
     const DateTime stored = DateTime::FromLocal(2026, 12, 20, 8, 0, 0);
     const Case cases[] = {
         {R"("QuestProgress":2147483648)",
          "QuestProgress 2147483648 (above 2147483647) read as 2147483647",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.QuestProgress, INT_MAX); }},
+         [](const GameSave& i) { EXPECT_EQ(i.QuestProgress, INT_MAX); }},
         {R"("SpinWheelCount":2147483648)", "SpinWheelCount 2147483648 (above",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.SpinWheelCount, INT_MAX); }},
+         [](const GameSave& i) { EXPECT_EQ(i.SpinWheelCount, INT_MAX); }},
         {R"("ScratchCardCount":"3")", "ScratchCardCount \"3\" (not an integer) read as 0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
+         [](const GameSave& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
         {R"("ScratchCardCount":2.5)", "ScratchCardCount 2.5 (not a whole number) read as 2",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 2); }},
+         [](const GameSave& i) { EXPECT_EQ(i.ScratchCardCount, 2); }},
         {R"("ScratchCardCount":-5)", "ScratchCardCount -5 (below 0) read as 0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
+         [](const GameSave& i) { EXPECT_EQ(i.ScratchCardCount, 0); }},
         {R"("FlipCardCount":-1)", "FlipCardCount -1 (below 0) read as 0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.FlipCardCount, 0); }},
+         [](const GameSave& i) { EXPECT_EQ(i.FlipCardCount, 0); }},
         {R"("HammerCount":-2)", "HammerCount -2 (below 0) read as 0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.HammerCount, 0); }},
+         [](const GameSave& i) { EXPECT_EQ(i.HammerCount, 0); }},
         {R"("CoinAmount":-2147483595)", "CoinAmount -2147483595 (below 0) read as 0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.CoinAmount, 0); }},
+         [](const GameSave& i) { EXPECT_EQ(i.CoinAmount, 0); }},
         {R"("BombCount":null)", "BombCount null (not an integer) read as 1",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.BombCount, 1); }},
+         [](const GameSave& i) { EXPECT_EQ(i.BombCount, 1); }},
         {R"("Xp":"lots")", "Xp \"lots\" (not a number) read as 0.0",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.Xp, 0.f); }},
+         [](const GameSave& i) { EXPECT_EQ(i.Xp, 0.f); }},
         {R"("IsOutOfCoinTip":1)", "IsOutOfCoinTip 1 (not a boolean) read as false",
-         [](const Vo_SaveInfo& i) { EXPECT_FALSE(i.IsOutOfCoinTip); }},
+         [](const GameSave& i) { EXPECT_FALSE(i.IsOutOfCoinTip); }},
         {R"("CollectTime":"tomorrow")",
          "CollectTime \"tomorrow\" (not a date-time) read as 2026-12-23T10:00:00+08:00",
-         [this](const Vo_SaveInfo& i) { EXPECT_EQ(i.CollectTime, wallStart); }},
+         [this](const GameSave& i) { EXPECT_EQ(i.CollectTime, wallStart); }},
         {R"("QuestTime":5)", "QuestTime 5 (not a date-time) read as 0001-01-01T00:00:00",
-         [](const Vo_SaveInfo& i) { EXPECT_EQ(i.QuestTime, DateTime::MinValue()); }},
+         [](const GameSave& i) { EXPECT_EQ(i.QuestTime, DateTime::MinValue()); }},
         {R"("QuestInfos":{"Level":2})", "QuestInfos an object (not an array) read as an empty list",
-         [](const Vo_SaveInfo& i) {
+         [](const GameSave& i) {
              ASSERT_TRUE(i.QuestInfos.has_value());
              EXPECT_TRUE(i.QuestInfos->empty());
          }},
@@ -276,7 +276,7 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
         {R"("QuestInfos":[7,{"Level":"x","Count":[1,"a",3],"IsFree":true}])",
          "QuestInfos[0] 7 (not an object) read as a new entry; QuestInfos[1].Level \"x\" (not an "
          "integer) read as 0; QuestInfos[1].Count[1] \"a\" (not an integer) read as 0",
-         [](const Vo_SaveInfo& i) {
+         [](const GameSave& i) {
              ASSERT_TRUE(i.QuestInfos.has_value());
              ASSERT_EQ(i.QuestInfos->size(), 2u);
              EXPECT_EQ((*i.QuestInfos)[0].Count, QuestType::New().Count);
@@ -287,7 +287,7 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
         // A tray piece that does not read is left out; the others stay.
         {R"("CoinInfos":[{"Type":"Vo_Coin","PosX":"x"},{"Type":"Vo_Item","Index":2}])",
          "CoinInfos[0] (PosX: not a number) left out",
-         [](const Vo_SaveInfo& i) {
+         [](const GameSave& i) {
              ASSERT_TRUE(i.CoinInfos.has_value());
              ASSERT_EQ(i.CoinInfos->size(), 1u);
              EXPECT_EQ((*i.CoinInfos)[0].Type, "Vo_Item");
@@ -301,7 +301,7 @@ TEST_F(SaveInfoTest, AMemberThatDoesNotReadTakesItsDefaultOrNearestValueAndTheRe
             c.member + R"(,"OnlineTime":")" + stored.ToRoundTripString() + R"(","ShakeCount":3})";
         EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
         logs.clear();
-        Vo_SaveInfo info;
+        GameSave info;
         c.check(info);
         // The good members around the bad one load as stored.
         const std::string member = c.member;
@@ -336,7 +336,7 @@ TEST_F(SaveInfoTest, TheWarningQuotesBadValuesCutAndNamesAFewMembers) {
         text += std::string(i ? "," : "") + "\"n\"";
     text += "]}]}";
     EXPECT_TRUE(Store().SetString("Game_Key_Info", text));
-    Vo_SaveInfo info;
+    GameSave info;
     ASSERT_EQ(logs.size(), 1u);
     const std::string& line = logs[0].text;
     EXPECT_LT(line.size(), 2000u) << line.substr(0, 3000);
@@ -348,7 +348,7 @@ TEST_F(SaveInfoTest, TheWarningQuotesBadValuesCutAndNamesAFewMembers) {
 // A value of another type is kept as it was stored, not as an empty text.
 TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
     ASSERT_TRUE(Store().SetInt("Game_Key_Info", 42).ok());
-    Vo_SaveInfo info;
+    GameSave info;
     EXPECT_EQ(info.Level, 1);
     EXPECT_EQ(Store().GetInt("Game_Key_Info.unreadable"), 42);
     EXPECT_TRUE(Store().SameValue("Game_Key_Info", "Game_Key_Info.unreadable"));
@@ -360,10 +360,10 @@ TEST_F(SaveInfoTest, ANumberUnderTheKeyIsKeptAsideWithItsTypeAndValue) {
 TEST_F(SaveInfoTest, EachDistinctUnreadableRecordIsKeptOnce) {
     ASSERT_TRUE(Store().SetString("Game_Key_Info", "first {").ok());
     for (int start = 0; start < 3; ++start)
-        Vo_SaveInfo info;
+        GameSave info;
     ASSERT_TRUE(Store().SetString("Game_Key_Info", "second {").ok());
     for (int start = 0; start < 2; ++start)
-        Vo_SaveInfo info;
+        GameSave info;
     EXPECT_EQ(Store().KeysWithPrefix("Game_Key_Info."),
               (std::vector<std::string>{"Game_Key_Info.unreadable", "Game_Key_Info.unreadable.2"}));
     EXPECT_EQ(Store().GetString("Game_Key_Info.unreadable"), "first {");
@@ -386,8 +386,8 @@ TEST_F(SaveInfoTest, SavesThatKeepFailingLogTheirCauseOnce) {
     auto opened = engine::KeyValueStore::Open((dir / "prefs.sqlite").string());
     ASSERT_TRUE(opened.ok());
     engine::Storage::InstallPrefs(std::move(opened).value());
-    Vo_SaveInfo info;
-    info.Zorl::SaveInfo::Save();
+    GameSave info;
+    info.arcade::SaveInfo::Save();
     ASSERT_TRUE(Store().Flush().ok());
 
     auto fill = [&] {
@@ -408,7 +408,7 @@ TEST_F(SaveInfoTest, SavesThatKeepFailingLogTheirCauseOnce) {
         while (std::chrono::steady_clock::now() < until) {
             info.CoinAmount += 1;
             info.CoinInfos = std::vector<CoinInfo>(400);
-            info.Zorl::SaveInfo::Save();
+            info.arcade::SaveInfo::Save();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     };
@@ -432,7 +432,7 @@ TEST_F(SaveInfoTest, SavesThatKeepFailingLogTheirCauseOnce) {
 }
 
 TEST_F(SaveInfoTest, OnlineTimeIsTheTimeOfTheLastSave) {
-    Vo_SaveInfo info;
+    GameSave info;
     wallOffsetSeconds = 90.0;
     info.Save();
     auto stored = nlohmann::json::parse(Stored());

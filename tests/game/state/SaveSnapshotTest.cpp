@@ -8,9 +8,9 @@
 #include "engine/physics/scene/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "framework/PoolMgr.h"
-#include "game/board/Vo_Coin.h"
-#include "game/board/Vo_CreateGold.h"
-#include "game/state/Vo_SaveInfo.h"
+#include "game/board/TrayPiece.h"
+#include "game/board/TraySpawner.h"
+#include "game/state/GameSave.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -21,21 +21,21 @@ class SaveSnapshotTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Zorl::PoolMgr::Reset();
-        spawner = Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false);
+        arcade::PoolMgr::Reset();
+        spawner = arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false);
         spawner->LoadCoin();
         for (int i = 0; i < 12; ++i)
             AddPiece(i);
     }
     void TearDown() override {
         engine::World::Main().Reset();
-        Zorl::PoolMgr::Reset();
+        arcade::PoolMgr::Reset();
         GameFixture::TearDown();
     }
 
     engine::GameObject* AddPiece(int i) {
         engine::GameObject* go = engine::GameObject::Create("piece", spawner->transform());
-        go->AddComponent<Vo_Coin>()->Index = i % 5;
+        go->AddComponent<TrayPiece>()->Index = i % 5;
         go->transform()->SetPosition({-14.f + 0.37f * float(i), 0.08f, -6.2f + 0.11f * float(i)});
         go->transform()->SetEulerAngles({0.f, 17.f * float(i), 0.f});
         pieces.push_back(go);
@@ -47,7 +47,8 @@ protected:
         std::vector<CoinInfo> out;
         for (engine::Transform* child : spawner->transform()->children()) {
             engine::GameObject* go = child->gameObject();
-            const Vo_Coin* coin = go->activeInHierarchy() ? go->GetComponent<Vo_Coin>() : nullptr;
+            const TrayPiece* coin =
+                go->activeInHierarchy() ? go->GetComponent<TrayPiece>() : nullptr;
             if (!coin)
                 continue;
             const glm::vec3 p = child->position();
@@ -61,7 +62,7 @@ protected:
         return out;
     }
 
-    void ExpectSaveMatchesAFreshRecord(Vo_SaveInfo& info) {
+    void ExpectSaveMatchesAFreshRecord(GameSave& info) {
         info.Save();
         const std::vector<CoinInfo> expected = Walk();
         ASSERT_TRUE(info.CoinInfos.has_value());
@@ -69,16 +70,16 @@ protected:
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_TRUE((*info.CoinInfos)[i].SameStoredForm(expected[i])) << "piece " << i;
         // A record loaded from the stored text has no reuse to lean on.
-        Vo_SaveInfo fresh;
+        GameSave fresh;
         EXPECT_EQ(fresh.ToJson(), Store().GetString("Game_Key_Info"));
     }
 
-    Vo_CreateGold* spawner = nullptr;
+    TraySpawner* spawner = nullptr;
     std::vector<engine::GameObject*> pieces;
 };
 
 TEST_F(SaveSnapshotTest, EveryKindOfChangeBetweenSavesIsSaved) {
-    Vo_SaveInfo info;
+    GameSave info;
     ExpectSaveMatchesAFreshRecord(info);
     ExpectSaveMatchesAFreshRecord(info);  // nothing changed
 
@@ -106,17 +107,17 @@ TEST_F(SaveSnapshotTest, EveryKindOfChangeBetweenSavesIsSaved) {
          }},
         {"lock, index, scale and pool name",
          [&] {
-             pieces[0]->GetComponent<Vo_Coin>()->AddLock(1);
-             pieces[1]->GetComponent<Vo_Coin>()->Index = 99;
+             pieces[0]->GetComponent<TrayPiece>()->AddLock(1);
+             pieces[1]->GetComponent<TrayPiece>()->Index = 99;
              pieces[6]->transform()->SetLocalScale({1.25f, 1.25f, 1.25f});
-             pieces[8]->GetComponent<Vo_Coin>()->SetPoolStr("Vo_Item");
+             pieces[8]->GetComponent<TrayPiece>()->SetPoolStr("Vo_Item");
          }},
         {"a collider with the friction material arrives",
          [&] { pieces[9]->AddComponent<engine::Collider>()->SetMaterial("Cointriangle"); }},
         {"its material changes",
          [&] { pieces[9]->GetComponent<engine::Collider>()->SetMaterial("Coin"); }},
         {"a piece loses its coin",
-         [&] { engine::World::Main().DestroyComponentNow(pieces[10]->GetComponent<Vo_Coin>()); }},
+         [&] { engine::World::Main().DestroyComponentNow(pieces[10]->GetComponent<TrayPiece>()); }},
         {"the tray itself moves",
          [&] {
              spawner->transform()->SetPosition({0.f, 0.5f, 0.25f});
@@ -134,20 +135,20 @@ TEST_F(SaveSnapshotTest, EveryKindOfChangeBetweenSavesIsSaved) {
 // (a start flag, a credit during the preload) keeps the stored tray.
 TEST_F(SaveSnapshotTest, SavesBeforeTheBoardIsLaidKeepTheStoredTray) {
     {
-        Vo_SaveInfo info;
+        GameSave info;
         info.Save();
     }
     const nlohmann::json stored = nlohmann::json::parse(Store().GetString("Game_Key_Info"));
     ASSERT_EQ(stored["CoinInfos"].size(), 12u);
 
     engine::World::Main().Reset();
-    Zorl::PoolMgr::Reset();
+    arcade::PoolMgr::Reset();
     for (bool spawnerExists : {false, true}) {
         SCOPED_TRACE(spawnerExists ? "spawner not started" : "no spawner");
         if (spawnerExists) {
-            ASSERT_FALSE(Zorl::PoolMgr::GetPoolPre<Vo_CreateGold>(nullptr, false)->BoardLoaded());
+            ASSERT_FALSE(arcade::PoolMgr::GetPoolPre<TraySpawner>(nullptr, false)->BoardLoaded());
         }
-        Vo_SaveInfo info;
+        GameSave info;
         ASSERT_EQ(info.CoinInfos->size(), 12u);
         info.CoinAmount = 1000;
         info.Save();
@@ -159,7 +160,7 @@ TEST_F(SaveSnapshotTest, SavesBeforeTheBoardIsLaidKeepTheStoredTray) {
 
 // The text reuse keys on the values alone, whoever set them.
 TEST_F(SaveSnapshotTest, EditedListsAreWrittenAsFromScratch) {
-    Vo_SaveInfo info;
+    GameSave info;
     info.CoinInfos = std::vector<CoinInfo>{};
     for (int i = 0; i < 8; ++i) {
         info.CoinInfos->push_back(CoinInfo{"Vo_Coin", i, 0.5f * float(i), 0.f, -1.f, 0.f, 90.f, 0.f,
@@ -191,7 +192,7 @@ TEST_F(SaveSnapshotTest, EditedListsAreWrittenAsFromScratch) {
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
         edit.apply(*info.CoinInfos);
-        Vo_SaveInfo fresh;
+        GameSave fresh;
         fresh.CoinInfos = info.CoinInfos;
         EXPECT_EQ(info.ToJson(), fresh.ToJson());
     }

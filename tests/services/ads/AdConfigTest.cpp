@@ -5,7 +5,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "services/ads/AdsFixture.h"
 #include "services/ads/VAds.h"
-#include "services/core/VrennTool.h"
+#include "services/core/ServicesFiles.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const char* kDoc = R"([
 class AdConfigTest : public AdsFixture {
 protected:
     std::string Cache() const {
-        auto text = VrennTool::LoadFile(VAdsBase::AD_CONFIG_FILE);
+        auto text = ServicesFiles::LoadFile(VAdsBase::AD_CONFIG_FILE);
         return text.ok() ? text.value() : "<none>";
     }
 };
@@ -36,11 +36,11 @@ TEST_F(AdConfigTest, BuiltInRulesApplyWithoutCacheAndAreNotCached) {
     EXPECT_EQ(ads.AdConfigBean.RewGap, 30);
     EXPECT_TRUE(ads.AdConfigBean.IsOk);
     EXPECT_EQ(ads.adConfigCtrs.size(), 1u);
-    EXPECT_FALSE(VrennTool::HasFile(VAdsBase::AD_CONFIG_FILE));
+    EXPECT_FALSE(ServicesFiles::HasFile(VAdsBase::AD_CONFIG_FILE));
 }
 
 TEST_F(AdConfigTest, CachedDocumentWinsOverBuiltIn) {
-    ASSERT_TRUE(VrennTool::SaveFile(VAdsBase::AD_CONFIG_FILE, Encipher(kDoc)));
+    ASSERT_TRUE(ServicesFiles::SaveFile(VAdsBase::AD_CONFIG_FILE, Encipher(kDoc)));
     VAds ads;
     EXPECT_EQ(ads.AdConfigBean.InterGap, 10);
     EXPECT_EQ(ads.AdConfigBean.RewGap, 1);
@@ -49,7 +49,7 @@ TEST_F(AdConfigTest, CachedDocumentWinsOverBuiltIn) {
 
 TEST_F(AdConfigTest, DamagedCacheKeepsDefaultsAndTheFile) {
     for (const std::string& damaged : {std::string("not base64 at all!"), Encipher("[{oops")}) {
-        ASSERT_TRUE(VrennTool::SaveFile(VAdsBase::AD_CONFIG_FILE, damaged));
+        ASSERT_TRUE(ServicesFiles::SaveFile(VAdsBase::AD_CONFIG_FILE, damaged));
         VAds ads;
         EXPECT_EQ(ads.AdConfigBean.InterGap, 80);
         EXPECT_EQ(ads.AdConfigBean.RewGap, 15);
@@ -163,7 +163,7 @@ TEST_F(AdConfigTest, RefreshChoosesAgainWithFreshNamesAndWritesNothing) {
     const std::string good = Encipher(kDoc);
     ads.MakeBase(good);
     ASSERT_EQ(ads.AdConfigBean.InterGap, 10);
-    ASSERT_TRUE(VrennTool::SaveFile(VAdsBase::AD_CONFIG_FILE, "kept"));
+    ASSERT_TRUE(ServicesFiles::SaveFile(VAdsBase::AD_CONFIG_FILE, "kept"));
 
     ASSERT_TRUE(Store().SetString("Adjust_Network", "Organic"));
     ads.RefreshAdsConfig();
@@ -177,7 +177,7 @@ TEST_F(AdConfigTest, RefreshChoosesAgainWithFreshNamesAndWritesNothing) {
 }
 
 TEST_F(AdConfigTest, RefreshWithoutParsedEntriesKeepsRules) {
-    ASSERT_TRUE(VrennTool::SaveFile(VAdsBase::AD_CONFIG_FILE, "garbage"));
+    ASSERT_TRUE(ServicesFiles::SaveFile(VAdsBase::AD_CONFIG_FILE, "garbage"));
     VAds ads;
     ads.AdConfigBean.InterGap = 33;
     ads.RefreshAdsConfig();

@@ -14,11 +14,11 @@
 #include "engine/sdk/ad/AdSdks.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/Storage.h"
-#include "services/analytics/VrennAnalytics.h"
+#include "services/analytics/Analytics.h"
 #include "services/core/Blowfish.h"
 #include "services/core/GameSettings.h"
 #include "services/core/PlayerManager.h"
-#include "services/core/VrennLog.h"
+#include "services/core/ServicesLog.h"
 #include "support/GameFixture.h"
 
 namespace adstest {
@@ -34,24 +34,24 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataRoot = pattern;
         engine::Storage::InstallData(std::make_unique<engine::DataDirectory>(dataRoot));
-        VrennLog::SetDevelopment(true);
+        ServicesLog::SetDevelopment(true);
         ASSERT_TRUE(Blowfish::Init(GameSettings::Current().String("cipher_pass_phrase")));
         PlayerManager::ResetInstance();
         engine::Sdks::Reset();
         engine::AdSdks::Reset();
-        VrennAnalytics::AnalyticsReady = true;
+        Analytics::AnalyticsReady = true;
         engine::Sdks::Progression().Initialize();
         engine::AttributionConfig attribution;
         attribution.appToken = "test-token";
         engine::Sdks::Attribution().Start(attribution);
     }
     void TearDown() override {
-        VrennAnalytics::AnalyticsReady = false;
+        Analytics::AnalyticsReady = false;
         engine::AdSdks::Reset();
         engine::Sdks::Reset();
         PlayerManager::ResetInstance();
         Blowfish::Reset();
-        VrennLog::SetDevelopment(false);
+        ServicesLog::SetDevelopment(false);
         engine::Log::SetEnabled(true);
         GameFixture::TearDown();
         engine::Storage::Reset();

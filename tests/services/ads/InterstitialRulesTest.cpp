@@ -458,7 +458,7 @@ TEST_F(LevelPlayFixture, DrawsAreComparedAtTheirBoundaries) {
                  R"(, "NormalPositions": )" + Rule(p.normal) + R"(, "RejectPositions": )" +
                  Rule(p.reject) + "}");
         engine::Sdks::Reset();
-        VrennAnalytics::AnalyticsReady = true;
+        Analytics::AnalyticsReady = true;
         ads->NormalIntersCount = 1;
         ads->SetAdLastTime(0, 1);
         ads->SetAdLastTime(p.interClockRunning ? 60 : 0, 2);

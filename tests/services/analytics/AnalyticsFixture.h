@@ -13,8 +13,8 @@
 #include "engine/sdk/SdkEventLog.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/store/KeyValueStore.h"
+#include "services/analytics/Analytics.h"
 #include "services/analytics/VLevelTotal.h"
-#include "services/analytics/VrennAnalytics.h"
 #include "services/core/Blowfish.h"
 #include "services/core/ServicesFixture.h"
 
@@ -71,12 +71,12 @@ protected:
         ASSERT_TRUE(Blowfish::Init(GameSettings::Current().String("cipher_pass_phrase")).ok());
         engine::Sdks::Reset();
         VLevelTotal::ResetInstance();
-        VrennAnalytics::AnalyticsReady = false;
+        Analytics::AnalyticsReady = false;
     }
     void TearDown() override {
         engine::Sdks::Reset();
         VLevelTotal::ResetInstance();
-        VrennAnalytics::AnalyticsReady = false;
+        Analytics::AnalyticsReady = false;
         ServicesFixture::TearDown();
     }
 
@@ -85,7 +85,7 @@ protected:
     }
     static std::string Enc(const std::string& plain) { return Blowfish::Encrypt(plain).value(); }
 
-    // Starts the attribution stand-in, as VrennAdjust does at start-up.
+    // Starts the attribution stand-in, as AttributionSetup does at start-up.
     static void StartAttribution() {
         engine::AttributionConfig config;
         config.appToken = "test-app-token";

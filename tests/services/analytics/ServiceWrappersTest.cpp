@@ -9,10 +9,10 @@
 #include "engine/sdk/LocalGameServices.h"
 #include "engine/sdk/ProgressionAnalyticsSdk.h"
 #include "services/analytics/AnalyticsFixture.h"
-#include "services/analytics/VrennCheckUpdate.h"
-#include "services/analytics/VrennFirebase.h"
-#include "services/analytics/VrennGameAnalytics.h"
-#include "services/analytics/VrennSdkStandIns.h"
+#include "services/analytics/EventAnalyticsSetup.h"
+#include "services/analytics/ProgressionAnalyticsSetup.h"
+#include "services/analytics/SdkStandIns.h"
+#include "services/analytics/StoreUpdateCheck.h"
 #include "services/core/PlayerManager.h"
 
 namespace {
@@ -32,10 +32,10 @@ protected:
 
 TEST_F(ServiceWrappersTest, AnalyticsStartsSetsUpAndFeedsTheRemoteAdConfiguration) {
     auto* sdk = InstallAnalytics(engine::DependencyStatus::Available, {{"adConfig_v2", "ENC-AD"}});
-    engine::GameObject::Create("VrennFirebase")->AddComponent<VrennFirebase>();
-    EXPECT_FALSE(VrennAnalytics::AnalyticsReady);
+    engine::GameObject::Create("VrennFirebase")->AddComponent<EventAnalyticsSetup>();
+    EXPECT_FALSE(Analytics::AnalyticsReady);
     Seconds(0.5);
-    EXPECT_TRUE(VrennAnalytics::AnalyticsReady);
+    EXPECT_TRUE(Analytics::AnalyticsReady);
     EXPECT_TRUE(sdk->CollectionEnabled());
     EXPECT_EQ(sdk->UserProperty("sign_up_method"), "Google");
     EXPECT_EQ(sdk->UserId(), PlayerManager::Instance().GetUUID());
@@ -46,13 +46,13 @@ TEST_F(ServiceWrappersTest, AnalyticsStartsSetsUpAndFeedsTheRemoteAdConfiguratio
     EXPECT_EQ(sdk->LastFetchCacheAge(), 0.0);
     EXPECT_EQ(ads->configs, std::vector<std::string>{"ENC-AD"});
 
-    VrennAnalytics::Track("ads_rew_loading");
+    Analytics::Track("ads_rew_loading");
     EXPECT_EQ(Names("analytics"), std::vector<std::string>{"ads_rew_loading"});
 }
 
 TEST_F(ServiceWrappersTest, UnsetRemoteValueHandsAnEmptyText) {
     InstallAnalytics(engine::DependencyStatus::Available, {});
-    engine::GameObject::Create("VrennFirebase")->AddComponent<VrennFirebase>();
+    engine::GameObject::Create("VrennFirebase")->AddComponent<EventAnalyticsSetup>();
     Seconds(0.5);
     EXPECT_EQ(ads->configs, std::vector<std::string>{""});
 }
@@ -60,18 +60,18 @@ TEST_F(ServiceWrappersTest, UnsetRemoteValueHandsAnEmptyText) {
 TEST_F(ServiceWrappersTest, DeviceWithoutDependenciesKeepsAnalyticsIdle) {
     auto* sdk =
         InstallAnalytics(engine::DependencyStatus::UnavailableMissing, {{"adConfig_v2", "ENC-AD"}});
-    engine::GameObject::Create("VrennFirebase")->AddComponent<VrennFirebase>();
+    engine::GameObject::Create("VrennFirebase")->AddComponent<EventAnalyticsSetup>();
     Seconds(1.0);
-    EXPECT_FALSE(VrennAnalytics::AnalyticsReady);
+    EXPECT_FALSE(Analytics::AnalyticsReady);
     EXPECT_EQ(sdk->FetchCount(), 0);
     EXPECT_TRUE(ads->configs.empty());
-    VrennAnalytics::Track("ads_rew_loading");
+    Analytics::Track("ads_rew_loading");
     EXPECT_TRUE(Names("analytics").empty());
 }
 
 TEST_F(ServiceWrappersTest, ProgressionAnalyticsStartsWithTheComponent) {
     auto* go = engine::GameObject::Create("VrennGameAnalytics");
-    go->AddComponent<VrennGameAnalytics>();
+    go->AddComponent<ProgressionAnalyticsSetup>();
     EXPECT_TRUE(go->dontDestroyOnLoad());
     Frames(1);
     EXPECT_TRUE(engine::Sdks::Progression().IsInitialized());
@@ -89,7 +89,7 @@ TEST_F(ServiceWrappersTest, UpdateStartsOnlyWhenTheAnswerIsThereAtOnce) {
             engine::LocalAppUpdate::Config{c.available, 9, c.delay});
         auto* raw = sdk.get();
         engine::Sdks::InstallAppUpdate(std::move(sdk));
-        engine::GameObject::Create("VrennCheckUpdate")->AddComponent<VrennCheckUpdate>();
+        engine::GameObject::Create("VrennCheckUpdate")->AddComponent<StoreUpdateCheck>();
         Seconds(2.0);
         EXPECT_EQ(raw->UpdatesStarted(), c.started) << c.delay << " " << c.available;
         engine::World::Main().Reset();
@@ -107,7 +107,7 @@ TEST_F(ServiceWrappersTest, SignInOutcomeIsLogged) {
         logs.clear();
         engine::Sdks::InstallGameServices(std::make_unique<engine::LocalGameServices>(
             engine::Sdks::SharedEventLog(), engine::LocalGameServices::Config{c.answer, 0.5f}));
-        engine::GameObject::Create("VrennCheckUpdate")->AddComponent<VrennCheckUpdate>();
+        engine::GameObject::Create("VrennCheckUpdate")->AddComponent<StoreUpdateCheck>();
         Seconds(1.0);
         EXPECT_TRUE(DebugLogged(c.line)) << c.line;
         engine::World::Main().Reset();
@@ -118,12 +118,12 @@ TEST_F(ServiceWrappersTest, StandInsFromSettingsKeepEventsInTheDataDirectory) {
     UseSettings(R"({"remote_config": {"adConfig_v2": "FROM-SETTINGS"},
                     "attribution_network": "Unity Ads", "attribution_tracker": "ua-1",
                     "attribution_report_delay_seconds": 1})");
-    VrennSdkStandIns::Install(GameSettings::Current());
+    SdkStandIns::Install(GameSettings::Current());
     const std::string db = dataRoot + "/analytics.sqlite";
     EXPECT_TRUE(std::filesystem::exists(db));
     EXPECT_TRUE(engine::Sdks::EventLog().IsPersistent());
 
-    engine::GameObject::Create("VrennFirebase")->AddComponent<VrennFirebase>();
+    engine::GameObject::Create("VrennFirebase")->AddComponent<EventAnalyticsSetup>();
     Seconds(0.5);
     EXPECT_EQ(ads->configs, std::vector<std::string>{"FROM-SETTINGS"});
     engine::Attribution seen;
@@ -135,8 +135,8 @@ TEST_F(ServiceWrappersTest, StandInsFromSettingsKeepEventsInTheDataDirectory) {
     EXPECT_EQ(seen.network, "Unity Ads");
     EXPECT_EQ(seen.trackerName, "ua-1");
 
-    VrennAnalytics::Track("GameEnd", engine::EventParams{{"result", 1}});
-    VrennSdkStandIns::Shutdown();
+    Analytics::Track("GameEnd", engine::EventParams{{"result", 1}});
+    SdkStandIns::Shutdown();
     auto reopened = engine::SdkEventLog::Open(db);
     const auto events = reopened->Events("analytics");
     ASSERT_EQ(events.size(), 1u);

@@ -4,7 +4,7 @@
 
 #include "services/analytics/AnalyticsFixture.h"
 #include "services/analytics/VLevelTotal.h"
-#include "services/core/VrennTool.h"
+#include "services/core/ServicesFiles.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ class VCountYunTest : public testsupport::AnalyticsFixture {
 protected:
     void SetUp() override {
         AnalyticsFixture::SetUp();
-        VrennAnalytics::AnalyticsReady = true;
+        Analytics::AnalyticsReady = true;
     }
     void Configure(const std::string& json) {
         ASSERT_TRUE(VCountYun::Instance().UpdateConfig(Enc(json)).ok());
     }
     std::string Cached() const {
-        auto text = VrennTool::LoadFile(VrennTool::COUNT_EVENT_FINL);
+        auto text = ServicesFiles::LoadFile(ServicesFiles::COUNT_EVENT_FINL);
         return text ? text.value() : std::string("<none>");
     }
     using Names_ = std::vector<std::string>;

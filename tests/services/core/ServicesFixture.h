@@ -13,8 +13,8 @@
 #include "services/core/GameSettings.h"
 #include "services/core/PlayerManager.h"
 #include "services/core/RecordingAds.h"
-#include "services/core/VrennLog.h"
-#include "services/core/VrennManager.h"
+#include "services/core/ServicesFacade.h"
+#include "services/core/ServicesLog.h"
 #include "support/GameFixture.h"
 
 namespace testsupport {
@@ -32,14 +32,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dataRoot = pattern;
         engine::Storage::InstallData(std::make_unique<engine::DataDirectory>(dataRoot));
-        VrennLog::SetDevelopment(true);
+        ServicesLog::SetDevelopment(true);
         engine::ResetHttp();
         engine::InstallNetPhases(*loop);
         PlayerManager::ResetInstance();
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         auto recorder = std::make_unique<RecordingAds>();
         ads = recorder.get();
-        VrennManager::Instance().SetAds(std::move(recorder));
+        ServicesFacade::Instance().SetAds(std::move(recorder));
         // Creating the facade loads (and stores) the player record; tests
         // start from a store without one.
         EXPECT_TRUE(engine::Storage::Prefs().DeleteKey(PlayerManager::KEY));
@@ -47,11 +47,11 @@ protected:
     }
     void TearDown() override {
         engine::ResetHttp();
-        VrennManager::ResetInstance();
+        ServicesFacade::ResetInstance();
         PlayerManager::ResetInstance();
         GameSettings::Install(GameSettings::Defaults());
         Blowfish::Reset();
-        VrennLog::SetDevelopment(false);
+        ServicesLog::SetDevelopment(false);
         engine::Log::SetEnabled(true);
         GameFixture::TearDown();
         engine::Storage::Reset();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "game/board/SlotMachineTarget.h"
+
+// A symbol cell of the board slot machine.
+class BoardSlotCell : public arcade::SlotMachineTarget {};
