@@ -14,7 +14,9 @@ export async function startBrowser(profile, executable = CHROMIUM) {
     "--no-first-run", "--no-default-browser-check", "--disable-quic",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "about:blank"],
-    { stdio: ["ignore", "ignore", "pipe"] });
+    // Its own process group, so that a kill takes its renderer and helper
+    // processes too, as a crash of the browser would.
+    { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const ws = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("no DevTools address in 30 s")), 30000);
@@ -30,10 +32,19 @@ export async function startBrowser(profile, executable = CHROMIUM) {
   return { child, browser, context: browser.contexts()[0] };
 }
 
-// Kills the browser and waits until it is gone.
+// Kills the browser with every process it started and waits until they are
+// all gone: a helper left behind would go on writing into the profile.
 export async function killBrowser(run) {
-  if (run.child.exitCode !== null || run.child.signalCode !== null) return;
-  const gone = new Promise((r) => run.child.once("exit", r));
-  run.child.kill("SIGKILL");
-  await gone;
+  const group = run.child.pid;
+  if (run.child.exitCode === null && run.child.signalCode === null) {
+    const gone = new Promise((r) => run.child.once("exit", r));
+    try { process.kill(-group, "SIGKILL"); } catch { run.child.kill("SIGKILL"); }
+    await gone;
+  }
+  for (let i = 0; i < 100; ++i) {
+    try { process.kill(-group, 0); } catch { return; }
+    try { process.kill(-group, "SIGKILL"); } catch { }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`processes of the browser's group ${group} outlived 5 s`);
 }

@@ -14,7 +14,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../web/tools/serve.mjs";
-import { CHROMIUM, startBrowser as launch } from "./browser.mjs";
+import { CHROMIUM, killBrowser, startBrowser as launch } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = { site: null, chromium: CHROMIUM, screenshot: null };
@@ -188,8 +188,7 @@ try {
 
   // Killed, as a crash would end it, and started again on the same profile.
   const beforeKill = await settle(page);
-  run.child.kill("SIGKILL");
-  await new Promise((r) => run.child.once("exit", r));
+  await killBrowser(run);
   run = await startBrowser();
   ({ page, cdp } = await openGame(run.context));
   const restarted = await settle(page);
@@ -215,13 +214,9 @@ try {
 } catch (e) {
   fault("the run stopped: " + (e.stack || e.message));
 } finally {
-  if (run.child.exitCode === null) {
-    const gone = new Promise((r) => run.child.once("exit", r));
-    run.child.kill("SIGKILL");
-    await gone;
-  }
+  await killBrowser(run);
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 console.log(faults.length ? `${faults.length} fault(s)` : "the browser game passed");
 process.exit(faults.length ? 1 : 0);
