@@ -39,8 +39,8 @@ keep_libraries() {
     c++ -shared -fPIC -O1 -o "$1/keep-libraries.so" "$1/keep-libraries.cpp"
 }
 
-# run DIR [PRELOAD]: runs the built tests; 1 when a test failed or anything
-# was reported.
+# run DIR [PRELOAD] [|MORE_EXCLUDED]: runs the built tests; 1 when a test
+# failed or anything was reported.
 run() {
     local dir=$1 preload=${2:-} reports=$1/sanitizer-reports status=0
     rm -rf "$reports"
@@ -53,7 +53,7 @@ run() {
     LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/tsan" \
-        ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" -E "$exclude|_NOT_BUILT" ||
+        ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" -E "$exclude|_NOT_BUILT${3:-}" ||
         status=1
     if [ -n "$(ls -A "$reports")" ]; then
         echo "sanitize: reports in $reports:" >&2
@@ -76,6 +76,7 @@ for pass in "${passes[@]}"; do
         ASAN_OPTIONS=detect_leaks=0 cmake --build "$dir" --parallel "$jobs"
         keep_libraries "$dir"
         preload="$dir/keep-libraries.so"
+        more=
         ;;
     tsan)
         dir="$root/build-tsan"
@@ -83,6 +84,9 @@ for pass in "${passes[@]}"; do
         cmake --build "$dir" --parallel "$jobs" --target test_engine_store test_engine_net \
             test_lab coinpusher coinpusher-lab coinpusher-lab-report
         preload=
+        # The browser tests drive the web build, which this pass does not
+        # build, and their native probe is not among its targets.
+        more="|^WebGame\\.|^WebBuild\\."
         ;;
     *)
         echo "usage: $0 [asan] [tsan]" >&2
@@ -90,7 +94,7 @@ for pass in "${passes[@]}"; do
         ;;
     esac
     echo "== sanitize: $pass"
-    run "$dir" "$preload" || status=1
+    run "$dir" "$preload" "$more" || status=1
 done
 [ $status -eq 0 ] && echo "sanitize: no reports"
 exit $status
