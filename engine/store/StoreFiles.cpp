@@ -61,6 +61,21 @@ int WriteRefusal(const std::string& path) {
     return 0;
 }
 
+namespace {
+
+// SQLite answers "out of memory" for some damaged schema records (a length
+// far past the file's end). When an in-memory database still works, memory
+// is not what ran out, and the file is what is wrong.
+bool MemoryIsFine() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open(":memory:", &raw);
+    DbPtr db(raw);
+    return rc == SQLITE_OK && sqlite3_exec(db.get(), "CREATE TABLE t(a); INSERT INTO t VALUES(1)",
+                                           nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
 Inspection Inspect(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr)
@@ -114,8 +129,9 @@ Inspection Inspect(const std::string& path) {
     const Scalar tables = QueryScalar(db.get(), "SELECT count(*) FROM sqlite_schema");
     for (const Scalar* s : {&appId, &tables}) {
         if (s->rc != SQLITE_OK) {
-            return {IsInspectionDamage(s->rc) ? FileState::Damaged : FileState::Unknown,
-                    Describe(db.get(), s->rc)};
+            const bool damaged =
+                IsInspectionDamage(s->rc) || ((s->rc & 0xFF) == SQLITE_NOMEM && MemoryIsFine());
+            return {damaged ? FileState::Damaged : FileState::Unknown, Describe(db.get(), s->rc)};
         }
     }
     // An empty database becomes the store, but only once it is checked too:

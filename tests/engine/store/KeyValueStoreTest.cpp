@@ -323,6 +323,10 @@ TEST_F(StoreDirTest, DamagedFilesAreMovedAsideByteForByte) {
         unknownFormat,
         damagedEmpty,
         lostColumns,
+        // A store of ours whose schema record is damaged so that SQLite
+        // answers "out of memory" when it reads it (a fuzzer's find).
+        ReadBytes(std::string(COIN_SOURCE_DIR) +
+                  "/tests/engine/store/fixtures/schema-read-fails.sqlite"),
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::Message() << "case of " << bytes.size() << " bytes");
