@@ -123,6 +123,11 @@ try {
       p99_ratio_drawn: w.frame_ms.p99 / d.frame_ms.p99,
       web_fps: w.fps, web_frames: w.frames, web_holds_60fps: w.fps >= 58 && w.frame_ms.p99 < 1000 / 60,
       pieces_native: n.pieces_on_tray, pieces_web: w.pieces_on_tray,
+      // The physics step alone, which draws nothing: what WebAssembly costs
+      // against native code, without the software rasteriser in the way.
+      native_step_p50_ms: n.physics_step_ms.median, native_step_p99_ms: n.physics_step_ms.p99,
+      web_step_p50_ms: w.physics_step_ms.median, web_step_p99_ms: w.physics_step_ms.p99,
+      step_p99_ratio: w.physics_step_ms.p99 / n.physics_step_ms.p99,
     };
     results[name] = r;
     const f = (v) => v.toFixed(2);
@@ -130,7 +135,8 @@ try {
       `  native headless p50 ${f(r.native_headless_p50_ms)} ms p99 ${f(r.native_headless_p99_ms)} ms\n` +
       `  native drawn    p50 ${f(r.native_drawn_p50_ms)} ms p99 ${f(r.native_drawn_p99_ms)} ms\n` +
       `  browser         p50 ${f(r.web_p50_ms)} ms p99 ${f(r.web_p99_ms)} ms, ${f(r.web_fps)} frames/s\n` +
-      `  p99 ratio browser/native: ${f(r.p99_ratio_headless)} against headless, ${f(r.p99_ratio_drawn)} against drawn (target <= 1.6)`);
+      `  p99 ratio browser/native: ${f(r.p99_ratio_headless)} against headless, ${f(r.p99_ratio_drawn)} against drawn (target <= 1.6)\n` +
+      `  physics step    p50 ${f(r.native_step_p50_ms)} / ${f(r.web_step_p50_ms)} ms, p99 ${f(r.native_step_p99_ms)} / ${f(r.web_step_p99_ms)} ms (native / browser), p99 ratio ${f(r.step_p99_ratio)}`);
   }
 } finally {
   await killBrowser(run);
