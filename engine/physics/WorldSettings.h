@@ -20,12 +20,12 @@ enum class Resting {
     // wakes all of it.
     Islands,
     // Each piece rests on its own as a static stand-in and wakes only when something touching
-    // it moves or pushes it (docs/ARCHITECTURE.md, "Resting piece by piece").
+    // it moves or pushes it (docs/notes/physics-resting.md).
     PerPiece,
 };
 
 // How a PhysicsWorld simulates. The defaults are the measured choice for the coin tray
-// (docs/ARCHITECTURE.md, "Physics tuning"): pieces rest one by one, so a tap or the pusher
+// (docs/notes/physics-tuning.md): pieces rest one by one, so a tap or the pusher
 // wakes only what it reaches, and 60 Hz with 20 solver iterations keeps a locked 120-coin
 // tower standing while it is awake.
 struct WorldSettings {
